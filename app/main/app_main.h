@@ -1,0 +1,11 @@
+#pragma once
+#include "main/app_entry.h"
+
+#include <QStringList>
+
+namespace app {
+// The application's entry: decides the role from the process arguments,
+// runs that role's start-up routine and places and shows its window.
+// Returns the entry it started (the process then lives on its event loop).
+AppEntry main(const QStringList &arguments);
+}  // namespace app

@@ -1,0 +1,23 @@
+// The desktop host: creates the Qt application, registers the native
+// plug-ins, hands the process arguments to the application and runs the loop.
+#include "plugin_loader.h"
+
+#include "main/app_main.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("Tavlen"));
+    QApplication::setOrganizationDomain(QStringLiteral("cn.kenmora.tavlen"));
+    QApplication application(argc, argv);
+
+    loadPluginLibraries({QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"),
+                         QStringLiteral(TAVLEN_PLUGIN_DIR)});
+
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    app::main(arguments);
+    return application.exec();
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Loads the native plug-in libraries from a folder and calls each one's
+// exported "<Name>RegisterWithRegistrar" function. Returns the names loaded.
+QStringList loadPluginLibraries(const QStringList &folders);

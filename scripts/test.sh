@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds every target (Linux with sanitizers, Windows cross builds) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix}
+
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "$jobs"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+
+if [[ ! -d "$WINEPREFIX" ]]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+
+status=0
+ctest --preset dev || status=1
+ctest --preset win64 || status=1
+exit $status

@@ -1,0 +1,87 @@
+#include "common/test_support.h"
+
+#include "main/logger.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <vector>
+
+namespace TestSupport {
+
+namespace {
+std::vector<std::function<void()>> &resets()
+{
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+std::unique_ptr<QTemporaryDir> &globalDir()
+{
+    static std::unique_ptr<QTemporaryDir> d;
+    return d;
+}
+}  // namespace
+
+void Environment::SetUp()
+{
+    globalDir() = std::make_unique<QTemporaryDir>();
+    Folders::setAppSupport(globalDir()->filePath("support"));
+    Folders::setTemp(globalDir()->filePath("temp"));
+    QDir().mkpath(Folders::appSupport());
+    QDir().mkpath(Folders::temp());
+}
+
+void Environment::TearDown()
+{
+    resetAll();
+    globalDir().reset();
+}
+
+void addReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+
+void resetAll()
+{
+    for (auto &r : resets())
+        r();
+    resetLogger();
+    Clock::reset();
+}
+
+void IsolatedTest::SetUp()
+{
+    resetAll();
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    QDir().mkpath(m_dir->filePath("support"));
+    QDir().mkpath(m_dir->filePath("temp"));
+    Folders::setAppSupport(m_dir->filePath("support"));
+    Folders::setTemp(m_dir->filePath("temp"));
+}
+
+void IsolatedTest::TearDown()
+{
+    resetAll();
+    m_dir.reset();
+}
+
+QString IsolatedTest::appSupport() const { return m_dir->filePath("support"); }
+QString IsolatedTest::tempDir() const { return m_dir->filePath("temp"); }
+
+bool waitFor(const std::function<bool()> &pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString fixturePath(const QString &name) { return QStringLiteral(TAVLEN_TEST_FIXTURES) + '/' + name; }
+
+}  // namespace TestSupport
