@@ -1,0 +1,84 @@
+#pragma once
+// Small interfaces to the operating system. Implementations: linux/ (Qt and
+// POSIX allowed inside) and windows/ (Win32 and the standard library only).
+// The interfaces use standard types only, so the Windows side cross-compiles
+// without Qt. Tests install the in-memory fakes from tests/fakes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Registry values of the current user (Windows: HKCU; Linux: an INI file in
+// the user's config folder with the same keys and value names). Text is UTF-8.
+class Registry {
+public:
+    virtual ~Registry() = default;
+    virtual std::optional<std::string> getString(const std::string &key, const std::string &name) = 0;
+    virtual bool setString(const std::string &key, const std::string &name, const std::string &value) = 0;
+    virtual bool remove(const std::string &key, const std::string &name) = 0;
+};
+
+// The result of starting a process: whether it started and, when not, why.
+struct StartResult {
+    bool ok = false;
+    long code = 0;        // the shell's result code (Windows) or errno (Linux)
+    std::string error;    // a readable reason for the log
+};
+
+// Starting processes through the shell, and facts about this process.
+class Processes {
+public:
+    virtual ~Processes() = default;
+    // verb "" = the default verb; showMode as ShowWindow's (1 normal, 5 show).
+    virtual StartResult shellExecute(const std::string &verb, const std::string &file,
+                                     const std::vector<std::string> &arguments, const std::string &workingDir,
+                                     int showMode) = 0;
+    virtual std::string executablePath() = 0;  // resolved, absolute
+    virtual std::uint32_t currentProcessId() = 0;
+    // Whether a process with this id runs the given executable (by file name).
+    virtual bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) = 0;
+};
+
+// Native window operations; a handle of 0 is never touched.
+using WindowHandle = std::uintptr_t;
+class WindowShell {
+public:
+    virtual ~WindowShell() = default;
+    virtual bool setTopmost(WindowHandle window, bool topmost) = 0;
+    virtual bool setSize(WindowHandle window, int width, int height) = 0;
+    virtual bool setForeground(WindowHandle window) = 0;
+    virtual bool close(WindowHandle window) = 0;  // WM_CLOSE
+    // Whether the window belongs to a process running the given executable.
+    virtual bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) = 0;
+};
+
+struct Rect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct ScreenInfo {
+    Rect frame;          // physical pixels, screen coordinates
+    double scaleFactor = 1.0;
+    bool primary = false;
+};
+class Screens {
+public:
+    virtual ~Screens() = default;
+    virtual std::vector<ScreenInfo> screens() = 0;
+};
+
+// The process-wide instances. Defaults are the real implementations of the
+// platform; tests install fakes and call reset() afterwards.
+Registry &registry();
+Processes &processes();
+WindowShell &windowShell();
+Screens &screens();
+void setRegistry(std::shared_ptr<Registry> r);
+void setProcesses(std::shared_ptr<Processes> p);
+void setWindowShell(std::shared_ptr<WindowShell> w);
+void setScreens(std::shared_ptr<Screens> s);
+void reset();
+
+}  // namespace platform
