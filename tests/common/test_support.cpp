@@ -3,6 +3,7 @@
 #include "main/logger.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,6 +49,7 @@ void resetAll()
         r();
     resetLogger();
     Clock::reset();
+    platform::reset();
 }
 
 void IsolatedTest::SetUp()
