@@ -3,6 +3,8 @@
 #include "main/logger.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "settings/settings_manager.h"
+#include "settings/settings_services.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -46,6 +48,9 @@ void resetAll()
 {
     for (auto &r : resets())
         r();
+    // The settings store is used by nearly every area: always start it afresh.
+    SettingsManager::reset();
+    SettingsServices::reset();
     resetLogger();
     Clock::reset();
 }
