@@ -1,11 +1,13 @@
 #include "settings/settings_manager.h"
 
 #include "main/logger.h"
+#include "main/process_exit.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "settings/iso_date_time.h"
 #include "settings/settings_services.h"
+#include "settings/theme_assets.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,6 +24,7 @@ const QString kUserFile = QStringLiteral("tavlen_user.json");
 constexpr int kPrivacyPolicyVersion = 20260818;
 
 bool g_initialized = false;
+int g_exitHook = -1;  // the pre-exit flush, registered by init
 QStringList g_badKeys;  // keys whose stored value could not be used at load
 
 // Developer prints of the start-up go to the console, not to the log.
@@ -225,6 +228,11 @@ QFuture<void> SettingsManager::init(RunMode mode)
     print(QStringLiteral("appData:") + folder);
     _prefs = JsonFileStore::open(folder, kMainFile);
     _userPrefs = JsonFileStore::open(folder, kUserFile, /*privateFile=*/true);
+    // Every exit the program asks for first lets pending writes end (bounded).
+    g_exitHook = ProcessExit::addPreExitHook([] {
+        if (!flush(1000))
+            logInfo(QStringLiteral("Settings: writes still pending at exit"));
+    });
 
     loadBool("agreePrivacy", _agreePrivacy);
     loadInt("privacyPolicyVersion", _privacyPolicyVersion);
@@ -783,43 +791,10 @@ QFuture<void> SettingsManager::setLocalImageFolderList(const QStringList &value)
     return writeQueued("localImageFolderList", list.dump());
 }
 
-OrderedJson SettingsManager::imageSkinListToJson(const QList<ImageSkinItem> &list)
-{
-    OrderedJson array = OrderedJson::array();
-    for (const ImageSkinItem &item : list)
-        array.push_back(OrderedJson{{"type", int(item.type)}, {"url", k(item.url)}});
-    return array;
-}
-
-std::optional<QList<ImageSkinItem>> SettingsManager::imageSkinListFromJsonText(const QString &text)
-{
-    try {
-        const OrderedJson array = OrderedJson::parse(text.toStdString());
-        if (!array.is_array())
-            return std::nullopt;
-        QList<ImageSkinItem> list;
-        for (const OrderedJson &entry : array) {
-            if (!entry.is_object())
-                return std::nullopt;
-            auto type = entry.find("type");
-            auto url = entry.find("url");
-            if (type == entry.end() || !type->is_number_integer() || url == entry.end() || !url->is_string())
-                return std::nullopt;
-            const int t = type->get<int>();
-            if (t < 0 || t > int(SkinType::web))
-                return std::nullopt;
-            list.append({SkinType(t), QString::fromStdString(url->get<std::string>())});
-        }
-        return list;
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 QFuture<void> SettingsManager::setImageSkinList(const QList<ImageSkinItem> &list)
 {
     _imageSkinList = list;
-    return writeQueued("imageSkinList", imageSkinListToJson(list).dump());
+    return writeQueued("imageSkinList", ImageSkinList::encode(list));
 }
 
 QFuture<void> SettingsManager::setBackgroundCarouselThemeCategories(const QList<ThemeCategory> &categories)
@@ -1078,6 +1053,9 @@ QString SettingsManager::focusDebugSummary()
 void SettingsManager::reset()
 {
     JsonFileStore::resetAll();
+    if (g_exitHook >= 0)
+        ProcessExit::removePreExitHook(g_exitHook);
+    g_exitHook = -1;
 #define TAVLEN_RESET_SETTINGS_FIELD(type, name, init) name = init;
     TAVLEN_SETTINGS_FIELDS(TAVLEN_RESET_SETTINGS_FIELD)
 #undef TAVLEN_RESET_SETTINGS_FIELD

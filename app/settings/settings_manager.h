@@ -8,6 +8,7 @@
 // (showSeconds -> _showSeconds, focus_white_noise_key -> _focusWhiteNoiseKey).
 // Setters return the future of their own write; callers may ignore it.
 #include "main/app_entry.h"
+#include "settings/image_skin_item.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_types.h"
 
@@ -19,8 +20,11 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+
+enum class ThemeCategory;  // settings/theme_assets.h
 
 // Hours "0".."23" to whether the hourly chime sounds then.
 using HourChimeMap = QMap<QString, bool>;
@@ -261,9 +265,6 @@ public:
     static QFuture<void> setBackgroundCarouselThemeScope(int value);
     static QFuture<void> setBackgroundCarouselThemeCategoriesMask(int mask);
     static QFuture<void> setBackgroundCarouselThemeCategories(const QList<ThemeCategory> &categories);
-    static OrderedJson imageSkinListToJson(const QList<ImageSkinItem> &list);
-    // Nothing when the text is not a list of {"type": int, "url": text} maps.
-    static std::optional<QList<ImageSkinItem>> imageSkinListFromJsonText(const QString &text);
 
     // --- countdown, custom time, widget index ------------------------------
     static QFuture<void> setFlipClockMode(int mode);

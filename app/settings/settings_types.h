@@ -14,11 +14,9 @@ enum class WhiteNoiseType { none, ocean, rain, campfire, stream, forest, cafe, w
 enum class VoiceGender { female, male };
 enum class VoiceLanguage { mandarin, cantonese, english };
 
-// Theme and carousel model.
-enum class ThemeCategory { scenery, mountain, ocean, starry, space, solid, atmosphere };
-enum class BackgroundCarouselMode { theme, myImages };
-enum class BackgroundCarouselOrder { random, sequential };
-enum class ThemeCarouselScope { currentCategory, allThemes, customCategories };
+// The theme and carousel enumerations (ThemeCategory, BackgroundCarouselMode,
+// BackgroundCarouselOrder, ThemeCarouselScope) live with the themes in
+// settings/theme_assets.h and settings/background_carousel.h.
 
 // Focus sessions.
 enum class FocusTimerMode { timed, free };
@@ -31,15 +29,7 @@ QString focusTimerModeName(FocusTimerMode mode);
 // the fallback for anything else (a missing value included). Never fails.
 FocusTimerMode focusTimerModeFromValue(const nlohmann::ordered_json &value, FocusTimerMode fallback);
 
-// Where a background picture comes from.
-enum class SkinType { builtin, local, web };
-
-// One entry of the background picture list: stored as {"type": int, "url": text}.
-struct ImageSkinItem {
-    SkinType type = SkinType::builtin;
-    QString url;
-    bool operator==(const ImageSkinItem &) const = default;
-};
+// The picture entry (ImageSkinItem, SkinType) lives in settings/image_skin_item.h.
 
 // One entry of the language list.
 struct LocaleItem {
