@@ -1,6 +1,7 @@
 #include "main/role_services.h"
 
 #include "main/placeholder_page.h"
+#include "settings/settings_manager.h"
 
 #include <QRegularExpression>
 
@@ -20,10 +21,10 @@ bool RoleServices::isWellFormedToken(const QString &token)
 
 void RoleServices::reset()
 {
-    initSettings = [](RunMode) {};
-    setScreenIndex = [](int) {};
-    setScreenSaverAudioEnabled = [](bool) {};
-    setUserToken = [](const QString &) {};
+    initSettings = [](RunMode mode) { SettingsManager::init(mode); };
+    setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
+    setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
+    setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
     initWeixin = [] {};
     initUpdate = [] {};
     setAppVersion = [](const QString &) {};

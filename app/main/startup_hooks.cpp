@@ -4,6 +4,7 @@
 
 #include "main/process_roles.h"
 #include "main/role_services.h"
+#include "settings/settings_manager.h"
 
 namespace {
 // Places the window by the entry's run mode.
@@ -28,6 +29,6 @@ StartupHooks &StartupHooks::instance()
 void StartupHooks::reset()
 {
     reportStartup = [] { RoleServices::instance().statAction(QStringLiteral("startup")); };
-    setRunMode = [](RunMode) {};
+    setRunMode = [](RunMode mode) { SettingsManager::_runMode = mode; };
     placeWindow = placeByRole;
 }
