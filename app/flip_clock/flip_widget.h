@@ -89,6 +89,7 @@ public:
 
     const FlipWidgetConfig &config() const { return m_config; }
     std::optional<int> currentValue() const { return m_current; }
+    std::optional<int> previousValue() const { return m_previous; }  // the card being flipped from
     bool isFlipping() const;
     double progress() const { return m_progress; }
     FoldState fold() const;
