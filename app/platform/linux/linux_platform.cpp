@@ -143,8 +143,12 @@ StartResult LinuxProcesses::shellExecute(const std::string &verb, const std::str
     if (name == QLatin1String("explorer.exe") || name == QLatin1String("explorer")) {
         // "/select,<path>" shows the folder holding <path>; a plain path opens that folder.
         QString target = args.join(' ');
-        if (target.startsWith(QLatin1String("/select,"), Qt::CaseInsensitive))
-            target = QFileInfo(target.mid(8)).absolutePath();
+        if (target.startsWith(QLatin1String("/select,"), Qt::CaseInsensitive)) {
+            target = target.mid(8).trimmed();
+            if (target.size() >= 2 && target.startsWith('"') && target.endsWith('"'))
+                target = target.mid(1, target.size() - 2);
+            target = target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+        }
         if (target.isEmpty())
             return failed(EINVAL, QStringLiteral("no folder to open"));
         return startDetached(QStringLiteral("xdg-open"), {target}, QString());
