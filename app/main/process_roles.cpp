@@ -1,5 +1,6 @@
 #include "main/process_roles.h"
 
+#include "flip_clock/screensaver_input_exit.h"
 #include "main/app_window.h"
 #include "main/logger.h"
 #include "main/placeholder_page.h"
@@ -19,7 +20,12 @@ AppEntry handleScreenSaverAppEntry(AppEntry entry)
     const qint64 screen = entry.intArg("screen_index").value_or(1);
     initLogger(QString::number(screen));
     entry.runMode = RunMode::screenSaver;
-    AppWindow::instance()->setPage(new PlaceholderPage(QStringLiteral("Tavlen %1").arg(screen)));
+    auto *page = new PlaceholderPage(QStringLiteral("Tavlen %1").arg(screen));
+    AppWindow::instance()->setPage(page);
+    // Any key or pointer event ends the screensaver once the page is ready.
+    auto *inputExit = new ScreensaverInputExit(page);
+    inputExit->monitorMouseAndKeyboard();
+    inputExit->pageBuilt();
     return entry;
 }
 
