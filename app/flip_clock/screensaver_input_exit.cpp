@@ -2,16 +2,11 @@
 
 #include "main/logger.h"
 #include "main/process_exit.h"
+#include "settings/settings_manager.h"
 
 #include <QCursor>
 
 namespace {
-bool &exitAllowedFlag()
-{
-    static bool allowed = true;
-    return allowed;
-}
-
 ScreensaverInputExit::Seams defaultSeams()
 {
     ScreensaverInputExit::Seams seams;
@@ -37,8 +32,8 @@ ScreensaverInputExit::~ScreensaverInputExit()
         cancelListening();
 }
 
-bool ScreensaverInputExit::exitOnInputAllowed() { return exitAllowedFlag(); }
-void ScreensaverInputExit::setExitOnInputAllowed(bool allowed) { exitAllowedFlag() = allowed; }
+bool ScreensaverInputExit::exitOnInputAllowed() { return SettingsManager::exitOnInputAllowed; }
+void ScreensaverInputExit::setExitOnInputAllowed(bool allowed) { SettingsManager::exitOnInputAllowed = allowed; }
 
 void ScreensaverInputExit::monitorMouseAndKeyboard()
 {

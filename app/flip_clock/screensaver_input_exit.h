@@ -53,7 +53,7 @@ public:
     void onKeyEvent(const KeyEvent &event);
     bool exitRequested() const { return m_exitRequested; }
 
-    // Process-wide: false while the update dialog is open.
+    // The settings store's process-wide flag: false while the update dialog is open.
     static bool exitOnInputAllowed();
     static void setExitOnInputAllowed(bool allowed);
 

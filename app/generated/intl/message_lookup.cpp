@@ -14,6 +14,9 @@ namespace {
 
 QString evaluateEntry(const data::Entry &entry, std::span<const QString> args)
 {
+    // A fixed text points at the compiled table itself: no copy.
+    if (entry.count == 1 && entry.pieces[0].arg < 0)
+        return QString::fromRawData(reinterpret_cast<const QChar *>(entry.pieces[0].text), entry.pieces[0].length);
     QString out;
     for (int i = 0; i < entry.count; ++i) {
         const data::Piece &p = entry.pieces[i];
