@@ -1,9 +1,9 @@
 #include "main/installer_report.h"
 
 #include "main/logger.h"
+#include "main/process_exit.h"
+#include "platform/timers.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 bool handleStatReportingEntry(const QStringList &arguments)
 {
@@ -13,6 +13,6 @@ bool handleStatReportingEntry(const QStringList &arguments)
         return false;
     initLogger(QStringLiteral("_stat"));
     logInfo(install ? QStringLiteral("Report install") : QStringLiteral("Report uninstall"));
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    Timers::singleShot(0, [] { ProcessExit::exit(0); });
     return true;
 }

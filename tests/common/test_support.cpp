@@ -1,8 +1,11 @@
 #include "common/test_support.h"
 
 #include "main/logger.h"
+#include "main/process_exit.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
+#include "platform/timers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,6 +35,7 @@ void Environment::SetUp()
     Folders::setTemp(globalDir()->filePath("temp"));
     QDir().mkpath(Folders::appSupport());
     QDir().mkpath(Folders::temp());
+    resetAll();
 }
 
 void Environment::TearDown()
@@ -48,6 +52,11 @@ void resetAll()
         r();
     resetLogger();
     Clock::reset();
+    platform::reset();
+    Timers::reset();
+    // A test that lets the program ask for its exit installs its own exit function.
+    ProcessExit::reset();
+    ProcessExit::setExitFunction([](int code) { ADD_FAILURE() << "the program asked to exit with " << code; });
 }
 
 void IsolatedTest::SetUp()

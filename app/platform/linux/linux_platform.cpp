@@ -1,0 +1,274 @@
+#include "platform/linux/linux_platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+// A registry key path becomes an INI group; a value name becomes a key in it.
+// Value names may hold '/', which QSettings would read as a group separator.
+QString iniKey(const std::string &key, const std::string &name)
+{
+    QString group = qs(key);
+    group.replace('\\', '/');
+    while (group.contains(QLatin1String("//")))
+        group.replace(QLatin1String("//"), QLatin1String("/"));
+    while (group.startsWith('/'))
+        group.remove(0, 1);
+    while (group.endsWith('/'))
+        group.chop(1);
+    QString value = qs(name);
+    value.replace('%', QLatin1String("%25")).replace('/', QLatin1String("%2F")).replace('\\', QLatin1String("%5C"));
+    if (value.isEmpty())
+        value = QStringLiteral("(Default)");
+    return group.isEmpty() ? value : group + '/' + value;
+}
+
+StartResult failed(long code, const QString &why)
+{
+    StartResult r;
+    r.ok = false;
+    r.code = code;
+    r.error = why.toStdString();
+    return r;
+}
+
+StartResult startDetached(const QString &program, const QStringList &arguments, const QString &workingDir)
+{
+    QString resolved = program;
+    if (!program.contains('/')) {
+        resolved = QStandardPaths::findExecutable(program);
+        if (resolved.isEmpty())
+            return failed(ENOENT, QStringLiteral("program not found: %1").arg(program));
+    } else {
+        QFileInfo info(program);
+        if (!info.exists())
+            return failed(ENOENT, QStringLiteral("no such file: %1").arg(program));
+        if (!info.isFile() || !info.isExecutable())
+            return failed(EACCES, QStringLiteral("not an executable file: %1").arg(program));
+    }
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
+        return failed(ENOENT, QStringLiteral("no such folder: %1").arg(workingDir));
+    QProcess process;
+    process.setProgram(resolved);
+    process.setArguments(arguments);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        return failed(process.error() == QProcess::FailedToStart ? ENOENT : EIO,
+                      QStringLiteral("could not start %1: %2").arg(resolved, process.errorString()));
+    StartResult r;
+    r.ok = true;
+    r.code = 0;
+    return r;
+}
+
+QString lowerFileName(const QString &path) { return QFileInfo(path).fileName().toLower(); }
+
+}  // namespace
+
+// ---- Registry ----------------------------------------------------------------
+
+LinuxRegistry::LinuxRegistry() : m_path(defaultPath()) {}
+LinuxRegistry::LinuxRegistry(const QString &iniPath) : m_path(iniPath) {}
+
+QString LinuxRegistry::defaultPath()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/cn.kenmora.tavlen/registry.ini");
+}
+
+std::optional<std::string> LinuxRegistry::getString(const std::string &key, const std::string &name)
+{
+    QSettings ini(m_path, QSettings::IniFormat);
+    const QVariant v = ini.value(iniKey(key, name));
+    if (!v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QStringList)  // an unquoted list written by hand
+        return v.toStringList().join(',').toStdString();
+    return v.toString().toStdString();
+}
+
+bool LinuxRegistry::setString(const std::string &key, const std::string &name, const std::string &value)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings ini(m_path, QSettings::IniFormat);
+    ini.setValue(iniKey(key, name), qs(value));
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+bool LinuxRegistry::remove(const std::string &key, const std::string &name)
+{
+    if (!QFileInfo::exists(m_path))
+        return true;
+    QSettings ini(m_path, QSettings::IniFormat);
+    ini.remove(iniKey(key, name));
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+// ---- Processes ---------------------------------------------------------------
+
+StartResult LinuxProcesses::shellExecute(const std::string &verb, const std::string &file,
+                                         const std::vector<std::string> &arguments, const std::string &workingDir,
+                                         int showMode)
+{
+    Q_UNUSED(verb);  // "runas" has no meaning here: the program starts as the user
+    Q_UNUSED(showMode);
+    const QString program = qs(file);
+    QStringList args;
+    for (const auto &a : arguments)
+        args << qs(a);
+    const QString name = lowerFileName(program);
+
+    if (name == QLatin1String("explorer.exe") || name == QLatin1String("explorer")) {
+        // "/select,<path>" shows the folder holding <path>; a plain path opens that folder.
+        QString target = args.join(' ');
+        if (target.startsWith(QLatin1String("/select,"), Qt::CaseInsensitive)) {
+            target = target.mid(8).trimmed();
+            if (target.size() >= 2 && target.startsWith('"') && target.endsWith('"'))
+                target = target.mid(1, target.size() - 2);
+            target = target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+        }
+        if (target.isEmpty())
+            return failed(EINVAL, QStringLiteral("no folder to open"));
+        return startDetached(QStringLiteral("xdg-open"), {target}, QString());
+    }
+    if (name == QLatin1String("control.exe") || name == QLatin1String("control") ||
+        name.endsWith(QLatin1String(".cpl")))
+        return failed(ENOSYS, QStringLiteral("no control panel on this system: %1").arg(program));
+    if (program.startsWith(QLatin1String("http://")) || program.startsWith(QLatin1String("https://")))
+        return startDetached(QStringLiteral("xdg-open"), {program}, QString());
+    return startDetached(program, args, qs(workingDir));
+}
+
+std::string LinuxProcesses::executablePath()
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!self.isEmpty())
+        return self.toStdString();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath().toStdString();
+    return {};
+}
+
+std::uint32_t LinuxProcesses::currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool LinuxProcesses::processRunsExecutable(std::uint32_t pid, const std::string &executableName)
+{
+    if (pid == 0 || executableName.empty())
+        return false;
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (exe.isEmpty())
+        return false;
+    return QFileInfo(exe).fileName() == QFileInfo(qs(executableName)).fileName();
+}
+
+// ---- Window shell ------------------------------------------------------------
+
+namespace {
+QWidget *ownWindow(WindowHandle window)
+{
+    if (window == 0)
+        return nullptr;
+    QWidget *w = QWidget::find(static_cast<WId>(window));
+    return w ? w->window() : nullptr;
+}
+}  // namespace
+
+bool LinuxWindowShell::setTopmost(WindowHandle window, bool topmost)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return true;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);  // hides the window
+    if (visible)
+        w->show();
+    return true;
+}
+
+bool LinuxWindowShell::setSize(WindowHandle window, int width, int height)
+{
+    QWidget *w = ownWindow(window);
+    if (!w || width <= 0 || height <= 0)
+        return false;
+    w->resize(width, height);
+    return true;
+}
+
+bool LinuxWindowShell::setForeground(WindowHandle window)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+bool LinuxWindowShell::close(WindowHandle window)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    // Posted, as a window message would be: the window closes on the next turn of the loop.
+    QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+bool LinuxWindowShell::windowBelongsToExecutable(WindowHandle window, const std::string &executableName)
+{
+    if (!ownWindow(window))
+        return false;  // windows of other processes cannot be told apart here
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(self).fileName() == QFileInfo(qs(executableName)).fileName();
+}
+
+// ---- Screens -----------------------------------------------------------------
+
+std::vector<ScreenInfo> LinuxScreens::screens()
+{
+    std::vector<ScreenInfo> out;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return out;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const double dpr = s->devicePixelRatio();
+        const QRect g = s->geometry();
+        ScreenInfo info;
+        info.frame.left = g.x() * dpr;
+        info.frame.top = g.y() * dpr;
+        info.frame.right = (g.x() + g.width()) * dpr;
+        info.frame.bottom = (g.y() + g.height()) * dpr;
+        info.scaleFactor = dpr;
+        info.primary = s == primary;
+        out.push_back(info);
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/platform.h"
+
+#include "platform/linux/linux_platform.h"
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+struct Instances {
+    std::mutex lock;
+    std::shared_ptr<Registry> registry;
+    std::shared_ptr<Processes> processes;
+    std::shared_ptr<WindowShell> windowShell;
+    std::shared_ptr<Screens> screens;
+};
+Instances &instances()
+{
+    static Instances i;
+    return i;
+}
+
+// The installed instance, or the real implementation made on first use.
+template <typename T, typename Make>
+T &current(std::shared_ptr<T> &slot, Make make)
+{
+    std::lock_guard guard(instances().lock);
+    if (!slot)
+        slot = make();
+    return *slot;
+}
+}  // namespace
+
+Registry &registry()
+{
+    return current(instances().registry, [] { return std::make_shared<LinuxRegistry>(); });
+}
+Processes &processes()
+{
+    return current(instances().processes, [] { return std::make_shared<LinuxProcesses>(); });
+}
+WindowShell &windowShell()
+{
+    return current(instances().windowShell, [] { return std::make_shared<LinuxWindowShell>(); });
+}
+Screens &screens()
+{
+    return current(instances().screens, [] { return std::make_shared<LinuxScreens>(); });
+}
+
+void setRegistry(std::shared_ptr<Registry> r)
+{
+    std::lock_guard guard(instances().lock);
+    instances().registry = std::move(r);
+}
+void setProcesses(std::shared_ptr<Processes> p)
+{
+    std::lock_guard guard(instances().lock);
+    instances().processes = std::move(p);
+}
+void setWindowShell(std::shared_ptr<WindowShell> w)
+{
+    std::lock_guard guard(instances().lock);
+    instances().windowShell = std::move(w);
+}
+void setScreens(std::shared_ptr<Screens> s)
+{
+    std::lock_guard guard(instances().lock);
+    instances().screens = std::move(s);
+}
+
+void reset()
+{
+    std::lock_guard guard(instances().lock);
+    instances().registry.reset();
+    instances().processes.reset();
+    instances().windowShell.reset();
+    instances().screens.reset();
+}
+
+}  // namespace platform

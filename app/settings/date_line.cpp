@@ -1,0 +1,208 @@
+#include "settings/date_line.h"
+
+#include "utils/calendar_manager.h"
+#include "utils/lunar_calendar.h"
+
+#include <QRegularExpression>
+
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct DatePattern {
+    const char *pattern;
+    const char *locale;
+};
+
+DatePattern westernPattern(int languageIndex)
+{
+    switch (languageIndex) {
+    case 3: return {"EEEE, d. MMMM yyyy", "de_DE"};
+    // "de" is quoted: unquoted, ICU reads its letters as day and weekday fields.
+    case 4: return {"EEEE, d 'de' MMMM 'de' yyyy", "es_ES"};
+    case 5: return {"EEEE, d 'de' MMMM 'de' yyyy", "pt_PT"};
+    case 6: return {"EEEE, d MMMM yyyy", "fr_FR"};
+    case 7: return {"EEEE, d MMMM yyyy", "ar"};
+    case 8: return {"EEEE, d MMMM yyyy", "nl_NL"};
+    case 9: return {"yyyy年M月d日(EEEE)", "ja_JP"};
+    default: return {"EEEE, MMMM d, yyyy", "en_US"};
+    }
+}
+
+QString toQString(const icu::UnicodeString &text)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text.getBuffer()), text.length());
+}
+
+// `date` written with an ICU pattern in a locale. Formatters are costly to
+// build and the line is asked for every second, so they are kept per pattern
+// and locale. The date is formatted at noon GMT so no time zone moves it.
+QString icuFormat(const QDate &date, const char *pattern, const char *locale)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::SimpleDateFormat>> formatters;
+    static std::unique_ptr<icu::GregorianCalendar> gregorian;
+
+    std::lock_guard lock(mutex);
+    UErrorCode status = U_ZERO_ERROR;
+    if (!gregorian) {
+        gregorian = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), status);
+        if (U_FAILURE(status)) {
+            gregorian.reset();
+            return {};
+        }
+    }
+    auto &formatter = formatters[{pattern, locale}];
+    if (!formatter) {
+        status = U_ZERO_ERROR;
+        formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
+                                                            icu::Locale(locale), status);
+        if (U_FAILURE(status)) {
+            formatter.reset();
+            return {};
+        }
+        formatter->setTimeZone(*icu::TimeZone::getGMT());
+    }
+    status = U_ZERO_ERROR;
+    gregorian->clear();
+    gregorian->set(date.year(), date.month() - 1, date.day(), 12, 0, 0);
+    const UDate moment = gregorian->getTime(status);
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString out;
+    formatter->format(moment, out);
+    return toQString(out);
+}
+
+QString chineseLine(const QDate &date, int languageIndex, int solarLunarIndex,
+                    const DateLine::ToTraditional &toTraditional)
+{
+    const auto lunarDate = LunarCalendar::lunarDate(date);
+    const QString week = QStringLiteral("周") + LunarCalendar::weekdayName(date);
+    QString lunar;
+    if (lunarDate)
+        lunar = LunarCalendar::monthName(*lunarDate) + QStringLiteral("月") + LunarCalendar::dayName(lunarDate->day);
+
+    QStringList festivalList = LunarCalendar::solarFestivals(date) + LunarCalendar::lunarFestivals(date);
+    if (const auto term = LunarCalendar::solarTerm(date))
+        festivalList << *term;
+    const QString festivals = festivalList.join(QLatin1Char(' '));
+
+    if (languageIndex == 2) {
+        const int la = lunar.indexOf(QStringLiteral("腊"));
+        if (la >= 0)
+            lunar.replace(la, 1, QStringLiteral("臘"));
+        QString line = icuFormat(date, "yyyy年M月d日 E", "zh_TW") + QLatin1Char(' ') + lunar;
+        if (!festivals.isEmpty())
+            line += QLatin1Char(' ') + (toTraditional ? toTraditional(festivals) : festivals);
+        return line;
+    }
+
+    QString line;
+    if (solarLunarIndex != 0 && lunarDate) {
+        line = LunarCalendar::cyclicYearName(*lunarDate) + LunarCalendar::zodiacName(lunarDate->branchIndex())
+            + QStringLiteral("年 ") + lunar + QLatin1Char(' ') + week;
+    } else {
+        line = QStringLiteral("%1年%2月%3日 ").arg(date.year()).arg(date.month()).arg(date.day()) + lunar
+            + QLatin1Char(' ') + week;
+    }
+    if (!festivals.isEmpty())
+        line += QLatin1Char(' ') + festivals;
+    return line;
+}
+
+const QRegularExpression &placeholderPattern()
+{
+    static const QRegularExpression re(QStringLiteral(R"(DaysUntil\((?:[0-9]{4}-)?[0-9]{2}-[0-9]{2}\))"));
+    return re;
+}
+
+}  // namespace
+
+namespace DateLine {
+
+QString formatWesternDate(const QDate &date, int languageIndex)
+{
+    const DatePattern p = westernPattern(languageIndex);
+    return icuFormat(date, p.pattern, p.locale);
+}
+
+QString format(const QDate &date, int languageIndex, int solarLunarIndex, const ToTraditional &toTraditional)
+{
+    if (!date.isValid())
+        return {};
+    if (languageIndex == 0 || languageIndex == 2)
+        return chineseLine(date, languageIndex, solarLunarIndex, toTraditional);
+
+    QString line = formatWesternDate(date, languageIndex);
+    const QString festival = CalendarManager::getWesternFestival(date.year(), date.month(), date.day(), languageIndex);
+    if (!festival.isEmpty())
+        line += QStringLiteral(", ") + festival;
+    return line;
+}
+
+QString formatSlogan(const QString &slogan, const QDate &today)
+{
+    QString result = slogan;
+    const QString todayText = CalendarManager::formatDate(today.year(), today.month(), today.day());
+    for (const QString &placeholder : extractDaysUntil(slogan)) {
+        const QStringList parts = extractDateParts(placeholder);
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        if (parts.size() == 2) {
+            month = parts[0].toInt();
+            day = parts[1].toInt();
+            year = today.year();
+            // Today itself still counts as this year and gives 0.
+            if (todayText > CalendarManager::formatDate(year, month, day))
+                ++year;
+        } else if (parts.size() == 3) {
+            year = parts[0].toInt();
+            month = parts[1].toInt();
+            day = parts[2].toInt();
+        } else {
+            continue;
+        }
+        const auto count =
+            CalendarManager::getPassedDaysBetweenDate(today.year(), today.month(), today.day(), year, month, day);
+        if (!count)
+            continue;  // not a real date (02-30, a year out of range): leave the text as written
+        result.replace(placeholder, QString::number(std::abs(*count)));
+    }
+    return result;
+}
+
+}  // namespace DateLine
+
+QStringList extractDaysUntil(const QString &text)
+{
+    QStringList found;
+    auto it = placeholderPattern().globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured(0);
+    return found;
+}
+
+QStringList extractDateParts(const QString &placeholder)
+{
+    static const QRegularExpression re(QStringLiteral(R"(DaysUntil\((?:([0-9]{4})-)?([0-9]{2})-([0-9]{2})\))"));
+    const QRegularExpressionMatch m = re.match(placeholder);
+    if (!m.hasMatch())
+        return {};
+    QStringList parts;
+    for (int group = 1; group <= 3; ++group) {
+        const QString part = m.captured(group);
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts;
+}

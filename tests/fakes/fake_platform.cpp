@@ -1,0 +1,105 @@
+#include "fakes/fake_platform.h"
+
+std::shared_ptr<FakeRegistry> FakeRegistry::install()
+{
+    auto f = std::make_shared<FakeRegistry>();
+    platform::setRegistry(f);
+    return f;
+}
+
+std::optional<std::string> FakeRegistry::getString(const std::string &key, const std::string &name)
+{
+    auto it = values.find({key, name});
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool FakeRegistry::setString(const std::string &key, const std::string &name, const std::string &value)
+{
+    if (failWrites)
+        return false;
+    values[{key, name}] = value;
+    return true;
+}
+
+bool FakeRegistry::remove(const std::string &key, const std::string &name)
+{
+    if (failWrites)
+        return false;
+    values.erase({key, name});
+    return true;
+}
+
+std::shared_ptr<FakeProcesses> FakeProcesses::install()
+{
+    auto f = std::make_shared<FakeProcesses>();
+    platform::setProcesses(f);
+    return f;
+}
+
+platform::StartResult FakeProcesses::shellExecute(const std::string &verb, const std::string &file,
+                                                  const std::vector<std::string> &arguments,
+                                                  const std::string &workingDir, int showMode)
+{
+    starts.push_back({verb, file, arguments, workingDir, showMode});
+    return nextResult;
+}
+
+bool FakeProcesses::processRunsExecutable(std::uint32_t p, const std::string &executableName)
+{
+    auto it = running.find(p);
+    return it != running.end() && it->second == executableName;
+}
+
+std::shared_ptr<FakeWindowShell> FakeWindowShell::install()
+{
+    auto f = std::make_shared<FakeWindowShell>();
+    platform::setWindowShell(f);
+    return f;
+}
+
+bool FakeWindowShell::setTopmost(platform::WindowHandle window, bool topmost)
+{
+    calls.push_back({"topmost", window, topmost ? 1 : 0, 0});
+    return window != 0 && answer;
+}
+
+bool FakeWindowShell::setSize(platform::WindowHandle window, int width, int height)
+{
+    calls.push_back({"size", window, width, height});
+    return window != 0 && answer;
+}
+
+bool FakeWindowShell::setForeground(platform::WindowHandle window)
+{
+    calls.push_back({"foreground", window, 0, 0});
+    return window != 0 && answer;
+}
+
+bool FakeWindowShell::close(platform::WindowHandle window)
+{
+    calls.push_back({"close", window, 0, 0});
+    return window != 0 && answer;
+}
+
+bool FakeWindowShell::windowBelongsToExecutable(platform::WindowHandle window, const std::string &executableName)
+{
+    auto it = owners.find(window);
+    return it != owners.end() && it->second == executableName;
+}
+
+std::shared_ptr<FakeScreens> FakeScreens::install()
+{
+    auto f = std::make_shared<FakeScreens>();
+    platform::setScreens(f);
+    return f;
+}
+
+void FakeScreens::add(double left, double top, double width, double height, bool primary)
+{
+    platform::ScreenInfo s;
+    s.frame = {left, top, left + width, top + height};
+    s.primary = primary;
+    list.push_back(s);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// In-memory fakes of the platform layer. install() makes a fresh fake the
+// process-wide instance; IsolatedTest puts the real ones back (platform::reset).
+#include "platform/platform.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeRegistry : public platform::Registry {
+public:
+    static std::shared_ptr<FakeRegistry> install();
+
+    std::optional<std::string> getString(const std::string &key, const std::string &name) override;
+    bool setString(const std::string &key, const std::string &name, const std::string &value) override;
+    bool remove(const std::string &key, const std::string &name) override;
+
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    bool failWrites = false;
+};
+
+class FakeProcesses : public platform::Processes {
+public:
+    struct Start {
+        std::string verb, file;
+        std::vector<std::string> arguments;
+        std::string workingDir;
+        int showMode = 0;
+    };
+    static std::shared_ptr<FakeProcesses> install();
+
+    platform::StartResult shellExecute(const std::string &verb, const std::string &file,
+                                       const std::vector<std::string> &arguments, const std::string &workingDir,
+                                       int showMode) override;
+    std::string executablePath() override { return exePath; }
+    std::uint32_t currentProcessId() override { return pid; }
+    bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) override;
+
+    std::vector<Start> starts;                   // every start, in order
+    platform::StartResult nextResult{true, 0, {}};  // what every start answers
+    std::string exePath = "/opt/tavlen/Tavlen";
+    std::uint32_t pid = 4242;
+    std::map<std::uint32_t, std::string> running;  // pid -> executable file name
+};
+
+class FakeWindowShell : public platform::WindowShell {
+public:
+    struct Call {
+        std::string op;  // "topmost", "size", "foreground", "close"
+        platform::WindowHandle window = 0;
+        int a = 0, b = 0;
+    };
+    static std::shared_ptr<FakeWindowShell> install();
+
+    bool setTopmost(platform::WindowHandle window, bool topmost) override;
+    bool setSize(platform::WindowHandle window, int width, int height) override;
+    bool setForeground(platform::WindowHandle window) override;
+    bool close(platform::WindowHandle window) override;
+    bool windowBelongsToExecutable(platform::WindowHandle window, const std::string &executableName) override;
+
+    std::vector<Call> calls;
+    std::map<platform::WindowHandle, std::string> owners;  // window -> executable file name
+    bool answer = true;                                    // result of every operation on a non-zero handle
+};
+
+class FakeScreens : public platform::Screens {
+public:
+    static std::shared_ptr<FakeScreens> install();
+    std::vector<platform::ScreenInfo> screens() override { return list; }
+
+    // A screen of width x height at (left, top), scale 1.
+    void add(double left, double top, double width, double height, bool primary = false);
+    std::vector<platform::ScreenInfo> list;
+};
