@@ -107,7 +107,8 @@ done
 # ---------------------------------------------------------- white-noise loops
 # Each loop is made LEN+XF seconds long; the last XF seconds are then faded
 # into the first XF (equal power), so the end runs on into the start without a
-# seam. Short fades at both ends keep the codec's own padding from clicking.
+# seam. Fades of 25 ms at both ends keep the codec's own padding (and the
+# player's restart) from clicking.
 LEN=16
 XF=2
 TOTAL=$((LEN + XF))
@@ -125,7 +126,7 @@ loop() {  # in.wav name kbps
   sox "$in" "$work/mid.wav" trim $XF $((LEN - XF))
   sox "$in" "$work/tail.wav" trim $LEN $XF fade q 0 $XF $XF
   sox -m "$work/head.wav" "$work/tail.wav" "$work/joined.wav"
-  sox "$work/joined.wav" "$work/mid.wav" "$work/loop.wav" fade t 0.01 $LEN 0.01
+  sox "$work/joined.wav" "$work/mid.wav" "$work/loop.wav" fade t 0.025 $LEN 0.025
   to_mp3 "$work/loop.wav" "$out/background/$name.mp3" "$3" -4
 }
 mix() {  # out.wav in1.wav vol1 in2.wav vol2 ...
