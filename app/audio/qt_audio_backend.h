@@ -27,6 +27,9 @@ public:
     void release(AudioDone done) override;
     void dispose(AudioDone done) override;
 
+    // The Qt player underneath (null once disposed): tests seek in it.
+    QMediaPlayer *mediaPlayer() const { return m_player; }
+
 private:
     void setState(AudioPlayerState state);
     void destroyPlayer();
