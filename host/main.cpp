@@ -2,6 +2,8 @@
 // plug-ins, hands the process arguments to the application and runs the loop.
 #include "plugin_loader.h"
 
+#include "channels/plugin_registrar.h"
+
 #include "main/app_main.h"
 
 #include <QApplication>
@@ -19,5 +21,8 @@ int main(int argc, char *argv[])
     QStringList arguments = application.arguments();
     arguments.removeFirst();
     app::main(arguments);
-    return application.exec();
+    const int code = application.exec();
+    // Plug-in objects go first: their destructors remove the system hooks.
+    PluginRegistrar::instance().destroyPlugins();
+    return code;
 }

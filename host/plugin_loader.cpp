@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-using RegisterWithRegistrar = void (*)(void *registrar);
 
 QStringList loadPluginLibraries(const QStringList &folders)
 {
@@ -26,10 +25,10 @@ QStringList loadPluginLibraries(const QStringList &folders)
                 continue;
             QLibrary library(info.absoluteFilePath());
             const QByteArray symbol = (name + QStringLiteral("RegisterWithRegistrar")).toLatin1();
-            auto fn = reinterpret_cast<RegisterWithRegistrar>(library.resolve(symbol.constData()));
+            auto fn = reinterpret_cast<TavlenRegisterWithRegistrar>(library.resolve(symbol.constData()));
             if (!fn)
                 continue;
-            PluginRegistrar::instance().registerPlugin(name, [fn](PluginRegistrar &registrar) { fn(&registrar); });
+            PluginRegistrar::instance().registerPlugin(name, [fn](PluginRegistrar &registrar) { fn(registrar.handle()); });
             loaded << name;
         }
     }

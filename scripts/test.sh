@@ -13,9 +13,11 @@ cmake --build --preset win64 -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 
-if [[ ! -d "$WINEPREFIX" ]]; then
+# A fresh wine prefix for the Windows tests (also after an interrupted set-up).
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
 fi
 
 status=0

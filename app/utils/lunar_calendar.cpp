@@ -4,6 +4,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -17,6 +18,19 @@ const char *const kSolarTermDays[] = {
 #include "utils/solar_term_table.inc"
 };
 static_assert(sizeof(kSolarTermDays) / sizeof(kSolarTermDays[0]) == kTermLastYear - kTermFirstYear + 1);
+
+// Each lunar year from 1900 to 2100 (see the table's head).
+struct LunarYear {
+    int month;
+    int day;
+    int leapAfter;
+    const char *monthLengths;
+};
+
+const LunarYear kLunarYears[] = {
+#include "utils/lunar_year_table.inc"
+};
+static_assert(sizeof(kLunarYears) / sizeof(kLunarYears[0]) == kTermLastYear - kTermFirstYear + 1);
 
 const char *const kTermNames[24] = {
     "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
@@ -81,14 +95,42 @@ ChineseCalendar &chineseCalendar()
     return calendar;
 }
 
-}  // namespace
+int cycleYearOf(int lunarYear) { return ((lunarYear - 4) % 60 + 60) % 60 + 1; }
 
-namespace LunarCalendar {
-
-std::optional<LunarDate> lunarDate(const QDate &date)
+QDate lunarNewYear(int lunarYear)
 {
-    if (!date.isValid())
+    const LunarYear &entry = kLunarYears[lunarYear - kTermFirstYear];
+    return QDate(lunarYear, entry.month, entry.day);
+}
+
+// The lunar date from the table, for the lunar years 1900 to 2100.
+std::optional<LunarCalendar::LunarDate> tableLunarDate(const QDate &date)
+{
+    int year = std::min(date.year(), kTermLastYear);
+    if (year >= kTermFirstYear && date < lunarNewYear(year))
+        --year;
+    if (year < kTermFirstYear)
         return std::nullopt;
+    const LunarYear &entry = kLunarYears[year - kTermFirstYear];
+    qint64 offset = lunarNewYear(year).daysTo(date);
+    for (int i = 0; entry.monthLengths[i] != '\0'; ++i) {
+        const int length = entry.monthLengths[i] == '1' ? 30 : 29;
+        if (offset < length) {
+            LunarCalendar::LunarDate lunar;
+            lunar.cycleYear = cycleYearOf(year);
+            lunar.leapMonth = entry.leapAfter != 0 && i == entry.leapAfter;
+            lunar.month = (entry.leapAfter != 0 && i >= entry.leapAfter) ? i : i + 1;
+            lunar.day = int(offset) + 1;
+            return lunar;
+        }
+        offset -= length;
+    }
+    return std::nullopt;  // after the last lunar year of the table
+}
+
+// ICU's Chinese calendar, for dates outside the table.
+std::optional<LunarCalendar::LunarDate> icuLunarDate(const QDate &date)
+{
     ChineseCalendar &cal = chineseCalendar();
     std::lock_guard lock(cal.mutex);
     if (!cal.chinese || !cal.gregorian)
@@ -98,7 +140,7 @@ std::optional<LunarDate> lunarDate(const QDate &date)
     cal.gregorian->set(date.year(), date.month() - 1, date.day(), 12, 0, 0);
     const UDate moment = cal.gregorian->getTime(status);
     cal.chinese->setTime(moment, status);
-    LunarDate lunar;
+    LunarCalendar::LunarDate lunar;
     lunar.cycleYear = cal.chinese->get(UCAL_YEAR, status);
     lunar.month = cal.chinese->get(UCAL_MONTH, status) + 1;
     lunar.leapMonth = cal.chinese->get(UCAL_IS_LEAP_MONTH, status) != 0;
@@ -107,6 +149,23 @@ std::optional<LunarDate> lunarDate(const QDate &date)
         || lunar.day < 1 || lunar.day > 30)
         return std::nullopt;
     return lunar;
+}
+
+}  // namespace
+
+namespace LunarCalendar {
+
+// The table is worked out from a precise ephemeris for the years the clock
+// meets; ICU's own astronomy misplaces a new moon that falls close to
+// midnight (it starts the lunar years 2027 and 2030 a day off), so it only
+// answers outside the table.
+std::optional<LunarDate> lunarDate(const QDate &date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    if (const auto lunar = tableLunarDate(date))
+        return lunar;
+    return icuLunarDate(date);
 }
 
 QString weekdayName(const QDate &date)

@@ -5,9 +5,12 @@
 
 #include <optional>
 
-// The Chinese calendar under the Chinese date line: lunar dates (ICU's
-// Chinese calendar), Chinese names, the traditional and public festivals and
-// the 24 solar terms. All names are in Simplified Chinese.
+// The Chinese calendar under the Chinese date line: lunar dates, Chinese
+// names, the traditional and public festivals and the 24 solar terms. Lunar
+// dates and terms come from tables worked out from an ephemeris for 1900 to
+// 2100 (tools/chinese_calendar); ICU's Chinese calendar answers lunar dates
+// outside them. Days are counted in Beijing time. Names are in Simplified
+// Chinese.
 namespace LunarCalendar {
 
 struct LunarDate {
@@ -41,8 +44,7 @@ QStringList solarFestivals(const QDate &date);
 // none in a leap month.
 QStringList lunarFestivals(const QDate &date);
 
-// The solar term that falls on the date (China Standard Time), if any. Known
-// for the years 1900 to 2100.
+// The solar term that falls on the date, if any (years 1900 to 2100).
 std::optional<QString> solarTerm(const QDate &date);
 // Day of the month of term `index` (0 = 小寒 in January ... 23 = 冬至 in
 // December; terms 2k and 2k+1 fall in month k+1), or 0 outside 1900 to 2100.

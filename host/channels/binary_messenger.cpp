@@ -6,10 +6,11 @@ BinaryMessenger &BinaryMessenger::instance()
     return m;
 }
 
-bool BinaryMessenger::send(const QString &channel, const QByteArray &message, Reply reply)
+bool BinaryMessenger::route(const QHash<QString, Handler> &handlers, const QString &channel,
+                            const QByteArray &message, Reply reply)
 {
-    auto it = m_handlers.constFind(channel);
-    if (it == m_handlers.constEnd()) {
+    auto it = handlers.constFind(channel);
+    if (it == handlers.constEnd()) {
         if (reply)
             reply(QByteArray());
         return false;
@@ -17,6 +18,11 @@ bool BinaryMessenger::send(const QString &channel, const QByteArray &message, Re
     Handler handler = it.value();  // a handler may replace itself while it runs
     handler(message, reply ? std::move(reply) : Reply([](const QByteArray &) {}));
     return true;
+}
+
+bool BinaryMessenger::send(const QString &channel, const QByteArray &message, Reply reply)
+{
+    return route(m_handlers, channel, message, std::move(reply));
 }
 
 void BinaryMessenger::setMessageHandler(const QString &channel, Handler handler)
@@ -28,4 +34,27 @@ void BinaryMessenger::setMessageHandler(const QString &channel, Handler handler)
 }
 
 bool BinaryMessenger::hasHandler(const QString &channel) const { return m_handlers.contains(channel); }
-void BinaryMessenger::reset() { m_handlers.clear(); }
+
+bool BinaryMessenger::sendToApplication(const QString &channel, const QByteArray &message, Reply reply)
+{
+    return route(m_applicationHandlers, channel, message, std::move(reply));
+}
+
+void BinaryMessenger::setApplicationHandler(const QString &channel, Handler handler)
+{
+    if (handler)
+        m_applicationHandlers.insert(channel, std::move(handler));
+    else
+        m_applicationHandlers.remove(channel);
+}
+
+bool BinaryMessenger::hasApplicationHandler(const QString &channel) const
+{
+    return m_applicationHandlers.contains(channel);
+}
+
+void BinaryMessenger::reset()
+{
+    m_handlers.clear();
+    m_applicationHandlers.clear();
+}

@@ -8,7 +8,8 @@ TEST(LunarCalendar, ChineseNewYearIsFirstDayOfFirstMonth)
 {
     const QDate newYears[] = {QDate(1985, 2, 20), QDate(2000, 2, 5),  QDate(2020, 1, 25), QDate(2021, 2, 12),
                               QDate(2022, 2, 1),  QDate(2023, 1, 22), QDate(2024, 2, 10), QDate(2025, 1, 29),
-                              QDate(2026, 2, 17)};
+                              QDate(2026, 2, 17), QDate(2027, 2, 6),  QDate(2030, 2, 3),
+                              QDate(1900, 1, 31)};
     for (const QDate &date : newYears) {
         const auto lunar = LunarCalendar::lunarDate(date);
         ASSERT_TRUE(lunar) << date.toString(Qt::ISODate).toStdString();
@@ -37,6 +38,12 @@ TEST(LunarCalendar, LeapMonths)
         {QDate(2020, 5, 23), 4, 1, true, "闰四"},
         {QDate(2020, 6, 21), 5, 1, false, "五"},
         {QDate(2025, 7, 25), 6, 1, true, "闰六"},
+        {QDate(1987, 7, 26), 6, 1, true, "闰六"},
+        {QDate(2033, 12, 22), 11, 1, true, "闰冬"},
+        // New moons close to midnight, Beijing time.
+        {QDate(2018, 11, 8), 10, 1, false, "十"},
+        {QDate(2057, 9, 28), 9, 1, false, "九"},
+        {QDate(2012, 8, 17), 7, 1, false, "七"},
     };
     for (const Case &c : cases) {
         const auto lunar = LunarCalendar::lunarDate(c.date);
@@ -45,6 +52,34 @@ TEST(LunarCalendar, LeapMonths)
         EXPECT_EQ(lunar->day, c.day) << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(lunar->leapMonth, c.leap) << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(LunarCalendar::monthName(*lunar), QString::fromUtf8(c.name));
+    }
+}
+
+TEST(LunarCalendar, DaysFollowOneAnotherAcrossTheWholeRange)
+{
+    // Every day is the next lunar day or the first of the next month, and
+    // the leap month repeats the number of the month before it; this also
+    // runs over both ends of the table, where the calendar hands over to ICU.
+    auto previous = LunarCalendar::lunarDate(QDate(1899, 12, 1));
+    ASSERT_TRUE(previous);
+    for (QDate date(1899, 12, 2); date <= QDate(2101, 3, 1); date = date.addDays(1)) {
+        const auto lunar = LunarCalendar::lunarDate(date);
+        ASSERT_TRUE(lunar) << date.toString(Qt::ISODate).toStdString();
+        if (lunar->day != 1) {
+            ASSERT_EQ(lunar->day, previous->day + 1) << date.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(lunar->month, previous->month);
+        } else {
+            ASSERT_GE(previous->day, 29) << date.toString(Qt::ISODate).toStdString();
+            if (lunar->leapMonth)
+                ASSERT_EQ(lunar->month, previous->month) << date.toString(Qt::ISODate).toStdString();
+            else
+                ASSERT_EQ(lunar->month, previous->month % 12 + 1) << date.toString(Qt::ISODate).toStdString();
+            if (lunar->month == 1 && !lunar->leapMonth)
+                ASSERT_EQ(lunar->cycleYear, previous->cycleYear % 60 + 1);
+            else
+                ASSERT_EQ(lunar->cycleYear, previous->cycleYear);
+        }
+        previous = lunar;
     }
 }
 

@@ -1,0 +1,161 @@
+#include "flip_clock/digit_flip_widget.h"
+
+#include "flip_clock/land_then_bounce_curve.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
+#include <numbers>
+
+DigitFlipWidget::DigitFlipWidget(int initialValue, DigitPainter digitPainter, double digitWidth,
+                                 double digitHeight, double hingeGap, double scale, QWidget *parent)
+    : QWidget(parent),
+      m_painter(std::move(digitPainter)),
+      m_digitWidth(digitWidth),
+      m_digitHeight(digitHeight),
+      m_gap(hingeGap),
+      m_scale(scale),
+      m_oldValue(initialValue),
+      m_newValue(initialValue)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_anim = new QVariantAnimation(this);
+    m_anim->setStartValue(0.0);
+    m_anim->setEndValue(1.0);
+    m_anim->setDuration(flipDurationMs);
+    connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_progress = v.toDouble();
+        update();
+    });
+    // At rest at creation the old and the new digit are the same; the angle
+    // is 0 until the first flip.
+    m_progress = 0.0;
+    resize(sizeHint());
+}
+
+QSize DigitFlipWidget::sizeHint() const
+{
+    const int half = int(std::round(m_digitHeight / 2 * m_scale));
+    const int gap = std::max(1, int(std::round(m_gap * m_scale)));
+    return QSize(int(std::round(m_digitWidth * m_scale)), 2 * half + gap);
+}
+
+double DigitFlipWidget::angle() const
+{
+    return std::numbers::pi * FlipCurve::easeInOut()(std::clamp(m_progress, 0.0, 1.0));
+}
+
+bool DigitFlipWidget::isFlipping() const { return m_anim->state() == QAbstractAnimation::Running; }
+
+void DigitFlipWidget::setFlipTime(int ms)
+{
+    m_anim->setCurrentTime(std::clamp(ms, 0, flipDurationMs));
+    m_progress = double(m_anim->currentTime()) / flipDurationMs;
+    update();
+}
+
+void DigitFlipWidget::pushDigit(int digit)
+{
+    if (digit == m_newValue)
+        return;
+    m_oldValue = m_newValue;
+    m_newValue = digit;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it.key() != m_oldValue && it.key() != m_newValue)
+            it = m_cache.erase(it);
+        else
+            ++it;
+    }
+    m_anim->stop();
+    m_progress = 0.0;
+    m_anim->start();
+    update();
+}
+
+void DigitFlipWidget::clearCache()
+{
+    m_cache.clear();
+    update();
+}
+
+const QPixmap &DigitFlipWidget::face(int digit)
+{
+    auto it = m_cache.find(digit);
+    if (it != m_cache.end())
+        return *it;
+    ++m_faceBuilds;
+    const qreal dpr = devicePixelRatioF();
+    const QSize logical(width(), int(std::round(m_digitHeight / 2 * m_scale)) * 2);
+    QPixmap pm(QSize(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr))));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(logical.width() / m_digitWidth, logical.height() / m_digitHeight);
+        if (m_painter)
+            m_painter(p, QSizeF(m_digitWidth, m_digitHeight), digit);
+    }
+    return *m_cache.insert(digit, pm);
+}
+
+DigitFlipWidget::Bands DigitFlipWidget::bands() const
+{
+    Bands b;
+    const double theta = angle();
+    const double e = m_digitHeight / 2;
+    b.upperFolding = theta < std::numbers::pi / 2;
+    b.c = std::abs(std::cos(theta));
+    b.upperRevealBottom = b.upperFolding ? e - e * b.c : e;
+    b.lowerRevealTop = b.upperFolding ? 0 : e * b.c;
+    return b;
+}
+
+void DigitFlipWidget::paintEvent(QPaintEvent *)
+{
+    if (m_cacheDpr != devicePixelRatioF()) {
+        m_cache.clear();
+        m_cacheDpr = devicePixelRatioF();
+    }
+    const double half = std::round(m_digitHeight / 2 * m_scale);  // logical px
+    const double gap = height() - 2 * half;
+    const double w = width();
+    const double unit = half / (m_digitHeight / 2);  // px per design unit vertically
+    const Bands b = bands();
+
+    const QPixmap newFace = face(m_newValue);
+    const QPixmap oldFace = face(m_oldValue);
+    const qreal dpr = newFace.devicePixelRatio();
+    const QRectF upperSrc(0, 0, newFace.width(), half * dpr);
+    const QRectF lowerSrc(0, half * dpr, newFace.width(), newFace.height() - half * dpr);
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // Upper part: the new upper half above the folding band, the old upper
+    // half squeezed toward the hinge while it folds.
+    {
+        const double bottom = b.upperRevealBottom * unit;
+        if (bottom > 0)
+            p.drawPixmap(QRectF(0, 0, w, bottom), newFace, QRectF(0, 0, newFace.width(), bottom * dpr));
+        if (b.upperFolding) {
+            const double h = half * b.c;
+            if (h > 0)
+                p.drawPixmap(QRectF(0, half - h, w, h), oldFace, upperSrc);
+        }
+    }
+    // Lower part: the old lower half below the falling band, the new lower
+    // half growing down from the hinge.
+    {
+        const double top = half + gap;
+        const double reveal = b.lowerRevealTop * unit;
+        if (reveal < half)
+            p.drawPixmap(QRectF(0, top + reveal, w, half - reveal), oldFace,
+                         QRectF(0, (half + reveal) * dpr, oldFace.width(), (half - reveal) * dpr));
+        if (!b.upperFolding) {
+            const double h = half * b.c;
+            if (h > 0)
+                p.drawPixmap(QRectF(0, top, w, h), newFace, lowerSrc);
+        }
+    }
+}

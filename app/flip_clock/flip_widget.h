@@ -1,0 +1,142 @@
+#pragma once
+#include "flip_clock/card_painting.h"
+#include "flip_clock/land_then_bounce_curve.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QTransform>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+enum class FlipType { middleFlip = 0 };
+
+// up and down fold over a horizontal hinge (upper and lower halves); left and
+// right over a vertical hinge (left and right halves).
+enum class FlipDirection { up, down, left, right };
+
+// One moving flap at one moment of a flip.
+struct FlapState {
+    bool present = false;
+    double angle = 0;  // rotation about the hinge, 0 = flat
+    bool showsNew = false;  // the new card's half (else the old card's)
+    double perspective = 0;  // the projective term, per design unit
+};
+
+// Everything a frame of a flip needs: the angle, the two flaps and which
+// resting halves show under them.
+struct FoldState {
+    double theta = 0;  // pi x curve(progress), 0..pi
+    FlapState first;  // upper (vertical axis) or left half
+    FlapState second;  // lower or right half
+    bool restingFirstNew = false;
+    bool restingSecondNew = false;
+    bool restingFirstShown = true;
+    bool restingSecondShown = true;
+    bool landed = false;  // the falling flap has landed (raw progress past the first rebound)
+};
+
+FoldState foldStateAt(double rawProgress, FlipDirection direction, const FlipCurve &curve,
+                      std::optional<double> firstRebound);
+
+// The flap's projective matrix about the origin: a rotation by `angle` about
+// the hinge axis, then the perspective term p that adds p x z to w. For a
+// horizontal hinge (vertical axis of travel) the rotation is about x, else
+// about y by -angle. `perspective` is per unit of the coordinates it maps.
+QTransform flapMatrix(double angle, double perspective, bool horizontalHinge);
+// The same applied about a pivot point.
+QTransform flapTransform(double angle, double perspective, bool horizontalHinge, QPointF pivot);
+
+struct FlipWidgetConfig {
+    FlipDirection direction = FlipDirection::down;
+    int flipDurationMs = 800;
+    FlipCurve curve = FlipCurve::landThenBounce();
+    QSizeF faceSize{200, 180};  // the card face in design units, hinge excluded
+    double hingeWidth = 2;
+    double hingeLength = 100;
+    std::optional<quint32> hingeColor;  // none: the hinge is an empty gap
+    bool transparentPanel = false;  // the face's card colour is not opaque
+    std::optional<BoxShadow> outerShadow;  // drawn around the whole card
+    double panelBorderRadius = 16;
+    bool cutHinge = false;  // leave a see-through strip where the hinge lies
+    double scale = 1;  // logical pixels per design unit
+    double overflowMargin = 30;  // design units around the card for flaps and shadow
+};
+
+// A split-flap card. It shows the latest value pushed to it; a new value
+// folds the old card's first half over the hinge in perspective, then the new
+// second half falls, lands and bounces on the curve. Faces are painted once
+// per value into pixmaps at the device pixel ratio; frames only draw the
+// cached halves, and only the card's own area is repainted while it flips.
+class FlipWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Paints a whole card face for a value (or none) into a faceSize box.
+    using FacePainter = std::function<void(QPainter &painter, const QSizeF &faceSize, std::optional<int> value)>;
+
+    FlipWidget(FlipWidgetConfig config, FacePainter facePainter, std::optional<int> initialValue,
+               QWidget *parent = nullptr);
+    ~FlipWidget() override;
+
+    // A new value from the stream. The first one always flips; later equal
+    // values are ignored. A value during a flip restarts it from the start.
+    void pushValue(std::optional<int> value);
+
+    void setFlipDuration(int ms);
+    void setFlipCurve(const FlipCurve &curve);
+
+    const FlipWidgetConfig &config() const { return m_config; }
+    std::optional<int> currentValue() const { return m_current; }
+    std::optional<int> previousValue() const { return m_previous; }  // the card being flipped from
+    bool isFlipping() const;
+    double progress() const { return m_progress; }
+    FoldState fold() const;
+    int faceBuilds() const { return m_faceBuilds; }
+
+    // Moves the running flip to `ms` after its start (tests, benchmarks, demo).
+    void setFlipTime(int ms);
+
+    QRect cardRect() const;  // the card box (with the hinge) in widget pixels
+    QRect flipRect() const;  // what a frame of a flip repaints
+    QPoint cardOrigin() const { return cardRect().topLeft(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Geometry {
+        QRectF card, first, hinge, second;
+        QSizeF facePx;
+    };
+    Geometry geometryPx() const;
+    bool vertical() const;
+    QPixmap buildFace(std::optional<int> value);
+    void cutHalves(const QPixmap &face, QPixmap *first, QPixmap *second) const;
+    void rebuildCaches();
+    bool newFirstHalfReady() const;
+    bool oldSecondHalfCleared() const;
+    void paintStack(QPainter &p, const QRectF &rect, const QPixmap &resting, bool restingShown,
+                    const FlapState &flap, const QPixmap &flapPix, bool firstHalf, bool landed);
+
+    FlipWidgetConfig m_config;
+    FacePainter m_facePainter;
+    std::optional<double> m_firstRebound;
+    QVariantAnimation *m_anim = nullptr;
+    double m_progress = 1.0;
+
+    std::optional<int> m_initial;
+    std::optional<int> m_current;
+    std::optional<int> m_previous;
+    bool m_hasReceivedValue = false;
+
+    QPixmap m_firstOld, m_firstNew, m_secondOld, m_secondNew;
+    bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
+    bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
+    QImage m_shadow;
+    QPointF m_shadowOrigin;  // logical pixels relative to the card's top-left
+    qreal m_cacheDpr = 0;
+    int m_faceBuilds = 0;
+};

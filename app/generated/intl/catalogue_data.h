@@ -1,0 +1,35 @@
+#pragma once
+// Layout of the compiled catalogue tables that the catalogue generator writes
+// (catalogues.cpp in the build folder).
+
+namespace intl::data {
+
+// One piece of an entry: a fixed text (arg < 0) or the argument at index arg.
+struct Piece {
+    const char16_t *text;
+    int length;
+    int arg;
+};
+
+// The entry of one key in one catalogue. An absent entry lets the key fall
+// back to English; a present entry with no pieces is the empty text.
+struct Entry {
+    bool present;
+    const Piece *pieces;
+    int count;
+};
+
+// A catalogue name and its entries, indexed by intl::Key (nullptr: the
+// catalogue has no source yet, so every key falls back to English).
+struct CatalogueTable {
+    const char16_t *name;
+    const Entry *entries;
+};
+
+extern const char16_t *const kKeyNames[];
+extern const int kArgCounts[];
+extern const CatalogueTable kCatalogueTables[];
+extern const int kCatalogueTableCount;
+extern const Entry kEntries_en[];
+
+}  // namespace intl::data

@@ -1,0 +1,31 @@
+# The Windows platform layer (Win32 + standard library) and, in the x86_64
+# build, its tests under wine.
+set(_pw ${CMAKE_SOURCE_DIR}/app/platform/windows)
+add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/windows_platform.h
+            ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
+target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
+target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32)
+
+if(TAVLEN_WIN_TESTS)
+  set(_tw ${CMAKE_SOURCE_DIR}/tests/windows)
+  # A tiny program the process-start test runs: writes its arguments to a file.
+  add_executable(tavlen_win_args_echo ${_tw}/args_echo.cpp)
+  target_compile_definitions(tavlen_win_args_echo PRIVATE UNICODE _UNICODE)
+  target_link_options(tavlen_win_args_echo PRIVATE -municode)
+  set_target_properties(tavlen_win_args_echo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+  add_executable(test_platform_win ${_tw}/platform_win_test.cpp)
+  target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
+  set_target_properties(test_platform_win PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(test_platform_win tavlen_win_args_echo)
+  # Under Xvfb, wine has a display: windows can be made and monitors listed.
+  find_program(TAVLEN_XVFB_RUN xvfb-run)
+  if(TAVLEN_XVFB_RUN)
+    add_test(NAME test_platform_win COMMAND ${TAVLEN_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_platform_win>)
+  else()
+    add_test(NAME test_platform_win COMMAND test_platform_win)
+  endif()
+  set_tests_properties(test_platform_win PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "WINEDEBUG=-all")
+endif()

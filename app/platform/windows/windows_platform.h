@@ -1,0 +1,54 @@
+#pragma once
+// Windows implementations of the platform interfaces: Win32 and the standard
+// library only (no Qt), so they cross-compile with mingw-w64. Text crosses the
+// interfaces as UTF-8 and Win32 as UTF-16.
+#include "platform/platform.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::win {
+
+std::wstring toWide(const std::string &utf8);
+std::string toUtf8(const std::wstring &wide);
+
+// One argument quoted for a command line so that CommandLineToArgvW and the
+// C runtime give it back unchanged.
+std::wstring quoteArgument(const std::wstring &argument);
+std::wstring joinArguments(const std::vector<std::string> &arguments);
+
+// Values under HKEY_CURRENT_USER.
+class WinRegistry : public Registry {
+public:
+    std::optional<std::string> getString(const std::string &key, const std::string &name) override;
+    bool setString(const std::string &key, const std::string &name, const std::string &value) override;
+    bool remove(const std::string &key, const std::string &name) override;
+};
+
+class WinProcesses : public Processes {
+public:
+    // ShellExecuteW with no owner window; a result above 32 is a start.
+    StartResult shellExecute(const std::string &verb, const std::string &file,
+                             const std::vector<std::string> &arguments, const std::string &workingDir,
+                             int showMode) override;
+    std::string executablePath() override;
+    std::uint32_t currentProcessId() override;
+    bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) override;
+};
+
+class WinWindowShell : public WindowShell {
+public:
+    bool setTopmost(WindowHandle window, bool topmost) override;
+    bool setSize(WindowHandle window, int width, int height) override;
+    bool setForeground(WindowHandle window) override;
+    bool close(WindowHandle window) override;
+    bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
+};
+
+// Monitors in physical pixels (the process should be per-monitor DPI aware).
+class WinScreens : public Screens {
+public:
+    std::vector<ScreenInfo> screens() override;
+};
+
+}  // namespace platform::win

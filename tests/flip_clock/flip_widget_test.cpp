@@ -1,0 +1,258 @@
+#include "flip_clock/flip_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(FoldState, AnglesOverAnEightHundredMillisecondFlip)
+{
+    const FlipCurve curve = FlipCurve::landThenBounce();
+    const auto rebound = findFirstReboundProgress(curve);
+    struct Case {
+        int ms;
+        double thetaOverPi;
+        bool firstFlap;  // the old upper half folds down
+        bool landed;
+    } cases[] = {
+        {0, 0.0, true, false},
+        {200, std::pow(0.25 / 0.64, 2), true, false},
+        {362, std::pow(0.4525 / 0.64, 2), true, false},  // just before edge-on
+        {363, std::pow(0.45375 / 0.64, 2), false, false},  // just past: the new lower half falls
+        {512, 1.0, false, false},  // lands at 64 %
+        {520, 1.0, false, true},  // resting, old lower half gone
+        {672, 0.915, false, true},  // top of the bounce
+        {800, 1.0, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ms);
+        const FoldState s = foldStateAt(c.ms / 800.0, FlipDirection::down, curve, rebound);
+        EXPECT_NEAR(s.theta, c.thetaOverPi * kPi, 1e-9);
+        EXPECT_EQ(s.first.present, c.firstFlap);
+        EXPECT_EQ(s.second.present, !c.firstFlap);
+        EXPECT_EQ(s.landed, c.landed);
+        if (c.firstFlap) {
+            EXPECT_NEAR(s.first.angle, s.theta, 1e-12);
+            EXPECT_FALSE(s.first.showsNew);
+        } else {
+            EXPECT_NEAR(s.second.angle, kPi - s.theta, 1e-12);
+            EXPECT_TRUE(s.second.showsNew);
+        }
+        // Flipping down: the new upper half rests under the fold, the old
+        // lower half under the fall until the flap lands.
+        EXPECT_TRUE(s.restingFirstNew);
+        EXPECT_FALSE(s.restingSecondNew);
+        EXPECT_TRUE(s.restingFirstShown);
+        EXPECT_EQ(s.restingSecondShown, !c.landed);
+    }
+}
+
+TEST(FoldState, CurveWithoutReboundKeepsTheRestingHalves)
+{
+    const FoldState s = foldStateAt(0.95, FlipDirection::down, FlipCurve::linear(),
+                                    findFirstReboundProgress(FlipCurve::linear()));
+    EXPECT_TRUE(s.second.present);
+    EXPECT_FALSE(s.landed);
+    EXPECT_TRUE(s.restingSecondShown);
+}
+
+TEST(FoldState, UpAndLeftAreReversed)
+{
+    const auto rebound = findFirstReboundProgress(FlipCurve::linear());
+    const FoldState early = foldStateAt(0.25, FlipDirection::up, FlipCurve::linear(), rebound);
+    EXPECT_FALSE(early.first.present);
+    EXPECT_TRUE(early.second.present);  // the old lower half folds up
+    EXPECT_FALSE(early.second.showsNew);
+    EXPECT_NEAR(early.second.angle, 0.25 * kPi, 1e-12);
+    const FoldState late = foldStateAt(0.75, FlipDirection::left, FlipCurve::linear(), rebound);
+    EXPECT_TRUE(late.first.present);  // the new left half falls
+    EXPECT_TRUE(late.first.showsNew);
+    EXPECT_NEAR(late.first.angle, 0.25 * kPi, 1e-12);
+}
+
+TEST(FlapMatrix, FreeEdgeComesTowardTheViewer)
+{
+    const double a = kPi / 3;
+    // Upper flap about its bottom hinge: a point 90 above the pivot.
+    const QTransform upper = flapMatrix(a, 0.001, true);
+    const QPointF top = upper.map(QPointF(100, -90));
+    const double w = 1 - 0.001 * 90 * std::sin(a);
+    EXPECT_NEAR(top.y(), -90 * std::cos(a) / w, 1e-9);
+    EXPECT_NEAR(top.x(), 100 / w, 1e-9);
+    EXPECT_GT(top.x(), 100);  // nearer, so wider
+    // Lower flap about its top hinge.
+    const QPointF bottom = flapMatrix(a, -0.001, true).map(QPointF(100, 90));
+    EXPECT_GT(bottom.x(), 100);
+    EXPECT_NEAR(bottom.y(), 90 * std::cos(a) / w, 1e-9);
+    // Vertical hinge: rotation about y by -a.
+    const QPointF left = flapMatrix(a, 0.001, false).map(QPointF(-90, 50));
+    EXPECT_NEAR(left.x(), -90 * std::cos(a) / w, 1e-9);
+    EXPECT_GT(left.y(), 50);
+    // About a pivot: the pivot stays put; flat is the identity.
+    const QPointF pivot(40, 70);
+    EXPECT_NEAR((flapTransform(a, 0.001, true, pivot).map(pivot) - pivot).manhattanLength(), 0, 1e-9);
+    EXPECT_TRUE(flapTransform(0, 0.001, true, pivot).isIdentity());
+}
+
+// Faces filled with one colour per value.
+QRgb faceColor(std::optional<int> v, int alpha)
+{
+    static const QRgb colors[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    const QRgb c = v ? colors[*v % 4] : qRgb(255, 255, 255);
+    return qRgba(qRed(c), qGreen(c), qBlue(c), alpha);
+}
+
+FlipWidget *makeCard(int initial, int alpha = 255, double scale = 1)
+{
+    FlipWidgetConfig c;
+    c.transparentPanel = alpha != 255;
+    c.scale = scale;
+    c.overflowMargin = 30;
+    return new FlipWidget(
+        c, [alpha](QPainter &p, const QSizeF &f, std::optional<int> v) {
+            p.fillRect(QRectF(QPointF(0, 0), f), QColor::fromRgba(faceColor(v, alpha)));
+        },
+        initial);
+}
+
+QImage render(QWidget *w)
+{
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Card at (30, 30), 200 x 182: upper half rows 30..119, hinge 120..121,
+// lower half 122..211.
+struct Samples {
+    QRgb upperTop, upperNearHinge, lowerNearHinge, lowerBottom;
+};
+Samples sample(FlipWidget *w)
+{
+    const QImage img = render(w);
+    return {img.pixel(130, 33), img.pixel(130, 115), img.pixel(130, 126), img.pixel(130, 208)};
+}
+
+TEST(FlipWidget, HalvesFoldInOrder)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0));
+    const QRgb oldC = faceColor(0, 255), newC = faceColor(1, 255);
+    Samples s = sample(w.get());
+    EXPECT_EQ(s.upperTop, oldC);
+    EXPECT_EQ(s.lowerBottom, oldC);
+
+    w->pushValue(1);
+    struct Case {
+        int ms;
+        QRgb upperTop, upperNearHinge, lowerNearHinge, lowerBottom;
+    } cases[] = {
+        {0, oldC, oldC, oldC, oldC},
+        {300, newC, oldC, oldC, oldC},  // old upper half folding, new one behind it
+        {450, newC, newC, newC, oldC},  // new lower half falling over the old one
+        {800, newC, newC, newC, newC},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ms);
+        w->setFlipTime(c.ms);
+        s = sample(w.get());
+        EXPECT_EQ(s.upperTop, c.upperTop);
+        EXPECT_EQ(s.upperNearHinge, c.upperNearHinge);
+        EXPECT_EQ(s.lowerNearHinge, c.lowerNearHinge);
+        EXPECT_EQ(s.lowerBottom, c.lowerBottom);
+    }
+    EXPECT_FALSE(w->isFlipping());  // no animation runs once the flip is over
+}
+
+TEST(FlipWidget, NothingShowsUnderTheBouncingFlap)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0, 255, 3));
+    w->pushValue(1);
+    w->setFlipTime(672);  // top of the bounce
+    const QImage img = render(w.get());
+    const QRect card = w->cardRect();
+    EXPECT_EQ(qAlpha(img.pixel(card.center().x(), card.bottom() - 1)), 0);
+    EXPECT_EQ(img.pixel(card.center().x(), card.bottom() - 12), faceColor(1, 255));
+    w->setFlipTime(800);
+    EXPECT_EQ(render(w.get()).pixel(card.center().x(), card.bottom() - 1), faceColor(1, 255));
+}
+
+TEST(FlipWidget, TransparentRestingHalfDoesNotShowThroughTheFlap)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0, 128));
+    w->pushValue(1);
+    w->setFlipTime(300);
+    const Samples s = sample(w.get());
+    // Under the folding flap: the flap alone (old, red), half transparent.
+    EXPECT_NEAR(qAlpha(s.upperNearHinge), 128, 3);
+    EXPECT_EQ(qGreen(s.upperNearHinge), 0);
+    // Above it the new upper half, alone too.
+    EXPECT_NEAR(qAlpha(s.upperTop), 128, 3);
+    EXPECT_EQ(qRed(s.upperTop), 0);
+}
+
+TEST(FlipWidget, StreamValues)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(5));
+    EXPECT_FALSE(w->isFlipping());
+    // The first value flips even when it equals the one shown.
+    w->pushValue(5);
+    EXPECT_TRUE(w->isFlipping());
+    w->setFlipTime(300);
+    w->pushValue(5);  // later equal values do nothing
+    EXPECT_NEAR(w->progress(), 300.0 / 800, 1e-9);
+
+    // A value mid-flip restarts at once; the card it was heading for is the old one.
+    w->pushValue(6);
+    w->setFlipTime(200);
+    w->pushValue(7);
+    EXPECT_EQ(w->previousValue(), 6);
+    EXPECT_EQ(w->currentValue(), 7);
+    EXPECT_EQ(w->progress(), 0.0);
+    EXPECT_TRUE(w->isFlipping());
+    w->setFlipTime(800);
+    EXPECT_FALSE(w->isFlipping());
+}
+
+TEST(FlipWidget, FacesArePaintedOncePerValue)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0));
+    render(w.get());
+    const int atRest = w->faceBuilds();
+    w->pushValue(1);
+    const int afterValue = w->faceBuilds();
+    EXPECT_EQ(afterValue, atRest + 1);
+    for (int ms = 0; ms <= 800; ms += 40) {
+        w->setFlipTime(ms);
+        render(w.get());
+    }
+    EXPECT_EQ(w->faceBuilds(), afterValue);
+}
+
+TEST(FlipWidget, HingeStrip)
+{
+    FlipWidgetConfig c;
+    c.overflowMargin = 30;
+    c.hingeColor = 0xFF00FF00u;
+    c.hingeLength = 100;
+    auto paint = [](QPainter &p, const QSizeF &f, std::optional<int>) { p.fillRect(QRectF(QPointF(0, 0), f), Qt::red); };
+    std::unique_ptr<FlipWidget> colored(new FlipWidget(c, paint, 0));
+    QImage img = render(colored.get());
+    EXPECT_EQ(img.pixel(130, 120), 0xFF00FF00u);  // painted, 100 long, centred
+    EXPECT_EQ(qAlpha(img.pixel(60, 120)), 0);
+    c.hingeColor.reset();
+    std::unique_ptr<FlipWidget> empty(new FlipWidget(c, paint, 0));
+    img = render(empty.get());
+    EXPECT_EQ(qAlpha(img.pixel(130, 120)), 0);  // an empty 2-unit gap
+    EXPECT_EQ(qAlpha(img.pixel(130, 121)), 0);
+    EXPECT_EQ(img.pixel(130, 119), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(130, 122), 0xFFFF0000u);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The Tavlen executable as a user starts it: each role writes its own log in
+// the per-user temporary folder ($XDG_RUNTIME_DIR/tavlen).
+#include "common/test_support.h"
+#include "main/app_entry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        for (const char *d : {"run", "home", "config", "data", "cache"})
+            QDir().mkpath(m_home.filePath(d));
+        QFile::setPermissions(m_home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner);
+    }
+    void TearDown() override
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void start(const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
+        env.insert("HOME", m_home.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TAVLEN_EXECUTABLE), arguments);
+        ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
+    }
+
+    QString logPath(const QString &index) const { return m_home.filePath("run/tavlen/tavlen" + index + ".log"); }
+
+    QString log(const QString &index) const
+    {
+        QFile f(logPath(index));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Waits until the log holds every line (the process is slow under the sanitizers).
+    bool logHas(const QString &index, const QStringList &lines)
+    {
+        return TestSupport::waitFor(
+            [&] {
+                const QString text = log(index);
+                return std::all_of(lines.begin(), lines.end(), [&](const QString &l) { return text.contains(l); });
+            },
+            60000);
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+TEST_F(HostTest, NoArgumentRunsTheMainWindow)
+{
+    start({});
+    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Window show"})) << log("").toStdString();
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}
+
+TEST_F(HostTest, ScreenSaverOfMonitorTwoWritesItsOwnLog)
+{
+    OrderedJson json;
+    json["name"] = "screen_saver";
+    json["screen_index"] = 2;
+    start({encodeLaunchArgument(json)});
+    EXPECT_TRUE(logHas("2", {"Startup with screenSaver mode", "Window show"})) << log("2").toStdString();
+    EXPECT_FALSE(QFile::exists(logPath("")));
+}
+
+TEST_F(HostTest, InstallerReportRunEndsByItself)
+{
+    start({"--report-install", "--install-method=setup"});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(logPath("_stat")));
+    EXPECT_FALSE(QFile::exists(logPath("")));
+}
+
+TEST_F(HostTest, RedirectStartsTheMainRole)
+{
+    start({"--redirect", "tavlen://login?token=abc"});
+    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Window show"})) << log("").toStdString();
+    EXPECT_FALSE(log("").contains("token=abc"));
+}
+
+}  // namespace

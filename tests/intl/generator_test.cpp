@@ -1,0 +1,63 @@
+// The catalogue generator: a good catalogue set generates S, a broken one
+// stops with a message that names the file, the key and the fault.
+#include "intl_test_support.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct GenResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+GenResult runGenerator(const QString &fixture, const QString &outDir)
+{
+    QDir dir(TestSupport::fixturePath(QStringLiteral("intl/") + fixture));
+    QStringList args{QStringLiteral(TAVLEN_INTL_GENERATOR), QStringLiteral("--out"), outDir};
+    for (const QString &f : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        args << dir.filePath(f);
+    QProcess p;
+    p.start(QStringLiteral(TAVLEN_PYTHON), args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(CatalogueGenerator, GoodCataloguesGenerateTheAccessor)
+{
+    QTemporaryDir out;
+    const GenResult r = runGenerator("good", out.path());
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QFile header(out.filePath("s.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QByteArray h = header.readAll();
+    EXPECT_TRUE(h.contains("QString focusDurationHoursMinutes(int hours, int minutes) const;"));
+    EXPECT_TRUE(h.contains("QString saveFailed(const QString &error) const;"));
+    EXPECT_TRUE(h.contains("QString cancel() const;"));
+}
+
+TEST(CatalogueGenerator, BrokenCataloguesStopWithAClearMessage)
+{
+    const struct {
+        const char *fixture, *message;
+    } cases[] = {
+        {"unknown_key", "zh_CN.json: unknown key 'cancle'"},
+        {"missing_key", "zh_CN.json: missing key 'ok'"},
+        {"placeholder_missing", "zh_CN.json: 'saveFailed': placeholder {error} is missing"},
+        {"placeholder_repeated", "zh_CN.json: 'saveFailed': placeholder {error} is repeated 2 times"},
+        {"placeholder_undeclared", "zh_CN.json: 'saveFailed': placeholder {err} is not declared"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir out;
+        const GenResult r = runGenerator(c.fixture, out.path());
+        EXPECT_EQ(r.exitCode, 1) << c.fixture;
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.message))) << c.fixture << ": " << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains("the text accessor was not generated")) << c.fixture;
+        EXPECT_FALSE(QFile::exists(out.filePath("s.h"))) << c.fixture;
+    }
+}

@@ -1,0 +1,70 @@
+// Per-root wiring: the provider's locale matching, the scope S::of reads,
+// Qt's own translations and the layout direction.
+#include "intl_test_support.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+using intl::AppLocalizationDelegate;
+
+TEST_F(IntlTest, ProviderSupportsLanguagesAndMatchesCountries)
+{
+    const struct {
+        const char *language, *country;
+        bool supported;
+        const char *matched;
+    } cases[] = {
+        {"zh", "HK", true, "zh_CN"}, {"zh", "TW", true, "zh_TW"}, {"pt", "BR", true, "pt_PT"},
+        {"en", "GB", true, "en"},    {"en", "US", true, "en"},    {"ar", "SA", true, "ar_SA"},
+        {"ko", "KR", false, "en"},   {"iw", "IL", false, "en"},   {"de", "AT", true, "de_DE"},
+    };
+    for (const auto &c : cases) {
+        const auto code = locale(c.language, c.country);
+        EXPECT_EQ(AppLocalizationDelegate::isSupported(code), c.supported) << code.name().toStdString();
+        EXPECT_EQ(AppLocalizationDelegate::match(code).name(), QString::fromLatin1(c.matched)) << code.name().toStdString();
+    }
+    EXPECT_FALSE(AppLocalizationDelegate::shouldReload(AppLocalizationDelegate{}));
+}
+
+TEST_F(IntlTest, RootScopeHoldsTheLoadedAccessor)
+{
+    QWidget root;
+    auto *child = new QWidget(&root);
+    auto *grandChild = new QWidget(child);
+    EXPECT_EQ(S::maybeOf(grandChild), nullptr);
+
+    intl::LocalizationScope *scope = intl::wireRoot(&root, locale("pt", "BR"));
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->locale().name(), "pt_PT");  // matched before loading
+    EXPECT_EQ(intl::defaultLocaleName(), "pt_PT");
+    EXPECT_EQ(S::maybeOf(grandChild), &scope->accessor());
+    EXPECT_EQ(&S::of(child), &scope->accessor());
+
+    // The same matched locale does not load again.
+    intl::setDefaultLocaleName("zh_CN");
+    EXPECT_EQ(intl::wireRoot(&root, locale("pt", "PT")), scope);
+    EXPECT_EQ(intl::defaultLocaleName(), "zh_CN");
+}
+
+TEST_F(IntlTest, ArabicLaysOutRightToLeft)
+{
+    QWidget root;
+    intl::wireRoot(&root, locale("ar", "SA"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
+    intl::wireRoot(&root, locale("zh", "CN"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(IntlTest, QtStandardDialogTextsFollowTheLanguage)
+{
+    QWidget root;
+    intl::wireRoot(&root, locale("zh", "TW"));
+    EXPECT_EQ(intl::installedToolkitLanguage(), "zh_TW");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    intl::wireRoot(&root, locale("en", "US"));
+    EXPECT_TRUE(intl::installedToolkitLanguage().isEmpty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}

@@ -1,0 +1,444 @@
+#!/usr/bin/env python3
+"""Builds the text accessor S and the compiled catalogue tables.
+
+Usage: gen_intl.py --out DIR CATALOGUE.json...
+
+Each catalogue file is named after its locale name (en.json, zh_CN.json, ...)
+and maps message keys to texts. A text names its arguments as {name}; "{{"
+and "}}" stand for literal braces. The English file is the source of the key
+set: every key it holds is a key of S, and each parametrised key declares its
+arguments, in accessor order, under "@<key>":
+
+    "focusDurationHoursMinutes": "{hours} h {minutes} min",
+    "@focusDurationHoursMinutes": {"placeholders": {"hours": {"type": "int"},
+                                                    "minutes": {"type": "int"}}}
+
+Argument types are "int" and "String". Texts are copied code point for code
+point; nothing is normalised.
+
+The build stops (exit status 1, one line per fault on stderr) when a
+catalogue holds a key English does not know, lacks a key it must carry, or
+uses a placeholder that is missing, repeated or not declared.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+# The ten catalogue names, in the order of the catalogue table.
+CATALOGUE_NAMES = ["ar_SA", "de_DE", "en", "es_ES", "fr_FR", "ja_JP", "nl_NL", "pt_PT", "zh_CN", "zh_TW"]
+
+# Catalogues that carry every key.
+FULL_CATALOGUES = {"en", "zh_CN", "zh_TW"}
+
+# Keys the further catalogues (every catalogue outside FULL_CATALOGUES) leave
+# to English. They carry every other key and no key of this list.
+FURTHER_OMISSIONS = [
+    "displayProtectionDialogTitle",
+    "displayProtectionDisclaimer",
+    "displayProtectionHowItWorks",
+    "displayProtectionImportant",
+    "displayProtectionIntro",
+    "displayProtectionMechanism",
+    "displayProtectionSuggestions",
+    "displayProtectionTip",
+    "emailVerification",
+    "fileNotExist",
+    "networkErrorPleaseRetry",
+    "phoneVerification",
+]
+
+ARG_TYPES = {"int": "int", "String": "const QString &"}
+
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+    "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval",
+    "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
+    "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern",
+    "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+    "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
+    "register", "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true",
+    "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
+    "wchar_t", "while", "xor", "xor_eq",
+    # Names S itself uses.
+    "load", "current", "of", "maybeOf",
+}
+
+KEY_RE = re.compile(r"^[a-z][A-Za-z0-9]*$")
+NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
+
+
+class CatalogueError(Exception):
+    pass
+
+
+def accessor_name(key):
+    """C++ name of a key's accessor: the key itself, or the key and an
+    underscore where the key is a C++ keyword (delete_, and_)."""
+    return key + "_" if key in CPP_KEYWORDS else key
+
+
+def parse_text(text):
+    """Splits a text into pieces: ("lit", str) and ("arg", name)."""
+    pieces = []
+    lit = []
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if c == "{":
+            if i + 1 < n and text[i + 1] == "{":
+                lit.append("{")
+                i += 2
+                continue
+            end = text.find("}", i + 1)
+            if end < 0:
+                raise CatalogueError("unclosed '{' at offset %d" % i)
+            name = text[i + 1:end]
+            if not NAME_RE.match(name):
+                raise CatalogueError("bad placeholder '{%s}'" % name)
+            if lit:
+                pieces.append(("lit", "".join(lit)))
+                lit = []
+            pieces.append(("arg", name))
+            i = end + 1
+            continue
+        if c == "}":
+            if i + 1 < n and text[i + 1] == "}":
+                lit.append("}")
+                i += 2
+                continue
+            raise CatalogueError("stray '}' at offset %d (write '}}' for a brace)" % i)
+        lit.append(c)
+        i += 1
+    if lit:
+        pieces.append(("lit", "".join(lit)))
+    return pieces
+
+
+def load_json(path, errors):
+    def no_duplicates(pairs):
+        seen = {}
+        for k, v in pairs:
+            if k in seen:
+                errors.append("%s: key '%s' appears twice" % (path, k))
+            seen[k] = v
+        return seen
+
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+        text = raw.decode("utf-8")
+    except (OSError, UnicodeDecodeError) as e:
+        errors.append("%s: cannot read as UTF-8: %s" % (path, e))
+        return None
+    if text.startswith("\ufeff"):
+        errors.append("%s: starts with a byte-order mark" % path)
+        return None
+    try:
+        data = json.loads(text, object_pairs_hook=no_duplicates)
+    except json.JSONDecodeError as e:
+        errors.append("%s: not valid JSON: %s" % (path, e))
+        return None
+    if not isinstance(data, dict):
+        errors.append("%s: the top level must be an object" % path)
+        return None
+    return data
+
+
+def read_english(path, errors):
+    data = load_json(path, errors)
+    if data is None:
+        return None
+    keys = {}
+    for key, value in data.items():
+        if key.startswith("@"):
+            continue
+        if not KEY_RE.match(key):
+            errors.append("%s: '%s' is not a lower-camel-case key" % (path, key))
+            continue
+        if not isinstance(value, str):
+            errors.append("%s: '%s' must be a text" % (path, key))
+            continue
+        meta = data.get("@" + key, {})
+        declared = []
+        if not isinstance(meta, dict):
+            errors.append("%s: '@%s' must be an object" % (path, key))
+            meta = {}
+        placeholders = meta.get("placeholders", {})
+        if not isinstance(placeholders, dict):
+            errors.append("%s: '@%s.placeholders' must be an object" % (path, key))
+            placeholders = {}
+        for name, spec in placeholders.items():
+            t = spec.get("type") if isinstance(spec, dict) else None
+            if t not in ARG_TYPES:
+                errors.append("%s: '%s' declares argument '%s' with type %r (use \"int\" or \"String\")"
+                              % (path, key, name, t))
+                continue
+            if not NAME_RE.match(name) or name in CPP_KEYWORDS:
+                errors.append("%s: '%s' declares an argument named '%s', which is not usable" % (path, key, name))
+                continue
+            declared.append((name, t))
+        keys[key] = declared
+    for meta_key in data:
+        if meta_key.startswith("@") and not meta_key.startswith("@@") and meta_key[1:] not in keys:
+            errors.append("%s: '%s' describes a key that the file does not hold" % (path, meta_key))
+    return data, keys
+
+
+def check_text(path, key, text, declared, errors):
+    try:
+        pieces = parse_text(text)
+    except CatalogueError as e:
+        errors.append("%s: '%s': %s" % (path, key, e))
+        return None
+    names = [p[1] for p in pieces if p[0] == "arg"]
+    declared_names = [d[0] for d in declared]
+    ok = True
+    for name in names:
+        if name not in declared_names:
+            errors.append("%s: '%s': placeholder {%s} is not declared (declared: %s)"
+                          % (path, key, name, ", ".join(declared_names) or "none"))
+            ok = False
+    for name in declared_names:
+        c = names.count(name)
+        if c == 0:
+            errors.append("%s: '%s': placeholder {%s} is missing" % (path, key, name))
+            ok = False
+        elif c > 1:
+            errors.append("%s: '%s': placeholder {%s} is repeated %d times" % (path, key, name, c))
+            ok = False
+    if not ok:
+        return None
+    return [(p[0], p[1] if p[0] == "lit" else declared_names.index(p[1])) for p in pieces]
+
+
+def read_catalogues(paths):
+    errors = []
+    by_locale = {}
+    for path in paths:
+        stem = os.path.splitext(os.path.basename(path))[0]
+        if stem not in CATALOGUE_NAMES:
+            errors.append("%s: '%s' is not a catalogue name (known: %s)" % (path, stem, ", ".join(CATALOGUE_NAMES)))
+            continue
+        if stem in by_locale:
+            errors.append("%s: a second catalogue for '%s'" % (path, stem))
+            continue
+        by_locale[stem] = path
+    if "en" not in by_locale:
+        errors.append("no English catalogue (en.json) given")
+        return None, errors
+
+    english = read_english(by_locale["en"], errors)
+    if english is None:
+        return None, errors
+    _, declared = english
+    all_keys = sorted(declared)  # ascending code-unit order
+    key_set = set(all_keys)
+
+    names = {k: accessor_name(k) for k in all_keys}
+    clash = {}
+    for k, n in names.items():
+        clash.setdefault(n, []).append(k)
+    for n, ks in clash.items():
+        if len(ks) > 1:
+            errors.append("keys %s share the accessor name '%s'" % (", ".join(ks), n))
+
+    tables = {}
+    for locale in CATALOGUE_NAMES:
+        path = by_locale.get(locale)
+        if path is None:
+            tables[locale] = None
+            continue
+        data = english[0] if locale == "en" else load_json(path, errors)
+        if data is None:
+            continue
+        tag = data.get("@@locale")
+        if tag is not None and tag != locale:
+            errors.append("%s: '@@locale' is '%s' but the file name says '%s'" % (path, tag, locale))
+        entries = {}
+        for key, value in data.items():
+            if key.startswith("@"):
+                if locale != "en" and not key.startswith("@@"):
+                    errors.append("%s: '%s': only the English catalogue describes arguments" % (path, key))
+                continue
+            if key not in key_set:
+                errors.append("%s: unknown key '%s' (not in the English catalogue)" % (path, key))
+                continue
+            if not isinstance(value, str):
+                errors.append("%s: '%s' must be a text" % (path, key))
+                continue
+            pieces = check_text(path, key, value, declared[key], errors)
+            if pieces is not None:
+                entries[key] = pieces
+        if locale in FULL_CATALOGUES:
+            expected = key_set
+        else:
+            expected = key_set - set(FURTHER_OMISSIONS)
+            for key in data:
+                if key in FURTHER_OMISSIONS:
+                    errors.append("%s: carries '%s', which this catalogue leaves to English" % (path, key))
+        for key in all_keys:
+            if key in expected and key not in data:
+                errors.append("%s: missing key '%s'" % (path, key))
+        tables[locale] = entries
+    return (all_keys, declared, tables), errors
+
+
+def cpp_u16(s):
+    """A char16_t literal holding s exactly (every non-ASCII code point escaped)."""
+    out = ['u"']
+    for ch in s:
+        o = ord(ch)
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "?":
+            out.append("\\?")  # no trigraphs
+        elif 0x20 <= o < 0x7F:
+            out.append(ch)
+        elif o <= 0xFFFF:
+            if 0xD800 <= o <= 0xDFFF:
+                raise CatalogueError("lone surrogate U+%04X" % o)
+            out.append("\\u%04X" % o)
+        else:
+            out.append("\\U%08X" % o)
+    out.append('"')
+    return "".join(out)
+
+
+def u16len(s):
+    return sum(2 if ord(c) > 0xFFFF else 1 for c in s)
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, "r", encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+HEADER_NOTE = "// Generated by tools/intl_gen/gen_intl.py from app/generated/intl/catalogues. Do not edit.\n"
+
+
+def params(decl):
+    return ", ".join(("%s%s" if ARG_TYPES[t].endswith("&") else "%s %s") % (ARG_TYPES[t], n) for n, t in decl)
+
+
+def emit(out_dir, model):
+    all_keys, declared, tables = model
+    os.makedirs(out_dir, exist_ok=True)
+
+    # s.h
+    h = [HEADER_NOTE, "#pragma once\n\n#include \"generated/intl/locale_code.h\"\n\n#include <QString>\n\nclass QLocale;\nclass QObject;\n\n"]
+    h.append("namespace intl {\n\n// Message keys, in ascending code-unit order.\nenum class Key : int {\n")
+    for i, k in enumerate(all_keys):
+        h.append("    %s = %d,\n" % (accessor_name(k), i))
+    h.append("};\n\ninline constexpr int kKeyCount = %d;\n\n}  // namespace intl\n\n" % len(all_keys))
+    h.append("// The text accessor: one accessor per message key, named like the key\n"
+             "// (a key that is a C++ keyword gets a trailing underscore: delete_, and_).\n"
+             "// S holds no state: every S returns the same texts, which depend only on\n"
+             "// the default locale name that the latest load set.\n"
+             "class S {\npublic:\n"
+             "    // Loads the catalogue of the locale and makes it the default; complete on return.\n"
+             "    static S load(const intl::LocaleCode &locale);\n"
+             "    static S load(const QLocale &locale);\n"
+             "    // The S of the latest load.\n"
+             "    static const S &current();\n"
+             "    // The S of the localization scope of the root that holds the object, if any.\n"
+             "    static const S *maybeOf(const QObject *context);\n"
+             "    static const S &of(const QObject *context);\n\n")
+    for k in all_keys:
+        h.append("    QString %s(%s) const;\n" % (accessor_name(k), params(declared[k])))
+    h.append("};\n")
+    write_if_changed(os.path.join(out_dir, "s.h"), "".join(h))
+
+    # s.cpp
+    c = [HEADER_NOTE, "#include \"generated/intl/s.h\"\n\n#include \"generated/intl/message_lookup.h\"\n\n"]
+    for k in all_keys:
+        d = declared[k]
+        c.append("QString S::%s(%s) const\n{\n" % (accessor_name(k), params(d)))
+        if not d:
+            c.append("    return intl::lookupMessage(intl::Key::%s, {});\n}\n\n" % accessor_name(k))
+        else:
+            conv = ", ".join("QString::number(%s)" % n if t == "int" else n for n, t in d)
+            c.append("    const QString args[] = {%s};\n" % conv)
+            c.append("    return intl::lookupMessage(intl::Key::%s, args);\n}\n\n" % accessor_name(k))
+    write_if_changed(os.path.join(out_dir, "s.cpp"), "".join(c))
+
+    # catalogues.cpp
+    t = [HEADER_NOTE, "#include \"generated/intl/catalogue_data.h\"\n\nnamespace intl::data {\n\n"]
+    t.append("const char16_t *const kKeyNames[] = {\n")
+    for k in all_keys:
+        t.append("    %s,\n" % cpp_u16(k))
+    t.append("};\n\nconst int kArgCounts[] = {\n")
+    for k in all_keys:
+        t.append("    %d,\n" % len(declared[k]))
+    t.append("};\n\n")
+    present = []
+    for locale in CATALOGUE_NAMES:
+        entries = tables.get(locale)
+        if entries is None:
+            continue
+        present.append(locale)
+        ident = locale.replace("-", "_")
+        t.append("namespace {\n")
+        for k in all_keys:
+            pieces = entries.get(k)
+            if pieces is None or not pieces:
+                continue
+            t.append("const Piece p_%s_%s[] = {" % (ident, k))
+            t.append(", ".join("{%s, %d, -1}" % (cpp_u16(v), u16len(v)) if kind == "lit" else "{nullptr, 0, %d}" % v
+                               for kind, v in pieces))
+            t.append("};\n")
+        t.append("}  // namespace\n\nconst Entry kEntries_%s[] = {\n" % ident)
+        for k in all_keys:
+            pieces = entries.get(k)
+            if pieces is None:
+                t.append("    {false, nullptr, 0},\n")
+            elif not pieces:
+                t.append("    {true, nullptr, 0},\n")
+            else:
+                t.append("    {true, p_%s_%s, %d},\n" % (ident, k, len(pieces)))
+        t.append("};\n\n")
+    t.append("const CatalogueTable kCatalogueTables[] = {\n")
+    for locale in CATALOGUE_NAMES:
+        if locale in present:
+            t.append("    {%s, kEntries_%s},\n" % (cpp_u16(locale), locale.replace("-", "_")))
+        else:
+            t.append("    {%s, nullptr},\n" % cpp_u16(locale))
+    t.append("};\n\nconst int kCatalogueTableCount = %d;\n\n}  // namespace intl::data\n" % len(CATALOGUE_NAMES))
+    write_if_changed(os.path.join(out_dir, "catalogues.cpp"), "".join(t))
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description="Generate the text accessor S and the catalogue tables.")
+    ap.add_argument("--out", help="output folder (omit to check the catalogues only)")
+    ap.add_argument("catalogues", nargs="+")
+    a = ap.parse_args(argv)
+    model, errors = read_catalogues(a.catalogues)
+    if not errors and a.out:
+        try:
+            emit(a.out, model)
+        except CatalogueError as e:
+            errors.append(str(e))
+    if errors:
+        for e in errors:
+            sys.stderr.write("gen_intl: error: %s\n" % e)
+        sys.stderr.write("gen_intl: %d error(s); the text accessor was not generated\n" % len(errors))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
