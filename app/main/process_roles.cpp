@@ -5,6 +5,8 @@
 #include "main/placeholder_page.h"
 #include "main/startup_hooks.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_services.h"
+#include "utils/player_manager.h"
 
 // Minimal role start-up: the log, the settings store and a placeholder page.
 // The full routines (single instance, services) replace these.
@@ -15,6 +17,7 @@ namespace {
 void startSettings(RunMode mode)
 {
     StartupHooks::instance().setRunMode = [](RunMode runMode) { SettingsManager::_runMode = runMode; };
+    SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
     SettingsManager::init(mode);
 }
 }  // namespace
