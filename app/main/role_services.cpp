@@ -1,5 +1,6 @@
 #include "main/role_services.h"
 
+#include "flip_clock/screensaver_input_exit.h"
 #include "main/placeholder_page.h"
 #include "settings/settings_manager.h"
 
@@ -42,7 +43,15 @@ void RoleServices::reset()
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
     makeSettingsApp = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
-    makeScreenSaverApp = [](bool) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    makeScreenSaverApp = [](bool) -> QWidget * {
+        auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
+        // Any key or pointer event ends the screensaver once the page is ready
+        // (the clock page takes this over).
+        auto *inputExit = new ScreensaverInputExit(page);
+        inputExit->monitorMouseAndKeyboard();
+        inputExit->pageBuilt();
+        return page;
+    };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));

@@ -81,7 +81,7 @@ QString writeAtomically(const QString &path, const QByteArray &bytes, bool priva
 
 // The file's object, or nothing when it cannot be read as one. A missing or
 // empty file is an empty object.
-std::optional<OrderedJson> readObject(const QString &path, QString *why)
+std::optional<OrderedJson> readObject(const QString &path, QString *why, QByteArray *content = nullptr)
 {
     QFile file(path);
     if (!file.exists())
@@ -91,6 +91,8 @@ std::optional<OrderedJson> readObject(const QString &path, QString *why)
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
+    if (content)
+        *content = bytes;
     if (bytes.trimmed().isEmpty())
         return OrderedJson::object();
     try {
@@ -170,7 +172,7 @@ void JsonFileStore::load()
     const bool locked = lock.tryLock(kLockWaitMs);
 
     QString why;
-    std::optional<OrderedJson> object = readObject(m_path, &why);
+    std::optional<OrderedJson> object = readObject(m_path, &why, &m_loadedBytes);
     if (!object) {
         const QString aside = corruptCopyPath(m_path);
         const bool moved = QFile::rename(m_path, aside);
@@ -268,7 +270,9 @@ void JsonFileStore::runWrite(const Changes &changes)
 QString JsonFileStore::keepCopyAside(const QString &reason)
 {
     const QString aside = corruptCopyPath(m_path);
-    const bool copied = QFile::copy(m_path, aside);
+    QFile copy(aside);
+    const bool copied = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                        copy.write(m_loadedBytes) == m_loadedBytes.size() && copy.flush();
     logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); %3")
                 .arg(m_fileName, reason, copied ? QStringLiteral("kept a copy as ") + QFileInfo(aside).fileName()
                                                  : QStringLiteral("no copy could be kept")));

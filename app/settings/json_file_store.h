@@ -65,7 +65,7 @@ public:
     QFuture<void> remove(const std::string &key);
     QFuture<void> apply(const Changes &changes);
 
-    // Copies the file as it now is on disk to "<file>.corrupt-<timestamp>";
+    // Keeps the file as it was when the store opened as "<file>.corrupt-<timestamp>";
     // used when the load found values it could not use. Returns the copy's path.
     QString keepCopyAside(const QString &reason);
 
@@ -92,6 +92,7 @@ private:
     QString m_path;
     bool m_private = false;
     OrderedJson m_data = OrderedJson::object();
+    QByteArray m_loadedBytes;  // the file's content when the store opened
     mutable std::mutex m_dataMutex;  // the writer copies m_data under it; the UI thread writes under it
     Changes m_failed;                // writer thread only: changes of failed writes, retried with the next
 };

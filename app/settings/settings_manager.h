@@ -213,6 +213,11 @@ public:
     static QLocale resolveLocale(const QLocale &systemLocale);
     static QString convertSimplifiedToTraditional(const QString &text);
     static QFuture<void> setSolarLunarIndex(int index);
+    // The date line of the displayed time in the interface language, and the
+    // slogan with its DaysUntil(...) placeholders counted from today
+    // (settings_manager_date.cpp).
+    static QString formatNowDate();
+    static QString getFormatSlogan();
 
     // --- display and sound setters ----------------------------------------
     static QFuture<void> setShowSeconds(bool value);
