@@ -1,6 +1,6 @@
 #include "main/role_services.h"
 
-#include "flip_clock/screensaver_input_exit.h"
+#include "flip_clock/flip_clock_page.h"
 #include "main/placeholder_page.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
@@ -48,16 +48,10 @@ void RoleServices::reset()
     syncCompactAppearance = [](int, QString *) { return true; };
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
-    makeSettingsApp = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
-    makeScreenSaverApp = [](bool) -> QWidget * {
-        auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
-        // Any key or pointer event ends the screensaver once the page is ready
-        // (the clock page takes this over).
-        auto *inputExit = new ScreensaverInputExit(page);
-        inputExit->monitorMouseAndKeyboard();
-        inputExit->pageBuilt();
-        return page;
-    };
+    // The main window and every screensaver window show the clock page (in the
+    // screensaver role it ends the process on input once it is ready).
+    makeSettingsApp = []() -> QWidget * { return new FlipClockPage; };
+    makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));
