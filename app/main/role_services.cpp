@@ -3,6 +3,8 @@
 #include "flip_clock/screensaver_input_exit.h"
 #include "main/placeholder_page.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_services.h"
+#include "utils/player_manager.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +24,11 @@ bool RoleServices::isWellFormedToken(const QString &token)
 
 void RoleServices::reset()
 {
-    initSettings = [](RunMode mode) { SettingsManager::init(mode); };
+    initSettings = [](RunMode mode) {
+        // The store starts the audio engine at the end of its start-up.
+        SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        SettingsManager::init(mode);
+    };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };

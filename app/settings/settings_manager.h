@@ -8,6 +8,7 @@
 // (showSeconds -> _showSeconds, focus_white_noise_key -> _focusWhiteNoiseKey).
 // Setters return the future of their own write; callers may ignore it.
 #include "main/app_entry.h"
+#include "settings/bim_sound_info.h"
 #include "settings/image_skin_item.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_types.h"
@@ -301,6 +302,11 @@ public:
     static int effectiveWhiteNoiseType();
     static double effectiveWhiteNoiseVolume();
     static bool effectiveBimSound();
+
+    // Sound model (settings/sound_model.cpp): whether the hourly chime sounds at
+    // an hour (false outside 0..23), and the twelve tick sounds in id order.
+    static bool isHourChimeEnable(int hour);
+    static const QList<BimSoundInfo> _bimSoundList;
 
     // Tests: every field back to its initial value, the stores forgotten.
     static void reset();
