@@ -21,7 +21,10 @@ bool RoleServices::isWellFormedToken(const QString &token)
 
 void RoleServices::reset()
 {
-    initSettings = [](RunMode mode) { SettingsManager::init(mode); };
+    initSettings = [](RunMode mode) {
+        SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
+        SettingsManager::init(mode);
+    };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
