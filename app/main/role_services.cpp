@@ -1,7 +1,10 @@
 #include "main/role_services.h"
 
+#include "flip_clock/screensaver_input_exit.h"
 #include "main/placeholder_page.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_services.h"
+#include "utils/player_manager.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +26,8 @@ void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
         SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
+        // The store starts the audio engine at the end of its start-up.
+        SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
         SettingsManager::init(mode);
     };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
@@ -45,7 +50,15 @@ void RoleServices::reset()
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
     makeSettingsApp = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
-    makeScreenSaverApp = [](bool) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    makeScreenSaverApp = [](bool) -> QWidget * {
+        auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
+        // Any key or pointer event ends the screensaver once the page is ready
+        // (the clock page takes this over).
+        auto *inputExit = new ScreensaverInputExit(page);
+        inputExit->monitorMouseAndKeyboard();
+        inputExit->pageBuilt();
+        return page;
+    };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));

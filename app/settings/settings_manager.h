@@ -9,6 +9,7 @@
 // Setters return the future of their own write; callers may ignore it.
 #include "main/app_entry.h"
 #include "settings/background_carousel.h"
+#include "settings/bim_sound_info.h"
 #include "settings/carousel_revision.h"
 #include "settings/image_skin_item.h"
 #include "settings/json_file_store.h"
@@ -215,6 +216,11 @@ public:
     static QLocale resolveLocale(const QLocale &systemLocale);
     static QString convertSimplifiedToTraditional(const QString &text);
     static QFuture<void> setSolarLunarIndex(int index);
+    // The date line of the displayed time in the interface language, and the
+    // slogan with its DaysUntil(...) placeholders counted from today
+    // (settings_manager_date.cpp).
+    static QString formatNowDate();
+    static QString getFormatSlogan();
 
     // --- display and sound setters ----------------------------------------
     static QFuture<void> setShowSeconds(bool value);
@@ -355,6 +361,11 @@ public:
     static int effectiveWhiteNoiseType();
     static double effectiveWhiteNoiseVolume();
     static bool effectiveBimSound();
+
+    // Sound model (settings/sound_model.cpp): whether the hourly chime sounds at
+    // an hour (false outside 0..23), and the twelve tick sounds in id order.
+    static bool isHourChimeEnable(int hour);
+    static const QList<BimSoundInfo> _bimSoundList;
 
     // Tests: every field back to its initial value, the stores forgotten.
     static void reset();
