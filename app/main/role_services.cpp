@@ -25,6 +25,7 @@ bool RoleServices::isWellFormedToken(const QString &token)
 void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
+        SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
         SettingsManager::init(mode);
