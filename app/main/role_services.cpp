@@ -4,6 +4,8 @@
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_services.h"
+#include "utils/player_manager.h"
 
 #include <QRegularExpression>
 
@@ -23,7 +25,12 @@ bool RoleServices::isWellFormedToken(const QString &token)
 
 void RoleServices::reset()
 {
-    initSettings = [](RunMode mode) { SettingsManager::init(mode); };
+    initSettings = [](RunMode mode) {
+        SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
+        // The store starts the audio engine at the end of its start-up.
+        SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        SettingsManager::init(mode);
+    };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };

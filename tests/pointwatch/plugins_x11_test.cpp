@@ -129,6 +129,23 @@ TEST_F(PluginsX11, SecondListenKeepsOneSourceAndCancelWithoutStreamIsRefused)
     EXPECT_FALSE(envelope->success);
 }
 
+TEST_F(PluginsX11, DestroyingThePluginsRemovesTheSourceOfAnActiveStream)
+{
+    std::vector<std::vector<int64_t>> events;
+    EventChannel channel("mouse_event/event");
+    channel.listen(EncodableValue(int32_t(1)), [&](const EncodableValue &e) { events.push_back(integers(e)); });
+    XTestFakeMotionEvent(display, -1, 70, 80, 0);
+    sync();
+    ASSERT_TRUE(arrives(events, [](const auto &e) { return e[5] == 70 && e[6] == 80; }));
+
+    PluginRegistrar::instance().destroyPlugins();  // the host shuts its plug-ins down
+    const size_t before = events.size();
+    XTestFakeMotionEvent(display, -1, 90, 95, 0);
+    sync();
+    TestSupport::waitFor([] { return false; }, 200);
+    EXPECT_EQ(events.size(), before);
+}
+
 TEST_F(PluginsX11, PlatformVersionAndUnknownMethods)
 {
     MethodChannel channel("mouse_event");
