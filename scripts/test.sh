@@ -2,7 +2,7 @@
 # Builds every target (Linux with sanitizers, Windows cross builds) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix}
 

@@ -3,10 +3,11 @@
 #include "main/app_window.h"
 #include "main/installer_report.h"
 #include "main/logger.h"
+#include "main/process_exit.h"
 #include "main/process_roles.h"
 #include "main/startup_hooks.h"
 
-#include <QTimer>
+#include "platform/timers.h"
 
 namespace app {
 
@@ -25,16 +26,18 @@ AppEntry main(const QStringList &arguments)
     case AppEntryType::plugin: entry = handlePluginAppEntry(entry, arguments); break;
     case AppEntryType::pluginSettings: entry = handlePluginSettingsAppEntry(entry); break;
     }
+    if (ProcessExit::exiting())
+        return entry;  // a second main instance handed over and ends here
     static const char *const names[] = {"settings", "screenSaver", "screenSaverPreview", "plugin", "pluginSettings"};
     logInfo(QStringLiteral("Startup with %1 mode").arg(QLatin1String(names[int(entry.type)])));
 
-    QTimer::singleShot(500, [] { StartupHooks::instance().reportStartup(); });
+    Timers::singleShot(500, [] { StartupHooks::instance().reportStartup(); });
     StartupHooks::instance().setRunMode(entry.runMode);
 
     // Place and show the window once its native handle exists.
     AppWindow *window = AppWindow::instance();
     const AppEntry placed = entry;
-    QTimer::singleShot(0, window, [window, placed] {
+    Timers::singleShot(0, window, [window, placed] {
         window->winId();
         logInfo(QStringLiteral("Window handle %1").arg(quintptr(window->winId())));
         StartupHooks::instance().placeWindow(*window, placed);

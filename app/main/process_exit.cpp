@@ -13,6 +13,7 @@ struct State {
     std::vector<std::pair<int, ProcessExit::Hook>> hooks;
     int nextId = 1;
     bool hooksRan = false;
+    bool exiting = false;
     ProcessExit::ExitFunction exitFunction;
 };
 State &state()
@@ -37,6 +38,7 @@ void ProcessExit::removePreExitHook(int id)
 
 void ProcessExit::exit(int code)
 {
+    state().exiting = true;
     if (!state().hooksRan) {
         state().hooksRan = true;
         const auto hooks = state().hooks;  // a hook may add or remove hooks
@@ -73,11 +75,14 @@ void ProcessExit::exitProcess(int code)
     });
 }
 
+bool ProcessExit::exiting() { return state().exiting; }
+
 void ProcessExit::setExitFunction(ExitFunction function) { state().exitFunction = std::move(function); }
 
 void ProcessExit::reset()
 {
     state().hooks.clear();
     state().hooksRan = false;
+    state().exiting = false;
     state().exitFunction = nullptr;
 }

@@ -16,6 +16,9 @@ public:
     // Runs the hooks (once; an exit asked for again ends at once), then the exit function.
     static void exit(int code);
 
+    // Whether an exit has been asked for: start-up stops at its next step.
+    static bool exiting();
+
     static void setExitFunction(ExitFunction function);  // empty = the real one
     static void reset();  // no hooks, the real exit function
 

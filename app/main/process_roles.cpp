@@ -1,41 +1,193 @@
 #include "main/process_roles.h"
 
+#include "generated/intl/text_loading.h"
 #include "main/app_window.h"
 #include "main/logger.h"
-#include "main/placeholder_page.h"
+#include "main/process_exit.h"
+#include "main/role_services.h"
+#include "main/single_instance.h"
+#include "platform/timers.h"
 
-// Minimal role start-up: the log and a themed placeholder page. The full
-// routines (single instance, settings store, services) replace these.
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+#include <QUrlQuery>
 
-AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &)
+namespace {
+
+RoleServices &services() { return RoleServices::instance(); }
+
+// A positive index from the launch argument; anything else is the default.
+int positiveIndex(const AppEntry &entry, const char *key, int fallback)
 {
+    const auto v = entry.intArg(key);
+    if (!v || *v < 1 || *v > 9999)
+        return fallback;
+    return static_cast<int>(*v);
+}
+
+void startRoot(QWidget *page)
+{
+    if (page)
+        AppWindow::instance()->setPage(page);
+    // The root's locale, texts, Qt's own translations and layout direction.
+    intl::localizeRoot(AppWindow::instance());
+}
+
+}  // namespace
+
+std::optional<QString> redirectToken(const QStringList &arguments)
+{
+    if (arguments.size() != 2 || arguments[0] != QLatin1String("--redirect") ||
+        !arguments[1].contains(QLatin1String("tavlen://user/login")))
+        return std::nullopt;
+    const QUrl url(arguments[1]);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    if (token.isEmpty())
+        return std::nullopt;
+    return token;
+}
+
+void handleSignInRedirect(const QStringList &arguments)
+{
+    const auto token = redirectToken(arguments);
+    if (!token)
+        return;
+    logInfo(QStringLiteral("Sign-in redirect received"));
+    const QString value = *token;
+    services().checkToken(value, [value](bool valid) {
+        if (!valid) {
+            logInfo(QStringLiteral("Sign-in redirect rejected: the token did not check out"));
+            return;
+        }
+        logInfo(QStringLiteral("Sign-in redirect accepted"));
+        services().setUserToken(value);
+    });
+}
+
+ScreenSaverArgs screenSaverArgs(const AppEntry &entry)
+{
+    ScreenSaverArgs out;
+    if (!entry.args)
+        return out;
+    out.screenIndex = positiveIndex(entry, "screen_index", 1);
+    out.audioEnabled = entry.boolArg("audio_enabled").value_or(out.screenIndex == 1);
+    out.appVersion = entry.stringArg("app_version").value_or(QString());
+    return out;
+}
+
+AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
+{
+    if (!SingleInstanceGuard(arguments, [](const QStringList &handedOver) { handleSignInRedirect(handedOver); }))
+        return entry;  // a main instance runs already; this process ends
     initLogger();
-    AppWindow::instance()->setPage(new PlaceholderPage(QStringLiteral("Tavlen")));
+    services().initSettings(RunMode::settings);
+    services().initWeixin();
+    services().initUpdate();
+    services().initStat(true);
+    services().refreshRemoteAdConfig();
+    services().reportPolicyState(QStringLiteral("cold_start"));
+    handleSignInRedirect(arguments);
+    startRoot(services().makeSettingsApp());
+    entry.runMode = RunMode::settings;
     return entry;
 }
 
 AppEntry handleScreenSaverAppEntry(AppEntry entry)
 {
-    const qint64 screen = entry.intArg("screen_index").value_or(1);
-    initLogger(QString::number(screen));
+    const ScreenSaverArgs args = screenSaverArgs(entry);
+    if (!args.appVersion.isEmpty())
+        services().setAppVersion(args.appVersion);
+    initLogger(QString::number(args.screenIndex));
+    services().initSettings(RunMode::screenSaver);
+    services().setScreenIndex(args.screenIndex);
+    services().setScreenSaverAudioEnabled(args.audioEnabled);
+    services().initUpdate();
+    services().initStat(true);
     entry.runMode = RunMode::screenSaver;
-    AppWindow::instance()->setPage(new PlaceholderPage(QStringLiteral("Tavlen %1").arg(screen)));
+    startRoot(services().makeScreenSaverApp(entry.type == AppEntryType::screenSaverPreview));
+    Timers::singleShot(1000, [] { services().statAction(QStringLiteral("screenSaver")); });
     return entry;
 }
 
-AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &)
+AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &arguments)
 {
-    initLogger();
-    entry.runMode = RunMode::plugin;
+    const int index = positiveIndex(entry, "plugin_index", 1);
+    services().pluginStartupSetup(index);
     entry.windowSize = QSize(400, 160);
-    AppWindow::instance()->setPage(new PlaceholderPage(QStringLiteral("Tavlen")));
+    entry.runMode = RunMode::plugin;
+    initLogger();
+    services().initSettings(RunMode::plugin);
+    services().initUpdate();
+    services().initPluginSettings(index);
+    QString error;
+    if (!services().syncCompactAppearance(index, &error))
+        qDebug().noquote() << "sync compact timer appearance failed: " + error;
+    if (services().pluginStartupFlag())
+        services().pluginStartupSetEnabled(true, index, arguments);
+    services().initStat(true);
+    startRoot(services().makePluginApp(index));
+    Timers::singleShot(1000, [] { services().statAction(QStringLiteral("widget")); });
     return entry;
 }
 
 AppEntry handlePluginSettingsAppEntry(AppEntry entry)
 {
-    initLogger();
+    const int index = positiveIndex(entry, "plugin_index", 1);
+    const auto handle = entry.intArg("window_handle").value_or(0);
+    const auto pid = entry.intArg("plugin_pid").value_or(0);
     entry.windowSize = QSize(400, 620);
-    AppWindow::instance()->setPage(new PlaceholderPage(QStringLiteral("Tavlen")));
-    return entry;
+    initLogger();
+    services().initSettings(RunMode::pluginSettings);
+    services().initPluginSettings(index);
+    startRoot(services().makePluginSettingsApp(index, handle > 0 ? platform::WindowHandle(handle) : 0,
+                                               pid > 0 ? pid : 0));
+    return entry;  // run mode stays settings: placed as a settings window
+}
+
+void applyTransparentWindowEffect(QWidget &window)
+{
+    // The Linux form of the transparent backdrop: a frameless translucent
+    // window whose page paints what should be seen.
+    window.setWindowFlag(Qt::FramelessWindowHint, true);
+    window.setAttribute(Qt::WA_TranslucentBackground, true);
+}
+
+void initSettingsWindow(QWidget &window, const QSize &size)
+{
+    window.setMinimumSize(size);
+    window.setMaximumSize(size);
+    window.resize(size);
+    if (QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    applyTransparentWindowEffect(window);
+}
+
+void initScreenSaverWindow(QWidget &window, int screenIndex)
+{
+    const auto list = QGuiApplication::screens();
+    QScreen *screen = (screenIndex >= 1 && screenIndex <= list.size()) ? list[screenIndex - 1]
+                                                                        : QGuiApplication::primaryScreen();
+    window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (screen) {
+        window.setGeometry(screen->geometry());
+        window.setScreen(screen);
+    }
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+}
+
+void initPluginWindow(QWidget &window, const QSize &size)
+{
+    window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
+    window.resize(size);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    applyTransparentWindowEffect(window);
 }

@@ -2,10 +2,42 @@
 #include "main/app_entry.h"
 
 #include <QStringList>
+#include <optional>
 
-// The start-up routine of each role. Each opens the process log, starts the
-// role's services and its root page, and returns the entry as it stands.
+class QWidget;
+
+// The start-up routine of each role: opens the process log, starts the role's
+// services in their fixed order (RoleServices), starts its root page and
+// returns the entry as it stands. The main role first makes sure it is the
+// only main instance; a later one hands its arguments over and the process
+// ends (ProcessExit::exiting() is then true).
 AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments);
 AppEntry handleScreenSaverAppEntry(AppEntry entry);
 AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &arguments);
 AppEntry handlePluginSettingsAppEntry(AppEntry entry);
+
+// The token of a sign-in redirect: exactly two arguments, "--redirect" and a
+// URL containing "tavlen://user/login" with a non-empty query value "token".
+std::optional<QString> redirectToken(const QStringList &arguments);
+
+// Handles a sign-in redirect in a fresh main process and in a running one
+// (arguments from the pipe): the token is checked with the account service
+// before it replaces the stored one. The token never reaches a log.
+void handleSignInRedirect(const QStringList &arguments);
+
+// The screen-saver role's reading of its launch argument.
+struct ScreenSaverArgs {
+    int screenIndex = 1;
+    bool audioEnabled = true;
+    QString appVersion;
+};
+ScreenSaverArgs screenSaverArgs(const AppEntry &entry);
+
+// Window placement: fixed size, centred, transparent backdrop.
+void initSettingsWindow(QWidget &window, const QSize &size);
+void applyTransparentWindowEffect(QWidget &window);
+// The screen-saver window: frameless, topmost, full screen on its monitor
+// (1-based; a monitor that does not exist gives the primary one).
+void initScreenSaverWindow(QWidget &window, int screenIndex);
+// The widget window until the widget area places it from its store: frameless, 400 x 160, centred.
+void initPluginWindow(QWidget &window, const QSize &size);

@@ -2,16 +2,18 @@
 
 #include "main/app_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "main/process_roles.h"
+#include "main/role_services.h"
+#include "settings/settings_manager.h"
 
 namespace {
-void placeCentred(AppWindow &window, const AppEntry &entry)
+// Places the window by the entry's run mode.
+void placeByRole(AppWindow &window, const AppEntry &entry)
 {
-    window.setFixedSize(entry.windowSize);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(entry.windowSize.width() / 2, entry.windowSize.height() / 2));
+    switch (entry.runMode) {
+    case RunMode::screenSaver: initScreenSaverWindow(window, screenSaverArgs(entry).screenIndex); break;
+    case RunMode::plugin: initPluginWindow(window, entry.windowSize); break;
+    default: initSettingsWindow(window, entry.windowSize); break;
     }
 }
 }  // namespace
@@ -26,7 +28,7 @@ StartupHooks &StartupHooks::instance()
 
 void StartupHooks::reset()
 {
-    reportStartup = [] {};
-    setRunMode = [](RunMode) {};
-    placeWindow = placeCentred;
+    reportStartup = [] { RoleServices::instance().statAction(QStringLiteral("startup")); };
+    setRunMode = [](RunMode mode) { SettingsManager::_runMode = mode; };
+    placeWindow = placeByRole;
 }

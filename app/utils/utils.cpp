@@ -3,6 +3,7 @@
 #include "main/app_entry.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
+#include "main/single_instance.h"
 #include "platform/folders.h"
 #include "platform/timers.h"
 
@@ -63,6 +64,8 @@ void Utils::delayedExit(int ms)
 void Utils::restartSettings()
 {
     Timers::singleShot(1000, [] {
+        // The replacement must not find this process still holding the main-instance role.
+        SingleInstance::release();
         const platform::StartResult r = start("open", ownExecutable(), {}, 1);
         qDebug().noquote() << "restartSettings result" << r.code << (r.ok ? "ok" : "failed");
         delayedExit(0);

@@ -6,6 +6,8 @@
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "settings/settings_manager.h"
+#include "settings/settings_services.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -50,6 +52,9 @@ void resetAll()
 {
     for (auto &r : resets())
         r();
+    // The settings store is used by nearly every area: always start it afresh.
+    SettingsManager::reset();
+    SettingsServices::reset();
     resetLogger();
     Clock::reset();
     platform::reset();

@@ -94,6 +94,21 @@ TEST_F(HostTest, InstallerReportRunEndsByItself)
     EXPECT_FALSE(QFile::exists(logPath("")));
 }
 
+TEST_F(HostTest, SecondMainInstanceHandsOverAndExits)
+{
+    start({});
+    ASSERT_TRUE(logHas("", {"Window show"}));
+    QProcess second;
+    second.setProcessEnvironment(m_process.processEnvironment());
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(TAVLEN_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+    EXPECT_EQ(log("").count("Startup with settings mode"), 1);  // the log is still the first one's
+}
+
 TEST_F(HostTest, RedirectStartsTheMainRole)
 {
     start({"--redirect", "tavlen://login?token=abc"});

@@ -1,7 +1,9 @@
+#include "platform/assets.h"
 #include "settings/theme_assets.h"
 
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QSet>
 
 namespace {
@@ -166,4 +168,15 @@ TEST(ThemeTable, CategoryListsForPickers)
         scenery << t.index;
     EXPECT_EQ(scenery, QList<int>({32, 34, 44, 45, 63, 64, 65, 66}));
     EXPECT_EQ(themeCategoryText(ThemeCategory::space), "ThemeCategory.space");
+}
+
+TEST(ThemeTable, EveryThemePictureIsAnAsset)
+{
+    for (const ThemeItem &t : ThemeAssets::themeList()) {
+        if (t.backgroundImage.isEmpty())
+            continue;
+        QImageReader reader(Assets::path(t.backgroundImage));
+        EXPECT_TRUE(reader.canRead()) << t.backgroundImage.toStdString();
+        EXPECT_EQ(reader.size(), QSize(1920, 1080)) << t.backgroundImage.toStdString();
+    }
 }

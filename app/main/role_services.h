@@ -1,0 +1,62 @@
+#pragma once
+#include "main/app_entry.h"
+#include "platform/platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// The services of other areas that the role start-up routines and the
+// installer run call, in the orders those routines fix. An area installs its
+// real call here when it lands; until then the stand-ins below do what can be
+// done locally (the settings store's process fields, placeholder pages) and
+// nothing else. Tests replace them with recorders.
+struct RoleServices {
+    // Settings store (its start-up, process fields and the user token).
+    std::function<void(RunMode mode)> initSettings;
+    std::function<void(int screenIndex)> setScreenIndex;
+    std::function<void(bool enabled)> setScreenSaverAudioEnabled;
+    std::function<void(const QString &token)> setUserToken;
+
+    // Online services.
+    std::function<void()> initWeixin;                           // not awaited
+    std::function<void()> initUpdate;
+    std::function<void(const QString &version)> setAppVersion;  // update and analytics version override
+    std::function<void(bool readScreenSize)> initStat;
+    std::function<void()> refreshRemoteAdConfig;
+    std::function<void(const QString &context)> reportPolicyState;  // not awaited
+    std::function<void(const QString &action)> statAction;         // "startup", "screenSaver", "widget", "settings"
+    // Installer reports; done() runs when the report has been sent (or given up).
+    std::function<void(const QString &method, bool silent, std::function<void()> done)> reportInstall;
+    std::function<void(std::function<void()> done)> reportUninstall;
+
+    // A sign-in token from a redirect is checked with the account service
+    // (a user-info request) before it is stored; done(true) means it is valid.
+    std::function<void(const QString &token, std::function<void(bool valid)> done)> checkToken;
+
+    // Desktop widgets.
+    std::function<void(int index)> pluginStartupSetup;
+    std::function<void(int index)> initPluginSettings;
+    // Copies the widget's colours to the compact timer's appearance file; false + error on failure.
+    std::function<bool(int index, QString *error)> syncCompactAppearance;
+    std::function<bool()> pluginStartupFlag;
+    std::function<void(bool enabled, int index, const QStringList &arguments)> pluginStartupSetEnabled;
+
+    // Root widgets of the roles.
+    std::function<QWidget *()> makeSettingsApp;
+    std::function<QWidget *(bool preview)> makeScreenSaverApp;
+    std::function<QWidget *(int index)> makePluginApp;
+    std::function<QWidget *(int index, platform::WindowHandle widgetWindow, qint64 widgetPid)> makePluginSettingsApp;
+
+    static RoleServices &instance();
+    void reset();  // the stand-ins
+
+    // The stand-in token check: a token is well formed when it has 16 to 512
+    // characters from A-Z a-z 0-9 and "-._~+/=".
+    static bool isWellFormedToken(const QString &token);
+
+private:
+    RoleServices();
+};

@@ -1,0 +1,221 @@
+#include "main/single_instance.h"
+
+#include "main/app_entry.h"
+#include "main/app_window.h"
+#include "main/logger.h"
+#include "main/process_exit.h"
+#include "platform/folders.h"
+#include "utils/utils.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct State {
+    QString key = QStringLiteral("Tavlen");
+    std::unique_ptr<QLockFile> lock;
+    QPointer<QLocalServer> server;
+    SingleInstance::OnArguments onArguments;
+    std::function<void()> bringToFront;
+    int handOverTimeoutMs = 2000;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void defaultBringToFront()
+{
+    AppWindow *w = AppWindow::instance();
+    if (w->isMinimized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    Utils::setForeground(static_cast<platform::WindowHandle>(w->winId()));
+}
+
+void deliver(const QByteArray &message)
+{
+    const auto arguments = SingleInstance::decodeMessage(message);
+    if (!arguments) {
+        qDebug("single instance: dropped a message that does not decode");
+        return;
+    }
+    if (state().onArguments)
+        state().onArguments(*arguments);
+    if (state().bringToFront)
+        state().bringToFront();
+    else
+        defaultBringToFront();
+}
+
+// Reads one message per connection: everything until the client disconnects.
+void acceptClient(QLocalSocket *socket)
+{
+    auto buffer = std::make_shared<QByteArray>();
+    auto tooLong = std::make_shared<bool>(false);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, tooLong] {
+        buffer->append(socket->readAll());
+        if (buffer->size() > SingleInstance::kMaxMessageBytes) {
+            *tooLong = true;
+            buffer->clear();
+            socket->abort();
+        }
+    });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, buffer, tooLong] {
+        buffer->append(socket->readAll());
+        if (!*tooLong && buffer->size() <= SingleInstance::kMaxMessageBytes)
+            deliver(*buffer);
+        else
+            qDebug("single instance: dropped a message over the size limit");
+        socket->deleteLater();
+    });
+    // A client that never finishes is cut off.
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+    if (socket->state() != QLocalSocket::ConnectedState)
+        Q_EMIT socket->disconnected();
+}
+
+bool listen()
+{
+    auto *server = new QLocalServer(QCoreApplication::instance());
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setMaxPendingConnections(255);
+    QLocalServer::removeServer(SingleInstance::socketPath());  // left by a process that died
+    if (!server->listen(SingleInstance::socketPath())) {
+        qDebug("single instance: cannot listen: %s", qPrintable(server->errorString()));
+        delete server;
+        return false;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket *socket = server->nextPendingConnection())
+            acceptClient(socket);
+    });
+    state().server = server;
+    return true;
+}
+
+}  // namespace
+
+QString SingleInstance::lockPath() { return QDir(Folders::temp()).filePath(state().key + QStringLiteral(".lock")); }
+QString SingleInstance::socketPath() { return QDir(Folders::temp()).filePath(state().key + QStringLiteral(".socket")); }
+
+QByteArray SingleInstance::encodeMessage(const QStringList &arguments)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const QString &a : arguments)
+        list.push_back(a.toStdString());
+    return QByteArray::fromStdString(list.dump());
+}
+
+std::optional<QStringList> SingleInstance::decodeMessage(const QByteArray &message)
+{
+    if (message.size() > kMaxMessageBytes)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(message);
+    if (utf8.hasError())
+        return std::nullopt;
+    const OrderedJson json = OrderedJson::parse(message.toStdString(), nullptr, false);
+    if (json.is_discarded() || !json.is_array())
+        return std::nullopt;
+    QStringList out;
+    for (const auto &element : json)
+        out << QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump());
+    return out;
+}
+
+bool SingleInstance::sendToRunningInstance(const QStringList &arguments, int timeoutMs)
+{
+    const QByteArray message = encodeMessage(arguments);
+    if (message.size() > kMaxMessageBytes)
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    // The instance that holds the lock may not listen yet: try again briefly.
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath(), QIODevice::WriteOnly);
+        if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            socket.write(message);
+            bool ok = true;
+            while (socket.bytesToWrite() > 0 && ok)
+                ok = socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)));
+            socket.disconnectFromServer();
+            if (socket.state() != QLocalSocket::UnconnectedState)
+                socket.waitForDisconnected(500);
+            return ok;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+bool SingleInstance::sendToRunningInstance(const QStringList &arguments)
+{
+    return sendToRunningInstance(arguments, state().handOverTimeoutMs);
+}
+
+void SingleInstance::setHandOverTimeout(int ms) { state().handOverTimeoutMs = ms; }
+
+bool SingleInstance::guard(const QStringList &arguments, OnArguments onArguments)
+{
+    if (isHeld())
+        return true;
+    QDir().mkpath(Folders::temp());
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    if (!lock->tryLock(0)) {
+        if (!sendToRunningInstance(arguments))
+            qDebug("single instance: the running instance could not be reached");
+        ProcessExit::exit(0);
+        return false;
+    }
+    state().lock = std::move(lock);
+    state().onArguments = std::move(onArguments);
+    if (!listen())
+        qDebug("single instance: the main window runs without a listener");
+    return true;
+}
+
+void SingleInstance::release()
+{
+    if (state().server) {
+        state().server->close();
+        delete state().server.data();
+    }
+    state().server = nullptr;
+    if (state().lock)
+        state().lock->unlock();
+    state().lock.reset();
+    state().onArguments = nullptr;
+}
+
+bool SingleInstance::isHeld() { return state().lock && state().lock->isLocked(); }
+void SingleInstance::setKey(const QString &key) { state().key = key; }
+QString SingleInstance::key() { return state().key; }
+void SingleInstance::setBringToFront(std::function<void()> bringToFront) { state().bringToFront = std::move(bringToFront); }
+
+void SingleInstance::reset()
+{
+    release();
+    state().key = QStringLiteral("Tavlen");
+    state().bringToFront = nullptr;
+    state().handOverTimeoutMs = 2000;
+}
+
+bool SingleInstanceGuard(const QStringList &arguments, SingleInstance::OnArguments onArguments)
+{
+    return SingleInstance::guard(arguments, std::move(onArguments));
+}

@@ -1,0 +1,299 @@
+#include "settings/json_file_store.h"
+
+#include "main/logger.h"
+#include "platform/clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
+#include <QPromise>
+#include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLockWaitMs = 5000;
+constexpr int kStaleLockMs = 15000;
+
+struct Registry {
+    std::mutex lock;
+    QMap<QString, std::shared_ptr<JsonFileStore>> stores;
+    std::function<QString(const QString &)> fault;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+// One writer for every store: writes run strictly one after another, in call order.
+QThreadPool &writer()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+QString currentFault(const QString &path)
+{
+    std::lock_guard guard(registry().lock);
+    return registry().fault ? registry().fault(path) : QString();
+}
+
+// Logs from any thread: the log belongs to the UI thread.
+void logFromAnyThread(const QString &message)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        logInfo(message);
+        return;
+    }
+    QMetaObject::invokeMethod(app, [message] { logInfo(message); }, Qt::QueuedConnection);
+}
+
+// Writes the bytes to a temporary file beside path, flushes it to disk and
+// renames it over path. Returns an error text, empty on success.
+QString writeAtomically(const QString &path, const QByteArray &bytes, bool privateFile)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
+    }
+    if (!file.commit())
+        return QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
+    if (privateFile)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return {};
+}
+
+// The file's object, or nothing when it cannot be read as one. A missing or
+// empty file is an empty object.
+std::optional<OrderedJson> readObject(const QString &path, QString *why, QByteArray *content = nullptr)
+{
+    QFile file(path);
+    if (!file.exists())
+        return OrderedJson::object();
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot open: ") + file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (content)
+        *content = bytes;
+    if (bytes.trimmed().isEmpty())
+        return OrderedJson::object();
+    try {
+        OrderedJson parsed = OrderedJson::parse(bytes.constBegin(), bytes.constEnd());
+        if (!parsed.is_object()) {
+            *why = QStringLiteral("not a JSON object");
+            return std::nullopt;
+        }
+        return parsed;
+    } catch (const std::exception &e) {
+        *why = QStringLiteral("not JSON: ") + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+void applyChanges(OrderedJson &object, const JsonFileStore::Changes &changes)
+{
+    for (const auto &[key, value] : changes) {
+        if (value)
+            object[key] = *value;  // a present key keeps its place; a new one is appended
+        else
+            object.erase(key);
+    }
+}
+
+void mergeChanges(JsonFileStore::Changes &into, const JsonFileStore::Changes &changes)
+{
+    for (const auto &change : changes) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const auto &c) { return c.first == change.first; });
+        if (it != into.end())
+            it->second = change.second;
+        else
+            into.push_back(change);
+    }
+}
+
+}  // namespace
+
+std::string encodeSettingsJson(const OrderedJson &object)
+{
+    return object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+QString JsonFileStore::corruptCopyPath(const QString &path)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString candidate = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFile::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".corrupt-") + stamp + '-' + QString::number(n);
+    return candidate;
+}
+
+JsonFileStore::JsonFileStore(QString folder, QString fileName, bool privateFile)
+    : m_fileName(std::move(fileName)), m_path(QDir(folder).filePath(m_fileName)), m_private(privateFile)
+{
+}
+
+std::shared_ptr<JsonFileStore> JsonFileStore::open(const QString &folder, const QString &fileName, bool privateFile)
+{
+    {
+        std::lock_guard guard(registry().lock);
+        if (auto found = registry().stores.value(fileName))
+            return found;
+    }
+    auto store = std::shared_ptr<JsonFileStore>(new JsonFileStore(folder, fileName, privateFile));
+    store->load();
+    std::lock_guard guard(registry().lock);
+    registry().stores.insert(fileName, store);
+    return store;
+}
+
+void JsonFileStore::load()
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    const bool locked = lock.tryLock(kLockWaitMs);
+
+    QString why;
+    std::optional<OrderedJson> object = readObject(m_path, &why, &m_loadedBytes);
+    if (!object) {
+        const QString aside = corruptCopyPath(m_path);
+        const bool moved = QFile::rename(m_path, aside);
+        logInfo(QStringLiteral("Settings file %1 is unreadable (%2); %3; starting with defaults")
+                    .arg(m_fileName, why, moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
+                                                : QStringLiteral("it could not be moved aside")));
+        object = OrderedJson::object();
+    }
+    m_data = std::move(*object);
+
+    // A missing, empty or set-aside file starts as an empty object on disk.
+    QFile file(m_path);
+    if (!file.exists() || file.size() == 0) {
+        const QString error = writeAtomically(m_path, QByteArrayLiteral("{}"), m_private);
+        if (!error.isEmpty())
+            logInfo(QStringLiteral("Settings file %1 could not be created: %2").arg(m_fileName, error));
+    }
+    if (locked)
+        lock.unlock();
+}
+
+OrderedJson JsonFileStore::value(const std::string &key) const
+{
+    auto it = m_data.find(key);
+    return it == m_data.end() ? OrderedJson() : *it;
+}
+
+QFuture<void> JsonFileStore::set(const std::string &key, const OrderedJson &value)
+{
+    return apply({{key, value}});
+}
+
+QFuture<void> JsonFileStore::remove(const std::string &key)
+{
+    return apply({{key, std::nullopt}});
+}
+
+QFuture<void> JsonFileStore::apply(const Changes &changes)
+{
+    {
+        std::lock_guard guard(m_dataMutex);
+        applyChanges(m_data, changes);
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    writer().start([self = shared_from_this(), changes, promise] {
+        try {
+            self->runWrite(changes);
+        } catch (const SettingsWriteError &error) {
+            promise->setException(error);
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+void JsonFileStore::runWrite(const Changes &changes)
+{
+    Changes pending = m_failed;
+    mergeChanges(pending, changes);
+    auto fail = [&](const QString &message) {
+        m_failed = pending;
+        throw SettingsWriteError(message);
+    };
+
+    const QString fault = currentFault(m_path);
+    if (!fault.isEmpty())
+        fail(fault);
+
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(kLockWaitMs))
+        fail(QStringLiteral("cannot lock %1").arg(m_path));
+
+    QString why;
+    std::optional<OrderedJson> base = readObject(m_path, &why);
+    if (!base) {
+        // Someone left an unreadable file: keep it and write what this process holds.
+        const QString aside = corruptCopyPath(m_path);
+        QFile::copy(m_path, aside);
+        logFromAnyThread(QStringLiteral("Settings file %1 is unreadable (%2); kept as %3 and rewritten")
+                             .arg(m_fileName, why, QFileInfo(aside).fileName()));
+        std::lock_guard guard(m_dataMutex);
+        base = m_data;
+    }
+    applyChanges(*base, pending);
+    const std::string text = encodeSettingsJson(*base);
+    const QString error = writeAtomically(m_path, QByteArray::fromStdString(text), m_private);
+    if (!error.isEmpty())
+        fail(error);
+    m_failed.clear();
+}
+
+QString JsonFileStore::keepCopyAside(const QString &reason)
+{
+    const QString aside = corruptCopyPath(m_path);
+    QFile copy(aside);
+    const bool copied = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                        copy.write(m_loadedBytes) == m_loadedBytes.size() && copy.flush();
+    logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); %3")
+                .arg(m_fileName, reason, copied ? QStringLiteral("kept a copy as ") + QFileInfo(aside).fileName()
+                                                 : QStringLiteral("no copy could be kept")));
+    return copied ? aside : QString();
+}
+
+bool JsonFileStore::flushAll(int timeoutMs)
+{
+    return writer().waitForDone(timeoutMs);
+}
+
+void JsonFileStore::setWriteFault(std::function<QString(const QString &)> fault)
+{
+    std::lock_guard guard(registry().lock);
+    registry().fault = std::move(fault);
+}
+
+void JsonFileStore::resetAll()
+{
+    writer().waitForDone(10000);
+    std::lock_guard guard(registry().lock);
+    registry().stores.clear();
+    registry().fault = nullptr;
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include <QException>
+#include <QFuture>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using OrderedJson = nlohmann::ordered_json;
+
+// The error a failed settings write hands to its caller.
+class SettingsWriteError : public QException {
+public:
+    explicit SettingsWriteError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    void raise() const override { throw *this; }
+    SettingsWriteError *clone() const override { return new SettingsWriteError(*this); }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// One JSON settings file: a compact JSON object kept in memory and rewritten
+// on every change.
+//
+// - Reads come from memory only; the file is read once, when the store opens.
+// - Every change is written by one background writer that runs the writes of
+//   all stores strictly in call order; each caller's future carries the
+//   result of its own write, and a failed write blocks nothing after it.
+// - A write takes the lock file "<file>.lock", rereads the file and applies
+//   only the keys this process changed (plus those of its earlier writes that
+//   failed), so another process's keys survive. Memory keeps what this
+//   process loaded and changed.
+// - The new text goes to a temporary file in the same folder, is flushed and
+//   renamed over the old file: a crash leaves the old or the new file.
+// - A file that is not a JSON object is kept aside as
+//   "<file>.corrupt-<timestamp>" and the store starts empty.
+class JsonFileStore : public std::enable_shared_from_this<JsonFileStore> {
+public:
+    // A change list: key and new value, or no value to remove the key.
+    using Changes = std::vector<std::pair<std::string, std::optional<OrderedJson>>>;
+
+    // The store of this file name, opened from folder on first use; a second
+    // call with the same name returns the same store, whatever the folder.
+    // privateFile restricts the file to the user (user token).
+    static std::shared_ptr<JsonFileStore> open(const QString &folder, const QString &fileName, bool privateFile = false);
+
+    QString path() const { return m_path; }
+    QString fileName() const { return m_fileName; }
+
+    // Memory reads (the UI thread).
+    const OrderedJson &data() const { return m_data; }
+    bool contains(const std::string &key) const { return m_data.contains(key); }
+    OrderedJson value(const std::string &key) const;  // null when absent
+
+    // Memory takes the change at once; the returned future ends with the write.
+    QFuture<void> set(const std::string &key, const OrderedJson &value);
+    QFuture<void> remove(const std::string &key);
+    QFuture<void> apply(const Changes &changes);
+
+    // Keeps the file as it was when the store opened as "<file>.corrupt-<timestamp>";
+    // used when the load found values it could not use. Returns the copy's path.
+    QString keepCopyAside(const QString &reason);
+
+    // Waits, at most timeoutMs, until every queued write of every store has
+    // ended. Returns whether they all did.
+    static bool flushAll(int timeoutMs = 1000);
+
+    // Tests: a fault called before each write; a non-empty text fails that
+    // write with it. Empty = no fault.
+    static void setWriteFault(std::function<QString(const QString &path)> fault);
+
+    // Tests: waits for pending writes and forgets every open store.
+    static void resetAll();
+
+    // The name a kept-aside copy of a file gets (timestamp from the clock seam).
+    static QString corruptCopyPath(const QString &path);
+
+private:
+    JsonFileStore(QString folder, QString fileName, bool privateFile);
+    void load();
+    void runWrite(const Changes &changes);
+
+    QString m_fileName;
+    QString m_path;
+    bool m_private = false;
+    OrderedJson m_data = OrderedJson::object();
+    QByteArray m_loadedBytes;  // the file's content when the store opened
+    mutable std::mutex m_dataMutex;  // the writer copies m_data under it; the UI thread writes under it
+    Changes m_failed;                // writer thread only: changes of failed writes, retried with the next
+};
+
+// Encodes a JSON object as this store writes it: compact, UTF-8 unescaped,
+// invalid UTF-8 replaced.
+std::string encodeSettingsJson(const OrderedJson &object);

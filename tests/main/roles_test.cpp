@@ -1,0 +1,402 @@
+#include "common/test_support.h"
+#include "fakes/fake_platform.h"
+#include "fakes/fake_timers.h"
+#include "main/app_entry.h"
+#include "main/app_main.h"
+#include "main/app_window.h"
+#include "main/installer_report.h"
+#include "main/logger.h"
+#include "main/process_exit.h"
+#include "main/process_roles.h"
+#include "main/role_services.h"
+#include "main/single_instance.h"
+#include "main/startup_hooks.h"
+#include "platform/folders.h"
+#include "utils/utils.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using TestSupport::IsolatedTest;
+
+namespace {
+
+QString arg(const OrderedJson &json) { return encodeLaunchArgument(json); }
+
+// Every service call, in order, as "name(argument)".
+class RolesTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        timers = FakeTimers::install();
+        processes = FakeProcesses::install();
+        FakeWindowShell::install();
+        ProcessExit::setExitFunction([this](int code) { exits.push_back(code); });
+        SingleInstance::setKey(QStringLiteral("TavlenTest"));
+        SingleInstance::setBringToFront([this] { calls.push_back("front"); });
+        auto &s = RoleServices::instance();
+        s.reset();
+        auto rec = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        s.initSettings = [this](RunMode m) { calls.push_back("settings(" + toString(m).toStdString() + ")"); };
+        s.setScreenIndex = [this](int i) { calls.push_back("screenIndex(" + std::to_string(i) + ")"); };
+        s.setScreenSaverAudioEnabled = [this](bool a) { calls.push_back(std::string("audio(") + (a ? "on" : "off") + ")"); };
+        s.setUserToken = [this](const QString &t) { calls.push_back("token(" + t.toStdString() + ")"); };
+        s.initWeixin = rec("weixin");
+        s.initUpdate = rec("update");
+        s.setAppVersion = [this](const QString &v) { calls.push_back("version(" + v.toStdString() + ")"); };
+        s.initStat = [this](bool screen) { calls.push_back(std::string("stat(") + (screen ? "screen" : "noscreen") + ")"); };
+        s.refreshRemoteAdConfig = rec("adConfig");
+        s.reportPolicyState = [this](const QString &c) { calls.push_back("policy(" + c.toStdString() + ")"); };
+        s.statAction = [this](const QString &a) { calls.push_back("action(" + a.toStdString() + ")"); };
+        s.pluginStartupSetup = [this](int i) { calls.push_back("autostartSetup(" + std::to_string(i) + ")"); };
+        s.initPluginSettings = [this](int i) { calls.push_back("widgetStore(" + std::to_string(i) + ")"); };
+        s.syncCompactAppearance = [this](int i, QString *error) {
+            calls.push_back("syncAppearance(" + std::to_string(i) + ")");
+            *error = "disk full";
+            return false;  // start-up goes on
+        };
+        s.pluginStartupFlag = [] { return true; };
+        s.pluginStartupSetEnabled = [this](bool on, int i, const QStringList &) {
+            calls.push_back("autostartEnable(" + std::to_string(on) + "," + std::to_string(i) + ")");
+        };
+        s.makeSettingsApp = [this]() -> QWidget * { calls.push_back("root(SettingsApp)"); return new QWidget; };
+        s.makeScreenSaverApp = [this](bool preview) -> QWidget * {
+            calls.push_back(std::string("root(ScreenSaverApp") + (preview ? ",preview)" : ")"));
+            return new QWidget;
+        };
+        s.makePluginApp = [this](int i) -> QWidget * { calls.push_back("root(PluginApp," + std::to_string(i) + ")"); return new QWidget; };
+        s.makePluginSettingsApp = [this](int i, platform::WindowHandle h, qint64 pid) -> QWidget * {
+            calls.push_back("root(PluginSettingsApp," + std::to_string(i) + "," + std::to_string(h) + "," +
+                            std::to_string(pid) + ")");
+            return new QWidget;
+        };
+    }
+    void TearDown() override
+    {
+        RoleServices::instance().reset();
+        StartupHooks::instance().reset();
+        SingleInstance::reset();
+        AppWindow::destroyInstance();
+        IsolatedTest::TearDown();
+    }
+    QString log(const QString &index = QString())
+    {
+        if (logger)
+            logInfo(QStringLiteral("--"));  // the file output is buffered until an entry is written
+        QFile f(logFilePath(index));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    std::shared_ptr<FakeTimers> timers;
+    std::shared_ptr<FakeProcesses> processes;
+    std::vector<std::string> calls;
+    std::vector<int> exits;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(RolesTest, MainRoleStartsItsServicesInOrder)
+{
+    const AppEntry entry = handleSettingsAppEntry(parseArguments({}), {});
+    EXPECT_EQ(calls, (Calls{"settings(RunMode.settings)", "weixin", "update", "stat(screen)", "adConfig",
+                            "policy(cold_start)", "root(SettingsApp)"}));
+    EXPECT_EQ(entry.runMode, RunMode::settings);
+    EXPECT_TRUE(SingleInstance::isHeld());
+    EXPECT_TRUE(QFile::exists(logFilePath(QString())));
+}
+
+TEST_F(RolesTest, ScreenSaverRoleStartsItsServicesInOrder)
+{
+    const AppEntry entry = handleScreenSaverAppEntry(
+        parseArguments({arg({{"name", "screen_saver_preview"}, {"screen_index", 2}, {"app_version", "9.9.9"}})}));
+    EXPECT_EQ(calls, (Calls{"version(9.9.9)", "settings(RunMode.screenSaver)", "screenIndex(2)", "audio(off)",
+                            "update", "stat(screen)", "root(ScreenSaverApp,preview)"}));
+    EXPECT_EQ(entry.runMode, RunMode::screenSaver);
+    EXPECT_TRUE(QFile::exists(logFilePath("2")));
+    EXPECT_FALSE(QFile::exists(logFilePath("")));
+    timers->advance(999);
+    EXPECT_EQ(calls.back(), "root(ScreenSaverApp,preview)");
+    timers->advance(1);
+    EXPECT_EQ(calls.back(), "action(screenSaver)");
+}
+
+TEST_F(RolesTest, WidgetRoleStartsItsServicesInOrder)
+{
+    const AppEntry entry = handlePluginAppEntry(parseArguments({arg({{"name", "plugin"}, {"plugin_index", 3}})}), {});
+    EXPECT_EQ(calls, (Calls{"autostartSetup(3)", "settings(RunMode.plugin)", "update", "widgetStore(3)",
+                            "syncAppearance(3)", "autostartEnable(1,3)", "stat(screen)", "root(PluginApp,3)"}));
+    EXPECT_EQ(entry.runMode, RunMode::plugin);
+    EXPECT_EQ(entry.windowSize, QSize(400, 160));
+    timers->advance(1000);
+    EXPECT_EQ(calls.back(), "action(widget)");
+}
+
+TEST_F(RolesTest, WidgetSettingsRoleStartsNoOnlineServices)
+{
+    const AppEntry entry = handlePluginSettingsAppEntry(
+        parseArguments({arg({{"name", "plugin_settings"}, {"window_handle", 77}, {"plugin_pid", 1234}})}));
+    EXPECT_EQ(calls, (Calls{"settings(RunMode.pluginSettings)", "widgetStore(1)", "root(PluginSettingsApp,1,77,1234)"}));
+    EXPECT_EQ(entry.runMode, RunMode::settings);
+    EXPECT_EQ(entry.windowSize, QSize(400, 620));
+    timers->advance(5000);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(RolesTest, WidgetSettingsWindowIsFixedAt400x620)
+{
+    app::main({arg({{"name", "plugin_settings"}, {"plugin_index", 2}})});
+    timers->runDue();
+    AppWindow *w = AppWindow::instance();
+    EXPECT_EQ(w->size(), QSize(400, 620));
+    EXPECT_EQ(w->minimumSize(), QSize(400, 620));
+    EXPECT_EQ(w->maximumSize(), QSize(400, 620));
+    EXPECT_TRUE(w->isVisible());
+    timers->advance(500);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(startup)"), 1);
+    EXPECT_TRUE(log().contains("Startup with pluginSettings mode"));
+    EXPECT_TRUE(log().contains("Window show"));
+}
+
+TEST_F(RolesTest, ScreenSaverArgumentsTable)
+{
+    struct Case {
+        OrderedJson json;  // null: no launch argument
+        int screen;
+        bool audio;
+    };
+    const Case cases[] = {
+        {nullptr, 1, true},
+        {{{"name", "screen_saver"}}, 1, true},
+        {{{"name", "screen_saver"}, {"screen_index", 2}}, 2, false},
+        {{{"name", "screen_saver"}, {"screen_index", 2}, {"audio_enabled", true}}, 2, true},
+        {{{"name", "screen_saver"}, {"screen_index", 1}, {"audio_enabled", false}}, 1, false},
+        {{{"name", "screen_saver"}, {"screen_index", 3}, {"audio_enabled", "yes"}}, 3, false},  // not a boolean
+        {{{"name", "screen_saver"}, {"screen_index", "2"}}, 1, true},                         // not an integer
+        {{{"name", "screen_saver"}, {"screen_index", 0}}, 1, true},
+        {{{"name", "screen_saver"}, {"screen_index", -4}}, 1, true},
+    };
+    for (const auto &c : cases) {
+        const AppEntry entry = parseArguments(c.json.is_null() ? QStringList{} : QStringList{arg(c.json)});
+        const ScreenSaverArgs a = screenSaverArgs(entry);
+        EXPECT_EQ(a.screenIndex, c.screen) << c.json.dump();
+        EXPECT_EQ(a.audioEnabled, c.audio) << c.json.dump();
+    }
+}
+
+TEST(Redirect, TokenTable)
+{
+    struct Case {
+        QStringList args;
+        std::optional<QString> token;
+    };
+    const Case cases[] = {
+        {{"--redirect", "tavlen://user/login?token=abcdefghijklmnop1234"}, "abcdefghijklmnop1234"},
+        {{"--redirect", "tavlen://user/login?a=1&token=abc%2Bdef"}, "abc+def"},
+        {{"--redirect", "tavlen://user/login?token="}, std::nullopt},
+        {{"--redirect", "tavlen://user/login"}, std::nullopt},
+        {{"--redirect", "tavlen://user/logout?token=abcdefghijklmnop1234"}, std::nullopt},
+        {{"--redirect", "https://example.com/?token=abcdefghijklmnop1234"}, std::nullopt},
+        {{"--redirect", "tavlen://user/login?token=abcdefghijklmnop1234", "extra"}, std::nullopt},
+        {{"tavlen://user/login?token=abcdefghijklmnop1234"}, std::nullopt},
+        {{"--other", "tavlen://user/login?token=abcdefghijklmnop1234"}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(redirectToken(c.args), c.token) << c.args.join(' ').toStdString();
+}
+
+TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
+{
+    const QString good = "abcdefghijklmnop1234";
+    handleSettingsAppEntry(parseArguments({}), {"--redirect", "tavlen://user/login?token=" + good});
+    const auto stored = std::find(calls.begin(), calls.end(), "token(" + good.toStdString() + ")");
+    ASSERT_NE(stored, calls.end());
+    EXPECT_LT(stored - calls.begin(),
+              std::find(calls.begin(), calls.end(), "root(SettingsApp)") - calls.begin());  // written before the root starts
+    EXPECT_TRUE(log().contains("Sign-in redirect accepted"));
+    EXPECT_FALSE(log().contains(good));
+
+    // In the running instance, over the pipe: checked the same way; a rejected token is not stored.
+    calls.clear();
+    bool checked = false;
+    RoleServices::instance().checkToken = [&](const QString &, std::function<void(bool)> done) {
+        checked = true;
+        done(false);
+    };
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=forgedforgedforged"}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(calls, Calls{"front"});
+    EXPECT_TRUE(log().contains("Sign-in redirect rejected"));
+    EXPECT_FALSE(log().contains("forged"));
+
+    // A valid one over the pipe is stored.
+    calls.clear();
+    RoleServices::instance().checkToken = [](const QString &, std::function<void(bool)> done) { done(true); };
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=" + good + "X"}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
+    EXPECT_EQ(calls, (Calls{"token(" + good.toStdString() + "X)", "front"}));
+}
+
+TEST(Redirect, StandInCheckAcceptsOnlyWellFormedTokens)
+{
+    EXPECT_TRUE(RoleServices::isWellFormedToken("eyJhbGciOiJIUzI1NiJ9.e30.abc-_~+/="));
+    for (const char *bad : {"", "short", "has space in the token!!", "quote\"quote\"quote\"", "line\nbreak-line-break"})
+        EXPECT_FALSE(RoleServices::isWellFormedToken(bad)) << bad;
+    EXPECT_FALSE(RoleServices::isWellFormedToken(QString(513, 'a')));
+}
+
+// ---- Single instance ------------------------------------------------------------
+
+TEST_F(RolesTest, FirstInstanceReceivesArgumentListsAndComesToTheFront)
+{
+    std::vector<QStringList> received;
+    ASSERT_TRUE(SingleInstance::guard({}, [&](const QStringList &a) { received.push_back(a); }));
+    EXPECT_TRUE(exits.empty());
+
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList{});
+    EXPECT_EQ(calls, Calls{"front"});
+
+    // Undecodable and oversized messages are dropped; the next client still works.
+    for (const QByteArray &bad : {QByteArray("not json"), QByteArray("{\"an\":\"object\"}"), QByteArray("[\"\xff\"]"),
+                                  QByteArray("[\"" + QByteArray(SingleInstance::kMaxMessageBytes, 'a') + "\"]")}) {
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::socketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(bad);
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    const QStringList args{"--redirect", "tavlen://user/login?x=1", "中文"};
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance(args));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1], args);
+    EXPECT_EQ(calls, (Calls{"front", "front"}));
+}
+
+TEST_F(RolesTest, SecondInstanceHandsOverItsArgumentsAndExits)
+{
+    // Another process is the main instance: it holds the lock and listens.
+    QDir().mkpath(Folders::temp());
+    QLockFile other(SingleInstance::lockPath());
+    ASSERT_TRUE(other.tryLock(0));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(SingleInstance::socketPath()));
+    QByteArray message;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket *s = server.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&, s] { message += s->readAll(); });
+    });
+
+    const AppEntry entry = handleSettingsAppEntry(parseArguments({}), {"--redirect", "tavlen://user/login?token=abc"});
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(ProcessExit::exiting());
+    EXPECT_TRUE(calls.empty());                          // nothing of the role started
+    EXPECT_FALSE(QFile::exists(logFilePath(QString())));  // not even the log
+    ASSERT_TRUE(TestSupport::waitFor([&] { return message.endsWith("]"); }));
+    EXPECT_EQ(message, R"(["--redirect","tavlen://user/login?token=abc"])");
+}
+
+TEST_F(RolesTest, SecondInstanceExitsEvenWhenNobodyListens)
+{
+    QDir().mkpath(Folders::temp());
+    QLockFile other(SingleInstance::lockPath());
+    ASSERT_TRUE(other.tryLock(0));
+    SingleInstance::setHandOverTimeout(50);
+    EXPECT_FALSE(SingleInstance::guard({}, nullptr));
+    EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+TEST_F(RolesTest, RestartReleasesTheMainInstanceBeforeStartingTheReplacement)
+{
+    struct Recording : FakeProcesses {
+        std::vector<bool> heldAtStart;
+        platform::StartResult shellExecute(const std::string &v, const std::string &f, const std::vector<std::string> &a,
+                                           const std::string &d, int m) override
+        {
+            heldAtStart.push_back(SingleInstance::isHeld() || QFile::exists(SingleInstance::socketPath()));
+            return FakeProcesses::shellExecute(v, f, a, d, m);
+        }
+    };
+    auto recording = std::make_shared<Recording>();
+    platform::setProcesses(recording);
+    ASSERT_TRUE(SingleInstance::guard({}, nullptr));
+    Utils::restartSettings();
+    timers->advance(1000);
+    EXPECT_EQ(recording->heldAtStart, std::vector<bool>{false});
+    EXPECT_EQ(exits, std::vector<int>{0});
+    QLockFile next(SingleInstance::lockPath());
+    EXPECT_TRUE(next.tryLock(0));  // the replacement can become the main instance
+}
+
+// ---- Installer report run ---------------------------------------------------------
+
+TEST(InstallerReport, MethodTable)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--report-install"}, "nsis"},
+        {{"--report-install", "--install-method=msi", "--report-silent"}, "msi"},
+        {{"--install-method=", "--report-install"}, "nsis"},
+        {{"--report-install", "--install-method=winget", "--install-method=msi"}, "winget"},
+        {{"--report-install", "--install-methods=msi"}, "nsis"},  // another flag
+    };
+    for (const auto &[args, method] : cases)
+        EXPECT_EQ(installMethod(args), method) << args.join(' ').toStdString();
+}
+
+TEST_F(RolesTest, InstallerRunReportsAndEndsWithZero)
+{
+    std::vector<std::string> reports;
+    RoleServices::instance().reportInstall = [&](const QString &m, bool silent, std::function<void()> done) {
+        reports.push_back("install " + m.toStdString() + (silent ? " silent" : ""));
+        done();
+    };
+    RoleServices::instance().reportUninstall = [&](std::function<void()> done) {
+        reports.push_back("uninstall");
+        done();
+    };
+    EXPECT_FALSE(handleStatReportingEntry({"--report", "--redirect"}));
+    EXPECT_TRUE(calls.empty());
+
+    EXPECT_TRUE(handleStatReportingEntry({"--report-install", "--install-method=msi", "--report-silent"}));
+    timers->runDue();
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(calls, (Calls{"settings(RunMode.settings)", "stat(noscreen)"}));
+    EXPECT_TRUE(log("_stat").contains("Installer report: install, method msi, silent true"));
+    EXPECT_FALSE(QFile::exists(logFilePath(QString())));
+
+    ProcessExit::setExitFunction([this](int code) { exits.push_back(code); });
+    EXPECT_TRUE(handleStatReportingEntry({"--report-uninstall", "--report-install"}));  // both: install
+    EXPECT_TRUE(handleStatReportingEntry({"--report-uninstall"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"install msi silent", "install nsis", "uninstall"}));
+    timers->advance(10000);
+}
+
+TEST_F(RolesTest, InstallerRunEndsAtFourSecondsWhenTheReportHangs)
+{
+    RoleServices::instance().reportInstall = [](const QString &, bool, std::function<void()>) {};  // never answers
+    EXPECT_TRUE(handleStatReportingEntry({"--report-install"}));
+    timers->advance(3999);
+    EXPECT_TRUE(exits.empty());
+    timers->advance(1);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    timers->advance(10000);
+    EXPECT_EQ(exits, std::vector<int>{0});  // once
+}
+
+TEST_F(RolesTest, InstallerRunEndsWithZeroWhenTheReportThrows)
+{
+    RoleServices::instance().initStat = [](bool) { throw std::runtime_error("no network"); };
+    EXPECT_TRUE(handleStatReportingEntry({"--report-uninstall"}));
+    EXPECT_EQ(exits, std::vector<int>{0});
+    timers->advance(5000);
+    EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+}  // namespace
