@@ -3,6 +3,8 @@
 #include "flip_clock/flip_clock_page_layers.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/app_window.h"
+#include "main/role_services.h"
+#include "main/settings_app.h"
 
 #include <QResizeEvent>
 
@@ -34,12 +36,20 @@ FlipClockPage::~FlipClockPage()
 
 void FlipClockPage::replaceWithNewPage()
 {
-    QWidget *host = parentWidget();
-    if (auto *window = qobject_cast<AppWindow *>(host); window && window->page() == this) {
+    AppWindow *window = qobject_cast<AppWindow *>(this->window());
+    // The main window: a new application root, whose home page is a new clock page.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<SettingsApp *>(w) && window && window->page() == w) {
+            window->setPage(RoleServices::instance().makeSettingsApp());
+            return;
+        }
+    }
+    // A window whose page is this page (a screensaver window).
+    if (window && window->page() == this) {
         window->setPage(new FlipClockPage);
         return;
     }
-    auto *page = new FlipClockPage(host);
+    auto *page = new FlipClockPage(parentWidget());
     page->setGeometry(geometry());
     if (isVisible())
         page->show();

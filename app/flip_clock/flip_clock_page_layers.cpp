@@ -2,7 +2,6 @@
 
 #include "platform/assets.h"
 #include "settings/settings_manager.h"
-#include "settings/theme_assets.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -22,7 +21,7 @@ ClockBackgroundLayer::ClockBackgroundLayer(QWidget *parent) : QWidget(parent)
 void ClockBackgroundLayer::refresh()
 {
     const int theme = SettingsManager::_themeIndex;
-    const QString picture = ThemeAssets::getThemeBackgroundImage(theme);
+    const QString picture = SettingsManager::getCurrentThemeBackgroundImage();
     const quint32 color = SettingsManager::_backgroundColor;
     const QString identity = picture.isEmpty()
                                  ? QStringLiteral("solid:%1:%2").arg(theme).arg(color)

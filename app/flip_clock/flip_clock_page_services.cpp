@@ -3,6 +3,7 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/flip_clock_page.h"
 #include "platform/timers.h"
+#include "settings/carousel_revision.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
 
@@ -32,8 +33,13 @@ void FlipClockPageServices::reset()
     listenUserStatus = [](QObject *, std::function<void()>) {};
     unlistenUserStatus = [](QObject *) {};
     delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
-    listenCarouselRevision = [](QObject *, std::function<void()>) {};
-    unlistenCarouselRevision = [](QObject *) {};
+    listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
+        QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,
+                         [listener](int) { listener(); });
+    };
+    unlistenCarouselRevision = [](QObject *context) {
+        QObject::disconnect(&SettingsManager::backgroundCarouselRevision(), nullptr, context, nullptr);
+    };
     startBackgroundCarousel = [](FlipClockPage *) {};
     finishCountdown = [](FlipClockPage *page) {
         // The focus flow and the compact view finish their own ends.

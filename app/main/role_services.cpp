@@ -2,6 +2,7 @@
 
 #include "flip_clock/flip_clock_page.h"
 #include "main/placeholder_page.h"
+#include "main/settings_app.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "utils/player_manager.h"
@@ -25,6 +26,7 @@ bool RoleServices::isWellFormedToken(const QString &token)
 void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
+        SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
         SettingsManager::init(mode);
@@ -48,9 +50,11 @@ void RoleServices::reset()
     syncCompactAppearance = [](int, QString *) { return true; };
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
-    // The main window and every screensaver window show the clock page (in the
-    // screensaver role it ends the process on input once it is ready).
-    makeSettingsApp = []() -> QWidget * { return new FlipClockPage; };
+    initScreenSize = [] { return false; };  // the analytics start-up read it already
+    // The main window's home page and every screensaver window are the clock
+    // page (in the screensaver role it ends the process on input once ready).
+    makeClockPage = []() -> QWidget * { return new FlipClockPage; };
+    makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
     makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {

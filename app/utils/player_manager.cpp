@@ -509,7 +509,7 @@ QString PlayerManager::spokenHourPathForSettings(int hour)
 
 double PlayerManager::applicableWhiteNoiseVolume()
 {
-    return SettingsManager::_focusActive ? SettingsManager::_focusWhiteNoiseVolume : SettingsManager::_whiteNoiseVolume;
+    return SettingsManager::effectiveWhiteNoiseVolume();
 }
 
 bool PlayerManager::isInitialized() { return s().initialized; }
