@@ -2,6 +2,7 @@
 
 #include "flip_clock/screensaver_input_exit.h"
 #include "main/placeholder_page.h"
+#include "main/settings_app.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "utils/player_manager.h"
@@ -49,7 +50,9 @@ void RoleServices::reset()
     syncCompactAppearance = [](int, QString *) { return true; };
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
-    makeSettingsApp = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    initScreenSize = [] { return false; };  // the analytics start-up read it already
+    makeClockPage = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
     makeScreenSaverApp = [](bool) -> QWidget * {
         auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
         // Any key or pointer event ends the screensaver once the page is ready
