@@ -150,7 +150,7 @@ int CalendarManager::getMonthDays(int year, int month)
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && isLeapYear(year))
         return 29;
-    return kDays[(month - 1 + 12) % 12];
+    return kDays[((month - 1) % 12 + 12) % 12];  // no range test, but never outside the table
 }
 
 int CalendarManager::getPassedDays(int year, int month, int day)

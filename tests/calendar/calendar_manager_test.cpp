@@ -92,6 +92,12 @@ TEST(CalendarManager, DateValidityAndDayOfYear)
     EXPECT_TRUE(CalendarManager::isDateValid(2100, 12, 31));
     EXPECT_FALSE(CalendarManager::isDateValid(2026, 0, 1));
 
+    EXPECT_EQ(CalendarManager::getMonthDays(2024, 2), 29);
+    EXPECT_EQ(CalendarManager::getMonthDays(2100, 2), 28);
+    EXPECT_EQ(CalendarManager::getMonthDays(2026, 11), 30);
+    // No range test, but a month far outside 1..12 still reads inside the table.
+    EXPECT_GE(CalendarManager::getMonthDays(2026, -40), 28);
+
     EXPECT_EQ(CalendarManager::getPassedDays(2026, 1, 1), 0);
     EXPECT_EQ(CalendarManager::getPassedDays(2026, 12, 31), 364);
     EXPECT_EQ(CalendarManager::getPassedDays(2024, 12, 31), 365);

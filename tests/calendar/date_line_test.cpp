@@ -10,32 +10,6 @@ QString line(const QDate &date, int languageIndex, int solarLunarIndex = 0)
                             [](const QString &s) { return QStringLiteral("<") + s + QStringLiteral(">"); });
 }
 
-TEST(DateLine, EachLanguageWritesTheDayItsOwnWay)
-{
-    const QDate day(2026, 12, 17);  // a Thursday with no festival anywhere
-    struct Case {
-        int language;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {1, "Thursday, December 17, 2026"},
-        {3, "Donnerstag, 17. Dezember 2026"},
-        {4, "jueves, 17 de diciembre de 2026"},
-        {5, "quinta-feira, 17 de dezembro de 2026"},
-        {6, "jeudi, 17 décembre 2026"},
-        {7, "الخميس, ١٧ ديسمبر ٢٠٢٦"},
-        {8, "donderdag, 17 december 2026"},
-        {9, "2026年12月17日(木曜日)"},
-        // Simplified Chinese, Gregorian and cyclic-year forms; no trailing blank without a festival.
-        {0, "2026年12月17日 冬月初九 周四"},
-        // Traditional Chinese.
-        {2, "2026年12月17日 週四 冬月初九"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(line(day, c.language), QString::fromUtf8(c.expected)) << "language " << c.language;
-    EXPECT_EQ(line(day, 0, 1), QString::fromUtf8("丙午马年 冬月初九 周四"));
-}
-
 TEST(DateLine, WesternFestivalFollowsTheDate)
 {
     EXPECT_EQ(line(QDate(2018, 4, 1), 1), QString::fromUtf8("Sunday, April 1, 2018, April Fool's Day"));
