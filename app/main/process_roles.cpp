@@ -1,5 +1,6 @@
 #include "main/process_roles.h"
 
+#include "generated/intl/text_loading.h"
 #include "main/app_window.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
@@ -30,6 +31,8 @@ void startRoot(QWidget *page)
 {
     if (page)
         AppWindow::instance()->setPage(page);
+    // The root's locale, texts, Qt's own translations and layout direction.
+    intl::localizeRoot(AppWindow::instance());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include "generated/intl/text_loading.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,7 +24,7 @@ struct SettingsServices {
     // Starts the audio engine.
     std::function<void()> startAudioEngine = [] {};
     // Loads the text catalogue of a locale ("zh_CN", "en_US") and makes it current.
-    std::function<void(const QString &localeName)> loadTexts = [](const QString &) {};
+    std::function<void(const QString &localeName)> loadTexts = intl::loadTextsForLocaleName;
     // Lets moments fire again after the display time has jumped.
     std::function<void()> clearMomentMarks = [] {};
     // The stored form of the user token and back (the operating system's

@@ -20,6 +20,10 @@ TEST(LocaleNames, CanonicalAndShortForms)
     }
     EXPECT_EQ((LocaleCode{"en", ""}).name(), "en");
     EXPECT_EQ((LocaleCode{"zh", "CN"}).name(), "zh_CN");
+    // The settings store names its language entries this way.
+    EXPECT_EQ(LocaleCode::fromName("zh_TW"), (LocaleCode{"zh", "TW"}));
+    EXPECT_EQ(LocaleCode::fromName("en"), (LocaleCode{"en", ""}));
+    EXPECT_EQ(LocaleCode::fromName("zh-tw").name(), "zh_tw");
 }
 
 TEST_F(IntlTest, FallbackChainPicksTheCatalogueOfEachLocale)

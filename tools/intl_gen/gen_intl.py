@@ -172,8 +172,8 @@ def read_english(path, errors):
         if not isinstance(placeholders, dict):
             errors.append("%s: '@%s.placeholders' must be an object" % (path, key))
             placeholders = {}
-        for name, spec in placeholders.items():
-            t = spec.get("type") if isinstance(spec, dict) else None
+        for name, decl in placeholders.items():
+            t = decl.get("type") if isinstance(decl, dict) else None
             if t not in ARG_TYPES:
                 errors.append("%s: '%s' declares argument '%s' with type %r (use \"int\" or \"String\")"
                               % (path, key, name, t))

@@ -1,6 +1,7 @@
 #include "generated/intl/locale_code.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace intl {
 
@@ -18,6 +19,14 @@ LocaleCode LocaleCode::fromQLocale(const QLocale &locale)
     if (locale.territory() != QLocale::AnyTerritory)
         code.countryCode = QLocale::territoryToCode(locale.territory());
     return code;
+}
+
+LocaleCode LocaleCode::fromName(const QString &name)
+{
+    const qsizetype sep = name.indexOf(QRegularExpression(QStringLiteral("[-_]")));
+    if (sep < 0)
+        return {name, {}};
+    return {name.left(sep), name.mid(sep + 1)};
 }
 
 QLocale LocaleCode::toQLocale() const

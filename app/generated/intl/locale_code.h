@@ -19,6 +19,8 @@ struct LocaleCode {
     bool operator==(const LocaleCode &other) const = default;
 
     static LocaleCode fromQLocale(const QLocale &locale);
+    // "zh_CN" or "zh-CN" -> zh, CN; "en" -> en with no country.
+    static LocaleCode fromName(const QString &name);
     QLocale toQLocale() const;
 };
 

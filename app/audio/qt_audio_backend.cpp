@@ -1,0 +1,147 @@
+#include "audio/qt_audio_backend.h"
+
+#include "platform/assets.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMediaPlayer>
+
+namespace {
+const QString kDisposed = QStringLiteral("player disposed");
+}
+
+QtAudioPlayer::QtAudioPlayer(const QString &label)
+{
+    m_player = new QMediaPlayer;
+    m_output = new QAudioOutput;
+    m_player->setObjectName(label);
+    m_player->setAudioOutput(m_output);
+    QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player, [this](QMediaPlayer::MediaStatus status) {
+        // A sound played once has ended; a looped one never gets here.
+        if (status == QMediaPlayer::EndOfMedia && m_state == AudioPlayerState::playing)
+            setState(AudioPlayerState::completed);
+    });
+    QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player, [this](QMediaPlayer::Error error, const QString &text) {
+        if (error == QMediaPlayer::NoError)
+            return;
+        if (m_state == AudioPlayerState::playing || m_state == AudioPlayerState::paused)
+            setState(AudioPlayerState::stopped);
+        if (m_errorListener)
+            m_errorListener(text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text);
+    });
+}
+
+QtAudioPlayer::~QtAudioPlayer() { destroyPlayer(); }
+
+void QtAudioPlayer::destroyPlayer()
+{
+    if (m_player) {
+        m_player->disconnect();
+        m_player->stop();
+    }
+    delete m_player;
+    delete m_output;
+    m_player = nullptr;
+    m_output = nullptr;
+}
+
+void QtAudioPlayer::setState(AudioPlayerState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (m_stateListener)
+        m_stateListener(state);
+}
+
+void QtAudioPlayer::setStateListener(std::function<void(AudioPlayerState)> listener) { m_stateListener = std::move(listener); }
+void QtAudioPlayer::setErrorListener(std::function<void(const QString &)> listener) { m_errorListener = std::move(listener); }
+
+QString QtAudioPlayer::setLowLatency() { return m_player ? QString() : kDisposed; }
+
+QString QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
+{
+    if (!m_player)
+        return kDisposed;
+    m_releaseMode = mode;
+    m_player->setLoops(mode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
+    return {};
+}
+
+QString QtAudioPlayer::setVolume(double volume)
+{
+    if (!m_player)
+        return kDisposed;
+    m_output->setVolume(float(qBound(0.0, volume, 1.0)));
+    return {};
+}
+
+QString QtAudioPlayer::play(const QString &assetKey)
+{
+    if (!m_player)
+        return kDisposed;
+    const QString file = Assets::path(assetKey);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("asset not found: %1").arg(assetKey);
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (url != m_source) {
+        m_source = url;
+        m_player->setSource(url);
+    } else {
+        // The same sound again (the tick every second): keep it loaded and
+        // start it over instead of opening the file anew.
+        m_player->setPosition(0);
+    }
+    m_player->setLoops(m_releaseMode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
+    m_player->play();
+    setState(AudioPlayerState::playing);
+    return {};
+}
+
+QString QtAudioPlayer::pause()
+{
+    if (!m_player)
+        return kDisposed;
+    m_player->pause();
+    setState(AudioPlayerState::paused);
+    return {};
+}
+
+QString QtAudioPlayer::resume()
+{
+    if (!m_player)
+        return kDisposed;
+    m_player->play();
+    setState(AudioPlayerState::playing);
+    return {};
+}
+
+void QtAudioPlayer::stop(AudioDone done)
+{
+    if (!m_player)
+        return done(kDisposed);
+    m_player->stop();
+    setState(AudioPlayerState::stopped);
+    done({});
+}
+
+void QtAudioPlayer::release(AudioDone done)
+{
+    if (!m_player)
+        return done(kDisposed);
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_source = QUrl();
+    setState(AudioPlayerState::stopped);
+    done({});
+}
+
+void QtAudioPlayer::dispose(AudioDone done)
+{
+    destroyPlayer();
+    setState(AudioPlayerState::disposed);
+    done({});
+}
+
+std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer(const QString &label) { return std::make_unique<QtAudioPlayer>(label); }

@@ -1,0 +1,119 @@
+// The Windows single-instance guard: named mutex and message pipe (under wine).
+#include "platform/windows/single_instance_win.h"
+
+#include <windows.h>
+#include <aclapi.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace platform::win;
+
+namespace {
+std::wstring uniqueName(const wchar_t *base) { return std::wstring(base) + std::to_wstring(GetCurrentProcessId()); }
+
+// Collects what the reader thread delivers.
+struct Inbox {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> messages;
+
+    void add(const std::string &m)
+    {
+        std::lock_guard g(lock);
+        messages.push_back(m);
+        changed.notify_all();
+    }
+    bool waitForCount(size_t n)
+    {
+        std::unique_lock g(lock);
+        return changed.wait_for(g, std::chrono::seconds(20), [&] { return messages.size() >= n; });
+    }
+};
+}  // namespace
+
+TEST(WinSingleInstance, TheFirstHolderOfTheKeyIsTheOnlyInstance)
+{
+    const std::wstring key = uniqueName(L"TavlenTest");
+    InstanceMutex first(key);
+    EXPECT_TRUE(first.isOnlyInstance());
+    {
+        InstanceMutex second(key);
+        EXPECT_FALSE(second.isOnlyInstance());
+    }
+    first.release();
+    InstanceMutex again(key);
+    EXPECT_TRUE(again.isOnlyInstance());
+}
+
+TEST(WinSingleInstance, PipeDeliversOneMessagePerClientAndDropsOversizedOnes)
+{
+    const std::wstring pipe = L"\\\\.\\pipe\\" + uniqueName(L"TavlenTest");
+    Inbox inbox;
+    PipeServer server(pipe, [&](const std::string &m) { inbox.add(m); });
+    ASSERT_TRUE(server.start());
+
+    // Windows refuses a second server of the same name (FILE_FLAG_FIRST_PIPE_INSTANCE);
+    // wine 8 does not, so only a refusal is checked for, never required.
+    {
+        PipeServer rival(pipe, nullptr);
+        if (rival.start()) {
+            rival.stop();
+            std::printf("note: this system allowed a second pipe server of the same name\n");
+        }
+    }
+
+    ASSERT_TRUE(sendPipeMessage(pipe, "[]"));
+    ASSERT_TRUE(inbox.waitForCount(1));
+    EXPECT_EQ(inbox.messages[0], "[]");
+
+    // Over the limit: the reader drops it and serves the next client.
+    const std::string big = "[\"" + std::string(kMaxPipeMessageBytes, 'a') + "\"]";
+    EXPECT_FALSE(sendPipeMessage(pipe, big));  // the client refuses it already
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 100 && raw == INVALID_HANDLE_VALUE; ++i) {
+        raw = CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (raw == INVALID_HANDLE_VALUE)
+            WaitNamedPipeW(pipe.c_str(), 100);  // the reader is still with the last client
+    }
+    ASSERT_NE(raw, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(raw, big.data(), DWORD(big.size()), &written, nullptr);
+    CloseHandle(raw);
+
+    const std::string exact = "[\"--redirect\",\"tavlen://user/login?token=x\",\"\xE4\xB8\xAD\"]";
+    ASSERT_TRUE(sendPipeMessage(pipe, exact));
+    const std::string atLimit(kMaxPipeMessageBytes, 'b');
+    ASSERT_TRUE(sendPipeMessage(pipe, atLimit));
+    ASSERT_TRUE(inbox.waitForCount(3));
+    EXPECT_EQ(inbox.messages[1], exact);
+    EXPECT_EQ(inbox.messages[2], atLimit);
+    server.stop();
+    EXPECT_EQ(inbox.messages.size(), 3u);
+}
+
+TEST(WinSingleInstance, ClientGivesUpWhenNobodyListens)
+{
+    const auto start = GetTickCount64();
+    EXPECT_FALSE(sendPipeMessage(L"\\\\.\\pipe\\" + uniqueName(L"TavlenNobody"), "[]", 200));
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+}
+
+TEST(WinSingleInstance, SecurityDescriptorGrantsTheCurrentUserOnly)
+{
+    void *sd = currentUserOnlySecurityDescriptor();
+    ASSERT_NE(sd, nullptr);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted));
+    EXPECT_TRUE(present);
+    ASSERT_NE(dacl, nullptr);
+    EXPECT_EQ(dacl->AceCount, 1);
+    LocalFree(sd);
+}
