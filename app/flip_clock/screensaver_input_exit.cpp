@@ -1,18 +1,18 @@
 #include "flip_clock/screensaver_input_exit.h"
 
+#include "flip_clock/native_cursor.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "settings/settings_manager.h"
 
-#include <QCursor>
 
 namespace {
 ScreensaverInputExit::Seams defaultSeams()
 {
     ScreensaverInputExit::Seams seams;
     seams.exit = [](int code) { QTimer::singleShot(0, [code] { ProcessExit::exit(code); }); };
-    seams.cursorPos = []() -> std::optional<QPoint> { return QCursor::pos(); };
-    seams.setCursorPos = [](const QPoint &p) { QCursor::setPos(p); };
+    seams.cursorPos = [] { return NativeCursor::pos(); };
+    seams.setCursorPos = [](const QPoint &p) { NativeCursor::setPos(p); };
     return seams;
 }
 }  // namespace

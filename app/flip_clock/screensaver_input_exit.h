@@ -27,7 +27,7 @@ public:
     // The outside world, replaceable in tests.
     struct Seams {
         std::function<void(int code)> exit;             // default: ProcessExit::exit after the current event
-        std::function<std::optional<QPoint>()> cursorPos;  // default: the pointer's screen position
+        std::function<std::optional<QPoint>()> cursorPos;  // default: the pointer's native screen position
         std::function<void(const QPoint &)> setCursorPos;  // default: moves the pointer there
     };
 
