@@ -566,10 +566,8 @@ ClockSetup _FlipClockPageState::clockSetup() const
     c.digitColor = SettingsManager::_digitColor;
     c.panelColor = (SettingsManager::_digitBackgroundColor & 0x00FFFFFFu) |
                    (quint32(qBound(0, SettingsManager::_digitBackgroundOpacity, 255)) << 24);
-    if (const auto shadows = ThemeContrast::clockDigitShadows(c.digitColor, SettingsManager::_enableTextShadow)) {
-        for (const ClockShadow &s : *shadows)
-            c.digitShadows.append(TextShadow{s.color, QPointF(s.dx, s.dy), s.blur});
-    }
+    if (const auto shadows = ThemeContrast::clockDigitShadows(c.digitColor, SettingsManager::_enableTextShadow))
+        c.digitShadows = *shadows;
     c.enableTexture = SettingsManager::_enableFlipClockTexture;
     c.digitTextScale = SettingsManager::_digitTextScale;
     c.fontSize = _digitSize;
