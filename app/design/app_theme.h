@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QtGlobal>
 
+class QAbstractScrollArea;
 class QPainter;
 
 // The light look of the settings window, its pages and dialogs: colours
@@ -66,5 +67,9 @@ QFont font(double pixelSize, int weight = 400);
 // A soft shadow under a rounded rectangle, as material elevation draws it:
 // blurred by about the elevation, shifted down a little. Cached by size.
 void paintShadow(QPainter &painter, const QRectF &rect, double radius, double elevation);
+
+// Thin rounded scroll bars on a transparent track, and no painted
+// background behind the scrolled widget.
+void styleScrollArea(QAbstractScrollArea *area);
 
 }  // namespace AppTheme
