@@ -72,9 +72,7 @@ protected:
         const bool on = isChecked();
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF mark = rtl ? QRectF(r.right() - 48, 0, 40, r.height()) : QRectF(8, 0, 40, r.height());
-        QColor markColor = on ? AppTheme::color(AppTheme::radioSelected) : AppTheme::color(AppTheme::radioUnselected);
-        if (!isEnabled())
-            markColor = AppTheme::color(AppTheme::radioDisabled);
+        const QColor markColor = AppTheme::color(SettingsPageTheme::radioFill(isEnabled(), on));
         AppIcons::paint(p, mark, on ? AppIcons::radioChecked : AppIcons::radioUnchecked, 22, markColor);
         p.setFont(AppTheme::font(14));
         p.setPen(AppTheme::color(AppTheme::listTitle));

@@ -2,7 +2,7 @@
 // written only when TAVLEN_GRAB_DIR names a folder.
 #include "controls_fixture.h"
 #include "design/app_segmented_control.h"
-#include "design/app_switch.h"
+#include "design/themed_switch.h"
 #include "design/settings_tiles.h"
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
@@ -114,10 +114,12 @@ TEST_F(GrabsTest, SegmentedControlAndSettingsTiles)
     column->addWidget(tile);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel("Show seconds"));
-    row->addWidget(new AppSwitch(true));
-    auto *off = new AppSwitch(false);
-    row->addWidget(off);
-    auto *disabled = new AppSwitch(true);
+    auto *on = new ThemedSwitch;
+    on->setChecked(true);
+    row->addWidget(on);
+    row->addWidget(new ThemedSwitch);
+    auto *disabled = new ThemedSwitch;
+    disabled->setChecked(true);
     disabled->setEnabled(false);
     row->addWidget(disabled);
     row->addStretch(1);

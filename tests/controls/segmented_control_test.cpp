@@ -1,6 +1,5 @@
 #include "controls_fixture.h"
 #include "design/app_segmented_control.h"
-#include "design/app_switch.h"
 #include "design/settings_tiles.h"
 #include "design/tv_focus.h"
 
@@ -205,26 +204,6 @@ TEST_F(SegmentedControlTest, FocusableTapsOnItsWholeRectAndFromTheKeyboard)
     EXPECT_EQ(taps, 4);
     TvFocusScope scope(new QLabel("inside"));
     EXPECT_NE(scope.content(), nullptr);
-}
-
-TEST_F(SegmentedControlTest, SwitchTrackColoursCheckDisabledFirst)
-{
-    AppSwitch sw(true, window.get());
-    EXPECT_EQ(sw.trackColor().rgba(), 0xFF2374D9u);
-    EXPECT_EQ(sw.thumbColor().rgba(), 0xFFFFFFFFu);
-    sw.setEnabled(false);
-    EXPECT_EQ(sw.trackColor().rgba(), 0xFFE4E8EFu);
-    sw.setEnabled(true);
-    sw.show();
-    QSignalSpy toggled(&sw, &QAbstractButton::toggled);
-    QTest::mouseClick(&sw, Qt::LeftButton);
-    EXPECT_FALSE(sw.isChecked());
-    EXPECT_EQ(sw.trackColor().rgba(), 0xFFCDD5DFu);
-    EXPECT_EQ(sw.thumbColor().rgba(), 0xFFF8FAFCu);
-    sw.setFocus();
-    QTest::keyClick(&sw, Qt::Key_Space);
-    EXPECT_TRUE(sw.isChecked());
-    EXPECT_EQ(toggled.count(), 2);
 }
 
 TEST_F(SegmentedControlTest, SettingsColumnStaysAtMost840WideAndCentred)
