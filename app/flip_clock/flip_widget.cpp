@@ -5,6 +5,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 #include <numbers>
+#include <array>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -342,16 +343,35 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                           m_config.direction == FlipDirection::down && !flapPix.isNull();
         if (clip) {
             // Hard-edged: the resting half never shows through the
-            // semi-transparent flap above it.
+            // semi-transparent flap above it. The flap is at least as wide as
+            // the half (its free edge comes nearer), so beside it nothing
+            // shows: the rows beyond its free edge are drawn plainly, the
+            // rows of its rounded corners through the outline, the rest not.
             const double r = m_config.panelBorderRadius * m_config.scale;
             const QPainterPath outline = firstHalf ? roundedRectPath(rect, r, r, 0, 0) : roundedRectPath(rect, 0, 0, r, r);
+            const QRectF box = t.mapRect(rect);
+            const double band = std::ceil(r * 1.2) + 2;
+            const qreal dpr = resting.devicePixelRatio();
+            auto drawRows = [&](double top, double bottom) {
+                top = std::clamp(std::floor(top), rect.top(), rect.bottom());
+                bottom = std::clamp(std::ceil(bottom), rect.top(), rect.bottom());
+                if (bottom > top)
+                    p.drawImage(QRectF(rect.left(), top, rect.width(), bottom - top), resting,
+                                QRectF(0, (top - rect.top()) * dpr, resting.width(), (bottom - top) * dpr));
+            };
+            const double plainTop = firstHalf ? rect.top() : box.bottom() + 1;
+            const double plainBottom = firstHalf ? box.top() : rect.bottom();
+            drawRows(plainTop, plainBottom);
             QPainterPath visible;
             visible.addRect(rect);
             visible.addPath(t.map(outline));
             visible.setFillRule(Qt::OddEvenFill);
             p.save();
             p.setClipPath(visible, Qt::IntersectClip);
-            p.drawImage(rect.topLeft(), resting);
+            if (firstHalf)
+                drawRows(box.top(), box.top() + band);
+            else
+                drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
             p.drawImage(rect.topLeft(), resting);
@@ -410,6 +430,22 @@ inline quint32 lerpPixel(quint32 a, quint32 b, quint32 t)
     const quint32 ag = (((a >> 8) & 0x00FF00FFu) * u + ((b >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
     return rb | ag;
 }
+
+#if defined(__SSE2__)
+// Weights of a pixel pair in 16-bit lanes for each fraction t: 256 - t on
+// the left pixel's four channels, t on the right one's.
+const __m128i *pairWeights()
+{
+    static const auto table = [] {
+        std::array<__m128i, 256> w{};
+        for (int t = 0; t < 256; ++t)
+            w[size_t(t)] = _mm_set_epi16(short(t), short(t), short(t), short(t), short(256 - t), short(256 - t),
+                                         short(256 - t), short(256 - t));
+        return w;
+    }();
+    return table.data();
+}
+#endif
 
 // Blends two rows, weight t (0..256) on the second, over columns [from, to).
 void blendRows(const quint32 *a, const quint32 *b, quint32 t, int from, int to, quint32 *out)
@@ -529,8 +565,8 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
                 fx += step;
                 const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x0)), zero);
                 const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x1)), zero);
-                const __m128i m0 = _mm_mullo_epi16(p0, _mm_set_epi16(t0, t0, t0, t0, short(256 - t0), short(256 - t0), short(256 - t0), short(256 - t0)));
-                const __m128i m1 = _mm_mullo_epi16(p1, _mm_set_epi16(t1, t1, t1, t1, short(256 - t1), short(256 - t1), short(256 - t1), short(256 - t1)));
+                const __m128i m0 = _mm_mullo_epi16(p0, pairWeights()[t0]);
+                const __m128i m1 = _mm_mullo_epi16(p1, pairWeights()[t1]);
                 const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
                 _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(sum, sum));
             }
