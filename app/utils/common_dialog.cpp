@@ -368,6 +368,18 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
     return dialog->future();
 }
 
+QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size, bool barrierDismissible)
+{
+    CommonDialogOptions o;
+    o.width = size.width();
+    o.height = size.height();
+    o.showActions = false;
+    o.actionHeight = 0;
+    o.contentPadding = QMarginsF(0, 0, 0, 0);
+    o.barrierDismissible = barrierDismissible;
+    return showCommonDialog(context, frame, std::move(o));
+}
+
 bool closeCommonDialog(QWidget *content, const QVariant &value)
 {
     OverlayLayer *layer = OverlayLayer::enclosing(content);
