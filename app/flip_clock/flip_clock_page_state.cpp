@@ -566,8 +566,10 @@ ClockSetup _FlipClockPageState::clockSetup() const
     c.digitColor = SettingsManager::_digitColor;
     c.panelColor = (SettingsManager::_digitBackgroundColor & 0x00FFFFFFu) |
                    (quint32(qBound(0, SettingsManager::_digitBackgroundOpacity, 255)) << 24);
-    if (const auto shadows = ThemeContrast::clockDigitShadows(c.digitColor, SettingsManager::_enableTextShadow))
-        c.digitShadows = *shadows;
+    if (const auto shadows = ThemeContrast::clockDigitShadows(c.digitColor, SettingsManager::_enableTextShadow)) {
+        for (const ClockShadow &s : *shadows)
+            c.digitShadows.append(textShadowFrom(s));
+    }
     c.enableTexture = SettingsManager::_enableFlipClockTexture;
     c.digitTextScale = SettingsManager::_digitTextScale;
     c.fontSize = _digitSize;
