@@ -1,18 +1,18 @@
 #include "flip_clock/screensaver_input_exit.h"
 
+#include "flip_clock/native_cursor.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "settings/settings_manager.h"
 
-#include <QCursor>
 
 namespace {
 ScreensaverInputExit::Seams defaultSeams()
 {
     ScreensaverInputExit::Seams seams;
     seams.exit = [](int code) { QTimer::singleShot(0, [code] { ProcessExit::exit(code); }); };
-    seams.cursorPos = []() -> std::optional<QPoint> { return QCursor::pos(); };
-    seams.setCursorPos = [](const QPoint &p) { QCursor::setPos(p); };
+    seams.cursorPos = [] { return NativeCursor::pos(); };
+    seams.setCursorPos = [](const QPoint &p) { NativeCursor::setPos(p); };
     return seams;
 }
 }  // namespace
@@ -40,7 +40,7 @@ void ScreensaverInputExit::monitorMouseAndKeyboard()
     m_listening = true;
     m_keyboard = std::make_unique<KeyboardEvent>();
     m_keyboard->startListening([this](const KeyEvent &event) { onKeyEvent(event); });
-    Pointwatch::startListening([this](const MouseEvent &event) { onMouseEvent(event); });
+    m_pointerSubscription = Pointwatch::startListening([this](const MouseEvent &event) { onMouseEvent(event); });
 }
 
 void ScreensaverInputExit::cancelListening()
@@ -48,7 +48,7 @@ void ScreensaverInputExit::cancelListening()
     m_listening = false;
     if (m_keyboard)
         m_keyboard->cancelListening();
-    Pointwatch::cancelListening();
+    Pointwatch::cancelListening(m_pointerSubscription);
 }
 
 void ScreensaverInputExit::pageBuilt()

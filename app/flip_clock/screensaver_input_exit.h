@@ -27,7 +27,7 @@ public:
     // The outside world, replaceable in tests.
     struct Seams {
         std::function<void(int code)> exit;             // default: ProcessExit::exit after the current event
-        std::function<std::optional<QPoint>()> cursorPos;  // default: the pointer's screen position
+        std::function<std::optional<QPoint>()> cursorPos;  // default: the pointer's native screen position
         std::function<void(const QPoint &)> setCursorPos;  // default: moves the pointer there
     };
 
@@ -69,4 +69,5 @@ private:
     std::optional<QPoint> m_lastPointer;
     std::unique_ptr<KeyboardEvent> m_keyboard;
     bool m_listening = false;
+    int m_pointerSubscription = 0;
 };

@@ -1,7 +1,8 @@
 #include "main/role_services.h"
 
-#include "flip_clock/screensaver_input_exit.h"
+#include "flip_clock/flip_clock_page.h"
 #include "main/placeholder_page.h"
+#include "main/settings_app.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "utils/player_manager.h"
@@ -25,6 +26,7 @@ bool RoleServices::isWellFormedToken(const QString &token)
 void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
+        SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
         SettingsManager::init(mode);
@@ -48,16 +50,12 @@ void RoleServices::reset()
     syncCompactAppearance = [](int, QString *) { return true; };
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
-    makeSettingsApp = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
-    makeScreenSaverApp = [](bool) -> QWidget * {
-        auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
-        // Any key or pointer event ends the screensaver once the page is ready
-        // (the clock page takes this over).
-        auto *inputExit = new ScreensaverInputExit(page);
-        inputExit->monitorMouseAndKeyboard();
-        inputExit->pageBuilt();
-        return page;
-    };
+    initScreenSize = [] { return false; };  // the analytics start-up read it already
+    // The main window's home page and every screensaver window are the clock
+    // page (in the screensaver role it ends the process on input once ready).
+    makeClockPage = []() -> QWidget * { return new FlipClockPage; };
+    makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
+    makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));

@@ -44,7 +44,12 @@ struct RoleServices {
     std::function<bool()> pluginStartupFlag;
     std::function<void(bool enabled, int index, const QStringList &arguments)> pluginStartupSetEnabled;
 
-    // Root widgets of the roles.
+    // The analytics client learns the screen size from the main window's root;
+    // true only when it did not know it before.
+    std::function<bool()> initScreenSize;
+
+    // Root widgets of the roles, and the main window's home page (the clock page).
+    std::function<QWidget *()> makeClockPage;
     std::function<QWidget *()> makeSettingsApp;
     std::function<QWidget *(bool preview)> makeScreenSaverApp;
     std::function<QWidget *(int index)> makePluginApp;

@@ -24,6 +24,7 @@ struct Registry {
     std::mutex lock;
     QMap<QString, std::shared_ptr<JsonFileStore>> stores;
     std::function<QString(const QString &)> fault;
+    std::function<void()> betweenChunks;
 };
 Registry &registry()
 {
@@ -67,10 +68,21 @@ QString writeAtomically(const QString &path, const QByteArray &bytes, bool priva
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("cannot write %1: %2").arg(path, error);
+    std::function<void()> betweenChunks;
+    {
+        std::lock_guard guard(registry().lock);
+        betweenChunks = registry().betweenChunks;
+    }
+    constexpr qsizetype kChunk = 64 * 1024;
+    for (qsizetype offset = 0; offset < bytes.size(); offset += kChunk) {
+        if (offset > 0 && betweenChunks)
+            betweenChunks();
+        const qsizetype length = std::min(kChunk, bytes.size() - offset);
+        if (file.write(bytes.constData() + offset, length) != length) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("cannot write %1: %2").arg(path, error);
+        }
     }
     if (!file.commit())
         return QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
@@ -290,10 +302,17 @@ void JsonFileStore::setWriteFault(std::function<QString(const QString &)> fault)
     registry().fault = std::move(fault);
 }
 
+void JsonFileStore::setBetweenChunksHook(std::function<void()> hook)
+{
+    std::lock_guard guard(registry().lock);
+    registry().betweenChunks = std::move(hook);
+}
+
 void JsonFileStore::resetAll()
 {
     writer().waitForDone(10000);
     std::lock_guard guard(registry().lock);
     registry().stores.clear();
     registry().fault = nullptr;
+    registry().betweenChunks = nullptr;
 }

@@ -77,6 +77,10 @@ public:
     // write with it. Empty = no fault.
     static void setWriteFault(std::function<QString(const QString &path)> fault);
 
+    // Tests: called between the 64 KiB pieces of one file's text as it is
+    // written (a slow disk, so that a kill lands in the middle of a write).
+    static void setBetweenChunksHook(std::function<void()> hook);
+
     // Tests: waits for pending writes and forgets every open store.
     static void resetAll();
 

@@ -757,18 +757,16 @@ TAVLEN_PLAIN_SETTER(setDigitSpacing, double, _digitSpacing, "digitSpacing")
 TAVLEN_PLAIN_SETTER(setWhiteNoiseVolume, double, _whiteNoiseVolume, "whiteNoiseVolume")
 TAVLEN_PLAIN_SETTER(setThemeIndex, int, _themeIndex, "themeIndex")
 TAVLEN_PLAIN_SETTER(setBackgroundImageIndex, int, _backgroundImageIndex, "backgroundImageIndex")
-TAVLEN_PLAIN_SETTER(setBackgroundImagePlay, bool, _backgroundImagePlay, "backgroundImagePlay")
-TAVLEN_PLAIN_SETTER(setBackgroundImageFreqIndex, int, _backgroundImageFreqIndex, "backgroundImageFreqIndex")
 TAVLEN_PLAIN_SETTER(setBackgroundCarouselMode, int, _backgroundCarouselMode, "backgroundCarouselMode")
 TAVLEN_PLAIN_SETTER(setBackgroundCarouselOrder, int, _backgroundCarouselOrder, "backgroundCarouselOrder")
-TAVLEN_PLAIN_SETTER(setBackgroundCarouselThemeCategory, int, _backgroundCarouselThemeCategory,
-                    "backgroundCarouselThemeCategory")
 TAVLEN_PLAIN_SETTER(setBackgroundCarouselThemeScope, int, _backgroundCarouselThemeScope, "backgroundCarouselThemeScope")
 TAVLEN_PLAIN_SETTER(setBackgroundCarouselThemeCategoriesMask, int, _backgroundCarouselThemeCategoriesMask,
                     "backgroundCarouselThemeCategoriesMask")
 TAVLEN_PLAIN_SETTER(setCountdownLoopInterval, double, _countdownLoopInterval, "countdownLoopInterval")
 TAVLEN_PLAIN_SETTER(setCountdownLoopCount, int, _countdownLoopCount, "countdownLoopCount")
 #undef TAVLEN_PLAIN_SETTER
+// The carousel switch, the interval and the categories check their values:
+// settings_manager_themes.cpp.
 
 QFuture<void> SettingsManager::setSlogan(const QString &value)
 {
@@ -795,14 +793,6 @@ QFuture<void> SettingsManager::setImageSkinList(const QList<ImageSkinItem> &list
 {
     _imageSkinList = list;
     return writeQueued("imageSkinList", ImageSkinList::encode(list));
-}
-
-QFuture<void> SettingsManager::setBackgroundCarouselThemeCategories(const QList<ThemeCategory> &categories)
-{
-    int mask = 0;
-    for (ThemeCategory category : categories)
-        mask |= 1 << int(category);
-    return setBackgroundCarouselThemeCategoriesMask(mask);
 }
 
 QFuture<void> SettingsManager::setBimSoundIndex(int value)
@@ -1064,6 +1054,7 @@ void SettingsManager::reset()
     _prefsWriteQueue = QFuture<void>();
     g_initialized = false;
     g_badKeys.clear();
+    BackgroundCarouselRevision::instance().reset();
 }
 
 // ============================================================================

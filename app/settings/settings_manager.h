@@ -8,10 +8,13 @@
 // (showSeconds -> _showSeconds, focus_white_noise_key -> _focusWhiteNoiseKey).
 // Setters return the future of their own write; callers may ignore it.
 #include "main/app_entry.h"
+#include "settings/background_carousel.h"
 #include "settings/bim_sound_info.h"
+#include "settings/carousel_revision.h"
 #include "settings/image_skin_item.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_types.h"
+#include "settings/theme_assets.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -24,8 +27,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-enum class ThemeCategory;  // settings/theme_assets.h
 
 // Hours "0".."23" to whether the hourly chime sounds then.
 using HourChimeMap = QMap<QString, bool>;
@@ -75,6 +76,7 @@ using HourChimeMap = QMap<QString, bool>;
     X(int, _themeIndex, 0)                                                          \
     X(int, _backgroundImageIndex, -1)                                               \
     X(QList<ImageSkinItem>, _imageSkinList, {})                                     \
+    X(QList<ImageSkinItem>, _imageSkinNonFolderList, {})                            \
     X(QString, _localImageFolder, {})                                               \
     X(QStringList, _localImageFolderList, {})                                       \
     /* background carousel (indices of the carousel enumerations) */                \
@@ -271,6 +273,63 @@ public:
     static QFuture<void> setBackgroundCarouselThemeScope(int value);
     static QFuture<void> setBackgroundCarouselThemeCategoriesMask(int mask);
     static QFuture<void> setBackgroundCarouselThemeCategories(const QList<ThemeCategory> &categories);
+
+    // Built-in themes (settings_manager_themes.cpp). The current theme is the
+    // entry at _themeIndex; an index outside the table means none.
+    static const QList<ThemeItem> &themeList();
+    static const ThemeItem *getThemeItem(int index);  // nullptr outside 0..77
+    static QString getThemeBackgroundImage(int index);
+    static QString getThemeAtmosphereId(int index);
+    static const ThemeItem *getImageThemeByUrl(const QString &path);
+    static QString getCurrentThemeBackgroundImage();
+    static QString getCurrentThemeAtmosphereId();
+    // Makes the theme the current appearance and stores it; the future ends
+    // after the last write. Leaves the carousel switch and the card texture.
+    static QFuture<void> applyTheme(const ThemeItem &theme);
+    // The same change in memory only, with the carousel switched off.
+    static void _applyThemeInMemory(const ThemeItem &theme);
+
+    // Background pictures.
+    static QList<ImageSkinItem> _defaultImageSkinList();
+    static void initDefaultSkinItem();
+    static bool _appendMissingDefaultSkinItems();
+    static int addImageSkins(const QList<ImageSkinItem> &items);  // the number added; the list write is queued
+    static bool containsImageSkin(const ImageSkinItem &item);
+    static QFuture<void> removeImageSkinByIndex(int index);
+    static std::optional<ImageSkinItem> getBackgroundImageSkin();
+    static bool repairMissingBackgroundSelection();  // true when it fell back to theme 0
+    static bool _backgroundImageSelectionIsMissing();
+    static bool hasActiveBackgroundImage();
+    static QString _currentScreenSaverBackgroundImagePath();
+
+    // Background carousel.
+    static BackgroundCarouselRevision &backgroundCarouselRevision();
+    static BackgroundCarouselMode backgroundCarouselMode();
+    static BackgroundCarouselOrder backgroundCarouselOrder();
+    static ThemeCarouselScope backgroundCarouselThemeScope();
+    static ThemeCategory backgroundCarouselThemeCategory();
+    static std::set<ThemeCategory> backgroundCarouselThemeCategories();
+    static int backgroundImageFreqIndex();
+    static QList<TimeDescItem> getBackgroundImageFreqList();
+    static std::optional<TimeDescItem> getBackgroundImageFreqByIndex(int index);
+    static QList<ImageSkinItem> getCarouselCustomImages();
+    static std::optional<ImageSkinItem> getSelectedCarouselCustomImage();
+    static QList<ThemeItem> getThemeCarouselList(ThemeCategory category, const std::set<ThemeCategory> &categories,
+                                                 ThemeCarouselScope scope);
+    static QList<ThemeItem> getBackgroundCarouselThemes();
+    static int nextCarouselPosition(int current, int count, BackgroundCarouselOrder order, qint64 random);
+    static QList<ThemeItem> getCarouselThemeList(ThemeCategory category);
+    static QList<ThemeItem> getThemeListByCategory(ThemeCategory category);
+    static QList<ThemeItem> getFeaturedThemeList();
+
+    // Picture and theme migrations of the start-up load.
+    static void _migrateImageThemeVisuals();
+    static void initSkinImageList(bool migrateOldFolders = true);
+    static void _migrateLegacyImageFolderToPool();
+    static void _clearLegacyImageFolderSettings();
+    static void _applyLegacyImageFallback();
+    // Plugs the theme table and the migrations into the start-up load.
+    static void installThemeServices();
 
     // --- countdown, custom time, widget index ------------------------------
     static QFuture<void> setFlipClockMode(int mode);

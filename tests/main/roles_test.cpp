@@ -9,11 +9,14 @@
 #include "main/process_exit.h"
 #include "main/process_roles.h"
 #include "main/role_services.h"
+#include "main/settings_app.h"
 #include "main/single_instance.h"
+#include "main/window_drag_area.h"
 #include "main/startup_hooks.h"
 #include "platform/folders.h"
 #include "utils/utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -160,6 +163,44 @@ TEST_F(RolesTest, WidgetSettingsWindowIsFixedAt400x620)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(startup)"), 1);
     EXPECT_TRUE(log().contains("Startup with pluginSettings mode"));
     EXPECT_TRUE(log().contains("Window show"));
+}
+
+TEST_F(RolesTest, MainWindowShowsTheSettingsAppFixedAndCentred)
+{
+    RoleServices::instance().makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
+    app::main({});
+    timers->runDue();
+    AppWindow *w = AppWindow::instance();
+    auto *root = qobject_cast<SettingsApp *>(w->page());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Tavlen Flip Clock");
+    EXPECT_EQ(w->size(), QSize(1080, 760));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+    ASSERT_NE(root->dragArea(), nullptr);
+    EXPECT_EQ(root->dragArea()->geometry(), root->rect());
+    EXPECT_NE(root->home(), nullptr);
+    w->grab().save(QDir::temp().filePath("tavlen_main_window.png"));
+    // A normal desktop start: the root neither reports the settings page nor forces the window forward.
+    timers->advance(2000);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(settings)"), 0);
+}
+
+TEST_F(RolesTest, RootReportsOnceWhenTheScreenSizeWasUnknown)
+{
+    auto shell = FakeWindowShell::install();
+    bool known = false;
+    RoleServices::instance().initScreenSize = [&] { return !std::exchange(known, true); };
+    SettingsApp root;
+    root.rebuild();  // a later build: nothing more
+    timers->advance(999);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(settings)"), 0);
+    timers->advance(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(settings)"), 1);
+    ASSERT_EQ(shell->calls.size(), 1u);
+    EXPECT_EQ(shell->calls[0].op, "foreground");
+    timers->advance(5000);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "action(settings)"), 1);
 }
 
 TEST_F(RolesTest, ScreenSaverArgumentsTable)

@@ -6,6 +6,7 @@
 #include "channels/event_channel.h"
 #include "channels/method_channel.h"
 #include "channels/plugin_registrar.h"
+#include "flip_clock/native_cursor.h"
 #include "plugin_loader.h"
 
 #include <X11/Xlib.h>
@@ -144,6 +145,28 @@ TEST_F(PluginsX11, DestroyingThePluginsRemovesTheSourceOfAnActiveStream)
     sync();
     TestSupport::waitFor([] { return false; }, 200);
     EXPECT_EQ(events.size(), before);
+}
+
+TEST_F(PluginsX11, CursorNudgeGivesNoMoveAwayFromThePointer)
+{
+    XTestFakeMotionEvent(display, -1, 600, 400, 0);
+    sync();
+    std::vector<std::vector<int64_t>> events;
+    EventChannel channel("mouse_event/event");
+    channel.listen(EncodableValue(int32_t(1)), [&](const EncodableValue &e) { events.push_back(integers(e)); });
+    const auto where = NativeCursor::pos();
+    ASSERT_TRUE(where.has_value());
+    EXPECT_EQ(*where, QPoint(600, 400));
+    NativeCursor::setPos(*where);  // what the screensaver page does before it is ready
+    XTestFakeMotionEvent(display, -1, 601, 402, 0);  // a marker
+    sync();
+    ASSERT_TRUE(arrives(events, [](const auto &e) { return e[5] == 601 && e[6] == 402; }));
+    for (const auto &e : events) {
+        if (e[5] == 601 && e[6] == 402)
+            break;
+        EXPECT_EQ(e[5], 600);  // anything the nudge caused stays where the pointer was
+        EXPECT_EQ(e[6], 400);
+    }
 }
 
 TEST_F(PluginsX11, PlatformVersionAndUnknownMethods)

@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFuture>
+#include <ostream>
 #include <string>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // A fresh settings folder, fake registry and processes for each test, and
 // small helpers to write the files before init and read them after writes.

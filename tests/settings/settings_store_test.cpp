@@ -51,7 +51,7 @@ TEST_F(SettingsTest, DirectWriteDuringQueuedWritesKeepsBoth)
     QFuture<void> direct = SM::setDesktopCountdownFullscreen(true);
     EXPECT_EQ(await(queued), "");
     EXPECT_EQ(await(direct), "");
-    const OrderedJson file = readMain();
+    OrderedJson file = readMain();
     EXPECT_EQ(file["digitSpacing"], 12.5);
     EXPECT_EQ(file["desktopCountdownFullscreen"], true);
     EXPECT_EQ(file["showDate"], false);
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, AnotherProcessesKeysSurviveOurWrites)
     ASSERT_EQ(child.exitCode(), 0);
 
     EXPECT_EQ(await(SM::setBackgroundColor(0xFF112233u)), "");
-    const OrderedJson file = readMain();
+    OrderedJson file = readMain();
     EXPECT_EQ(file["other_4"], 4);
     EXPECT_EQ(file["backgroundColor"], 0xFF112233u);
     EXPECT_TRUE(SM::getItem(QStringLiteral("other_4")).is_null()) << "memory stays as this process loaded it";
@@ -87,7 +87,7 @@ TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNoKey)
     auto store = openMain(appSupport());
     QProcess child;
     child.start(QStringLiteral(SETTINGS_STORE_CHILD), {"keys", appSupport(), "child_", "40"});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForReadyRead(30000));  // both have loaded the file: now write at the same time
     std::vector<QFuture<void>> writes;
     for (int i = 0; i < 40; ++i) {
         writes.push_back(store->set("parent_" + std::to_string(i), i));
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNoKey)
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(child.exitCode(), 0);
 
-    const OrderedJson file = readJson(mainPath());
+    OrderedJson file = readJson(mainPath());
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(file["parent_" + std::to_string(i)], i);
         EXPECT_EQ(file["child_" + std::to_string(i)], i);
@@ -113,11 +113,16 @@ TEST_F(SettingsTest, ProcessKilledMidWriteLeavesAWholeFile)
         QProcess child;
         child.start(QStringLiteral(SETTINGS_STORE_CHILD), {"forever", appSupport()});
         ASSERT_TRUE(child.waitForReadyRead(30000));
-        QThread::msleep(5 + 7 * attempt);  // land the kill at different points of a rewrite
+        QThread::msleep(10 + 37 * attempt);  // land the kill at different points of a rewrite
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
 
-        const OrderedJson file = readJson(mainPath());  // throws on a torn file
+        OrderedJson file;
+        try {
+            file = readJson(mainPath());
+        } catch (const std::exception &e) {
+            FAIL() << "torn settings file after a kill: " << std::string(e.what()).substr(0, 120);
+        }
         ASSERT_TRUE(file.is_object());
         EXPECT_TRUE(file.contains("payload"));
     }
@@ -334,5 +339,39 @@ TEST_F(SettingsTest, AudioEngineStartsByRole)
         writeFile(mainPath(), c.file);
         SM::init(c.mode);
         EXPECT_EQ(started, c.starts);
+    }
+}
+
+TEST_F(SettingsTest, SettingsFolderFromCandidates)
+{
+    const QString a = tempDir() + "/a", b = tempDir() + "/b", c = tempDir() + "/c";
+    struct Case {
+        const char *name;
+        QStringList mainIn, screensaverIn;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"no candidates: the platform folder", {}, {}, QString()},
+        {"first holding the main file", {b, c}, {c}, b},
+        {"candidates in list order, either file", {b}, {a}, a},
+        {"else the first holding the screensaver copy", {}, {c}, c},
+        {"else the first, created", {}, {}, a},
+    };
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        QDir(tempDir()).removeRecursively();
+        QDir().mkpath(tempDir());
+        for (const QString &dir : cs.mainIn) {
+            QDir().mkpath(dir);
+            writeFile(dir + "/tavlen_main.json", "{}");
+        }
+        for (const QString &dir : cs.screensaverIn) {
+            QDir().mkpath(dir);
+            writeFile(dir + "/tavlen_screensaver.json", "{}");
+        }
+        SM::_applicationSupportDirectoryCandidates = QString(cs.name).startsWith("no") ? QStringList() : QStringList{a, b, c};
+        const QString folder = SM::_resolveApplicationSupportDirectory();
+        EXPECT_EQ(folder, cs.expected.isEmpty() ? appSupport() : cs.expected);
+        EXPECT_TRUE(QDir(folder).exists());
     }
 }

@@ -86,7 +86,7 @@ TEST_F(SettingsTest, FirstRunLanguageRules)
         EXPECT_EQ(SM::_languageIndex, c.resolvedIndex);
         EXPECT_EQ(SM::_voiceLanguageIndex, c.voice);
         EXPECT_EQ(resolved.name(), SM::_languageList.at(c.resolvedIndex).localeName());
-        const OrderedJson file = readMain();
+        OrderedJson file = readMain();
         if (c.loadedIndex != c.resolvedIndex)
             EXPECT_EQ(file["languageIndex"], c.resolvedIndex) << "a changed index is stored";
         else

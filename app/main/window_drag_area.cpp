@@ -1,0 +1,77 @@
+#include "main/window_drag_area.h"
+
+#include <QMouseEvent>
+#include <QWindow>
+
+WindowDragArea::WindowDragArea(QWidget *child, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("windowDragArea"));
+    setChild(child);
+}
+
+void WindowDragArea::setChild(QWidget *child)
+{
+    if (m_child == child)
+        return;
+    delete m_child;
+    m_child = child;
+    if (child) {
+        child->setParent(this);
+        child->setGeometry(rect());
+        child->show();
+    }
+}
+
+void WindowDragArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_child)
+        m_child->setGeometry(rect());
+}
+
+void WindowDragArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The window system moves the window where it can; else we follow the pointer.
+    if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    m_dragging = true;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_windowStart = window()->pos();
+    event->accept();
+}
+
+void WindowDragArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        window()->move(m_windowStart + event->globalPosition().toPoint() - m_pressGlobal);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void WindowDragArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WindowDragArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    QWidget *w = window();
+    if (w->isMaximized())
+        w->showNormal();
+    else
+        w->showMaximized();
+    event->accept();
+}
