@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QtGlobal>
 
+#include "settings/theme_contrast.h"
+
 // Drawing helpers shared by the flip cards: shadows, blur, rounded outlines
 // and colour arithmetic. Colours are ARGB quint32.
 
@@ -17,12 +19,8 @@ struct BoxShadow {
     bool operator==(const BoxShadow &) const = default;
 };
 
-struct TextShadow {
-    quint32 color = 0;
-    QPointF offset;
-    double blurRadius = 0;
-    bool operator==(const TextShadow &) const = default;
-};
+// Glyph shadows are the clock's contrast shadows (colour, offset, blur).
+using TextShadow = ClockShadow;
 
 // Standard deviation of the Gaussian for a shadow's blur radius.
 double blurSigma(double blurRadius);

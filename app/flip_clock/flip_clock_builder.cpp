@@ -87,13 +87,14 @@ void FlipClockBuilder::paintAlignedDigit(QPainter &p, const QRectF &box, std::op
 
     const double ppu = std::hypot(p.deviceTransform().m11(), p.deviceTransform().m12());
     for (const TextShadow &s : m_style.digitShadows) {
-        if (s.blurRadius <= 0) {
-            p.fillPath(path.translated(s.offset), argb(s.color));
+        const QPointF offset(s.dx, s.dy);
+        if (s.blur <= 0) {
+            p.fillPath(path.translated(offset), argb(s.color));
             continue;
         }
         QPointF origin;
-        const QImage img = blurredShape(path, s.color, s.blurRadius, ppu, &origin);
-        p.drawImage(QRectF(origin + s.offset, QSizeF(img.width() / ppu, img.height() / ppu)), img);
+        const QImage img = blurredShape(path, s.color, s.blur, ppu, &origin);
+        p.drawImage(QRectF(origin + offset, QSizeF(img.width() / ppu, img.height() / ppu)), img);
     }
     p.fillPath(path, argb(m_style.digitColor));
 }
@@ -285,6 +286,13 @@ void IndependentDigitsCard::rebuildCache()
         p.fillRect(QRectF((box.width() - len) / 2, (box.height() - kHingeWidth) / 2, len, kHingeWidth),
                    argb(*s.hingeColor));
     }
+    p.resetTransform();
+    if (m_builder.cutsHinge()) {
+        // The see-through strip, cut once into the cache (the digits leave
+        // their gap empty), so painting needs no clip.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(QRect(0, m_margin + m_half, width(), m_hinge), Qt::transparent);
+    }
 }
 
 void IndependentDigitsCard::paintEvent(QPaintEvent *)
@@ -292,10 +300,5 @@ void IndependentDigitsCard::paintEvent(QPaintEvent *)
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCache();
     QPainter p(this);
-    if (m_builder.cutsHinge()) {
-        QRegion keep(rect());
-        keep -= QRect(0, m_margin + m_half, width(), m_hinge);
-        p.setClipRegion(keep);
-    }
     p.drawPixmap(0, 0, m_card);
 }

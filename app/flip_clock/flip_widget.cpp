@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kPerspective = 0.001;
@@ -169,12 +173,13 @@ void FlipWidget::setFlipCurve(const FlipCurve &curve)
     update(flipRect());
 }
 
-QPixmap FlipWidget::buildFace(std::optional<int> value)
+QImage FlipWidget::buildFace(std::optional<int> value)
 {
     ++m_faceBuilds;
     const Geometry g = geometryPx();
     const qreal dpr = devicePixelRatioF();
-    QPixmap pm(QSize(int(std::ceil(g.facePx.width() * dpr)), int(std::ceil(g.facePx.height() * dpr))));
+    QImage pm(QSize(int(std::ceil(g.facePx.width() * dpr)), int(std::ceil(g.facePx.height() * dpr))),
+              QImage::Format_ARGB32_Premultiplied);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -186,7 +191,7 @@ QPixmap FlipWidget::buildFace(std::optional<int> value)
     return pm;
 }
 
-void FlipWidget::cutHalves(const QPixmap &face, QPixmap *first, QPixmap *second) const
+void FlipWidget::cutHalves(const QImage &face, QImage *first, QImage *second) const
 {
     const qreal dpr = face.devicePixelRatio();
     const int w = face.width(), h = face.height();
@@ -205,13 +210,13 @@ void FlipWidget::rebuildCaches()
 {
     m_cacheDpr = devicePixelRatioF();
     const bool firstOldEmpty = m_firstOld.isNull() && !m_firstNew.isNull();
-    QPixmap f1, s1, f2, s2;
+    QImage f1, s1, f2, s2;
     cutHalves(buildFace(m_current), &f2, &s2);
     if (m_previous == m_current)
         f1 = f2, s1 = s2;
     else
         cutHalves(buildFace(m_previous), &f1, &s1);
-    m_firstOld = firstOldEmpty ? QPixmap() : f1;
+    m_firstOld = firstOldEmpty ? QImage() : f1;
     m_secondOld = s1;
     m_firstNew = f2;
     m_secondNew = s2;
@@ -226,7 +231,17 @@ void FlipWidget::rebuildCaches()
         QPointF origin;
         m_shadow = blurredShape(shape, sh.color, sh.blurRadius, m_config.scale * m_cacheDpr, &origin);
         m_shadow.setDevicePixelRatio(m_cacheDpr);
-        m_shadowOrigin = (origin + sh.offset) * m_config.scale;
+        const Geometry g = geometryPx();
+        const QPointF device = (g.card.topLeft() + (origin + sh.offset) * m_config.scale) * m_cacheDpr;
+        m_shadowPos = QPointF(std::round(device.x()), std::round(device.y())) / m_cacheDpr;
+        if (m_config.cutHinge && vertical()) {
+            // The see-through hinge strip goes through the shadow too.
+            QPainter p(&m_shadow);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillRect(QRectF(QPointF(0, g.hinge.top()) - QPointF(0, m_shadowPos.y()),
+                              QSizeF(m_shadow.width(), g.hinge.height())),
+                       Qt::transparent);
+        }
     }
 }
 
@@ -256,7 +271,7 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_current = value;
 
     // The halves being shown (or flipped to) become the old halves.
-    m_firstOld = firstNewShown ? m_firstNew : QPixmap();
+    m_firstOld = firstNewShown ? m_firstNew : QImage();
     m_secondOld = m_secondNew;
     cutHalves(buildFace(value), &m_firstNew, &m_secondNew);
     m_firstNewDelayed = m_config.transparentPanel && !clipOverlap;
@@ -268,22 +283,23 @@ void FlipWidget::pushValue(std::optional<int> value)
     update(flipRect());
 }
 
-void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QPixmap &resting, bool restingShown,
-                            const FlapState &flap, const QPixmap &flapPix, bool firstHalf, bool landed)
+QPointF FlipWidget::pivotOf(const QRectF &rect, bool firstHalf) const
+{
+    // The first flap turns about a line 1 unit past its half (the hinge's
+    // middle), the second about a line 2 units before its half.
+    const double s = m_config.scale;
+    if (vertical())
+        return firstHalf ? QPointF(rect.center().x(), rect.bottom() + 1 * s) : QPointF(rect.center().x(), rect.top() - 2 * s);
+    return firstHalf ? QPointF(rect.right() + 1 * s, rect.center().y()) : QPointF(rect.left() - 2 * s, rect.center().y());
+}
+
+void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
+                            const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed)
 {
     const bool horizontalHinge = vertical();
     QTransform t;
-    if (flap.present) {
-        QPointF pivot;
-        const double s = m_config.scale;
-        if (horizontalHinge)
-            pivot = firstHalf ? QPointF(rect.center().x(), rect.bottom() + 1 * s)
-                              : QPointF(rect.center().x(), rect.top() - 2 * s);
-        else
-            pivot = firstHalf ? QPointF(rect.right() + 1 * s, rect.center().y())
-                              : QPointF(rect.left() - 2 * s, rect.center().y());
-        t = flapTransform(flap.angle, flap.perspective / s, horizontalHinge, pivot);
-    }
+    if (flap.present)
+        t = flapTransform(flap.angle, flap.perspective / m_config.scale, horizontalHinge, pivotOf(rect, firstHalf));
 
     if (restingShown && !resting.isNull()) {
         const bool clip = flap.present && !landed && m_config.transparentPanel &&
@@ -299,17 +315,25 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QPixmap &rest
             visible.setFillRule(Qt::OddEvenFill);
             p.save();
             p.setClipPath(visible, Qt::IntersectClip);
-            p.drawPixmap(rect.topLeft(), resting);
+            p.drawImage(rect.topLeft(), resting);
             p.restore();
         } else {
-            p.drawPixmap(rect.topLeft(), resting);
+            p.drawImage(rect.topLeft(), resting);
         }
     }
     if (flap.present && !flapPix.isNull()) {
-        p.save();
-        p.setTransform(t, true);
-        p.drawPixmap(rect.topLeft(), flapPix);
-        p.restore();
+        if (horizontalHinge) {
+            const QRectF hinge = geometryPx().hinge;
+            const bool cut = m_config.cutHinge;
+            drawHorizontalHingeFlap(p, flapPix, rect, pivotOf(rect, firstHalf), flap.angle,
+                                    flap.perspective / m_config.scale, flapPix.devicePixelRatio(), m_scratch,
+                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0);
+        } else {
+            p.save();
+            p.setTransform(t, true);
+            p.drawImage(rect.topLeft(), flapPix);
+            p.restore();
+        }
     }
 }
 
@@ -320,24 +344,143 @@ void FlipWidget::paintEvent(QPaintEvent *)
     const Geometry g = geometryPx();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_config.cutHinge && vertical()) {
-        QRegion keep(rect());
-        keep -= QRect(0, int(g.hinge.top()), width(), int(g.hinge.height()));
-        p.setClipRegion(keep, Qt::IntersectClip);
-    }
+    // With a see-through hinge nothing is drawn on the strip: the resting
+    // halves end at it, the shadow has it cut out and the flaps leave its
+    // rows empty, so no clip (which would slow every blit) is needed.
     if (!m_shadow.isNull())
-        p.drawImage(g.card.topLeft() + m_shadowOrigin, m_shadow);
+        p.drawImage(m_shadowPos, m_shadow);
     if (m_config.hingeColor)
         p.fillRect(g.hinge, argb(*m_config.hingeColor));
 
     const FoldState f = fold();
     const bool secondCleared = oldSecondHalfCleared();
-    const QPixmap empty;
-    const QPixmap &firstNew = newFirstHalfReady() ? m_firstNew : empty;
-    const QPixmap &secondOld = secondCleared ? empty : m_secondOld;
+    const QImage empty;
+    const QImage &firstNew = newFirstHalfReady() ? m_firstNew : empty;
+    const QImage &secondOld = secondCleared ? empty : m_secondOld;
 
     paintStack(p, g.first, f.restingFirstNew ? firstNew : m_firstOld, f.restingFirstShown, f.first,
                f.first.showsNew ? firstNew : m_firstOld, true, f.landed);
     paintStack(p, g.second, f.restingSecondNew ? m_secondNew : secondOld, f.restingSecondShown, f.second,
                f.second.showsNew ? m_secondNew : secondOld, false, f.landed);
+}
+
+namespace {
+
+// Linear interpolation of two premultiplied ARGB pixels, t in 0..256.
+inline quint32 lerpPixel(quint32 a, quint32 b, quint32 t)
+{
+    const quint32 u = 256 - t;
+    const quint32 rb = (((a & 0x00FF00FFu) * u + (b & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
+    const quint32 ag = (((a >> 8) & 0x00FF00FFu) * u + ((b >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+}  // namespace
+
+void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
+                             double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop,
+                             double emptyBottom)
+{
+    if (source.isNull())
+        return;
+    // Work in device pixels: y relative to the pivot maps to
+    // Y = y cos a / (1 + k y) and x to X = x / (1 + k y).
+    const double c = std::cos(angle);
+    const double k = perspective * std::sin(angle) / dpr;
+    const QPointF P = pivot * dpr;
+    const QRectF R(rect.topLeft() * dpr, rect.size() * dpr);
+    const double y0 = R.top() - P.y(), y1 = R.bottom() - P.y();
+    auto mapY = [&](double y) { return y * c / (1 + k * y); };
+    const double top = std::min(mapY(y0), mapY(y1)) + P.y();
+    const double bottom = std::max(mapY(y0), mapY(y1)) + P.y();
+    if (bottom - top < 0.01)
+        return;  // edge-on
+    const double grow = 1.0 / std::min(1 + k * y0, 1 + k * y1);
+    const double left = P.x() + (R.left() - P.x()) * grow, right = P.x() + (R.right() - P.x()) * grow;
+    const QRect box(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
+                    QPoint(int(std::ceil(right)) + 1, int(std::ceil(bottom)) + 1));
+    if (scratch.width() < box.width() || scratch.height() < box.height())
+        scratch = QImage(box.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+
+    const int sw = source.width(), sh = source.height();
+    const quint32 *src = reinterpret_cast<const quint32 *>(source.constBits());
+    const qsizetype srcStride = source.bytesPerLine() / 4;
+    for (int j = 0; j < box.height(); ++j) {
+        quint32 *out = reinterpret_cast<quint32 *>(scratch.scanLine(j));
+        const double rowCentre = box.top() + j + 0.5;
+        if (rowCentre > emptyTop * dpr && rowCentre < emptyBottom * dpr) {
+            std::fill(out, out + box.width(), 0u);
+            continue;
+        }
+        const double Y = rowCentre - P.y();
+        const double denom = c - k * Y;
+        // Source row (pixel centres) for this destination row.
+        const double ys = std::abs(denom) > 1e-9 ? Y / denom : 1e9;
+        const double w = 1 + k * ys;
+        const double sy = P.y() + ys - R.top() - 0.5;
+        if (!(sy > -1.0 && sy < sh) || w <= 0) {
+            std::fill(out, out + box.width(), 0u);
+            continue;
+        }
+        const int row = int(std::floor(sy));
+        const quint32 fy = quint32((sy - row) * 256.0 + 0.5);
+        const quint32 *r0 = row >= 0 ? src + row * srcStride : nullptr;
+        const quint32 *r1 = row + 1 < sh ? src + (row + 1) * srcStride : nullptr;
+        // Source column of each destination pixel, in 16.16 fixed point.
+        const double sx0 = P.x() + (box.left() + 0.5 - P.x()) * w - R.left() - 0.5;
+        const int fx0 = int(std::floor(sx0 * 65536.0));
+        const int step = std::max(1, int(std::lround(w * 65536.0)));
+        auto generic = [&](int i) {
+            const int fx = fx0 + i * step;
+            const int x = fx >> 16;
+            if (x < -1 || x >= sw)
+                return 0u;
+            const quint32 tx = quint32((fx >> 8) & 0xFF);
+            const bool hasL = x >= 0, hasR = x + 1 < sw;
+            const quint32 a0 = r0 && hasL ? r0[x] : 0, b0 = r0 && hasR ? r0[x + 1] : 0;
+            const quint32 a1 = r1 && hasL ? r1[x] : 0, b1 = r1 && hasR ? r1[x + 1] : 0;
+            return lerpPixel(lerpPixel(a0, b0, tx), lerpPixel(a1, b1, tx), fy);
+        };
+        // Columns whose two source pixels both lie inside the source.
+        const int n = box.width();
+        const int iStart = std::clamp(fx0 >= 0 ? 0 : int((-qint64(fx0) + step - 1) / step), 0, n);
+        const qint64 lastFx = (qint64(sw - 1) << 16) - fx0;  // x + 1 < sw  <=>  fx < (sw - 1) << 16
+        const int iEnd = std::clamp(lastFx <= 0 ? 0 : int((lastFx + step - 1) / step), iStart, n);
+        int i = 0;
+        for (; i < iStart; ++i)
+            out[i] = generic(i);
+        if (r0 && r1) {
+            int fx = fx0 + iStart * step;
+#if defined(__SSE2__)
+            // Both rows' pixel pairs in 16-bit lanes: the vertical blend of
+            // the pair, then the horizontal blend of its two halves.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wy = _mm_set1_epi16(short(fy)), wyInv = _mm_set1_epi16(short(256 - fy));
+            for (i = iStart; i < iEnd; ++i, fx += step) {
+                const int x = fx >> 16;
+                const short tx = short((fx >> 8) & 0xFF);
+                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r0 + x)), zero);
+                const __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r1 + x)), zero);
+                const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wyInv), _mm_mullo_epi16(bot, wy)), 8);
+                const __m128i wx = _mm_set_epi16(tx, tx, tx, tx, short(256 - tx), short(256 - tx), short(256 - tx), short(256 - tx));
+                const __m128i m = _mm_mullo_epi16(v, wx);
+                const __m128i h = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+                out[i] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+            }
+#else
+            for (i = iStart; i < iEnd; ++i, fx += step) {
+                const int x = fx >> 16;
+                const quint32 tx = quint32((fx >> 8) & 0xFF);
+                out[i] = lerpPixel(lerpPixel(r0[x], r0[x + 1], tx), lerpPixel(r1[x], r1[x + 1], tx), fy);
+            }
+#endif
+        }
+        for (; i < n; ++i)
+            out[i] = generic(i);
+    }
+    const QImage view(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    QImage tile = view;
+    tile.setDevicePixelRatio(dpr);
+    painter.drawImage(QPointF(box.topLeft()) / dpr, tile);
 }

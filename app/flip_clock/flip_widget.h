@@ -49,6 +49,19 @@ QTransform flapMatrix(double angle, double perspective, bool horizontalHinge);
 // The same applied about a pivot point.
 QTransform flapTransform(double angle, double perspective, bool horizontalHinge, QPointF pivot);
 
+// Draws `source` (premultiplied ARGB, device pixels at `dpr`) as a flap over
+// a horizontal hinge: placed flat at `rect` (logical), rotated by `angle`
+// about `pivot` with the projective term `perspective` (per logical pixel),
+// bilinear. The raster engine's general projective path samples every pixel
+// through a division and a generic fetch; a flap over a horizontal hinge maps
+// each destination row to one source row scaled about the pivot, so it is
+// rendered here row by row into `scratch` and blended with one plain blit.
+// Rows between `emptyTop` and `emptyBottom` (logical; equal: none) are left
+// empty: the see-through hinge strip.
+void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
+                             double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
+                             double emptyBottom = 0);
+
 struct FlipWidgetConfig {
     FlipDirection direction = FlipDirection::down;
     int flipDurationMs = 800;
@@ -113,13 +126,14 @@ private:
     };
     Geometry geometryPx() const;
     bool vertical() const;
-    QPixmap buildFace(std::optional<int> value);
-    void cutHalves(const QPixmap &face, QPixmap *first, QPixmap *second) const;
+    QImage buildFace(std::optional<int> value);
+    void cutHalves(const QImage &face, QImage *first, QImage *second) const;
     void rebuildCaches();
+    QPointF pivotOf(const QRectF &half, bool firstHalf) const;
     bool newFirstHalfReady() const;
     bool oldSecondHalfCleared() const;
-    void paintStack(QPainter &p, const QRectF &rect, const QPixmap &resting, bool restingShown,
-                    const FlapState &flap, const QPixmap &flapPix, bool firstHalf, bool landed);
+    void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
+                    const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
 
     FlipWidgetConfig m_config;
     FacePainter m_facePainter;
@@ -132,11 +146,12 @@ private:
     std::optional<int> m_previous;
     bool m_hasReceivedValue = false;
 
-    QPixmap m_firstOld, m_firstNew, m_secondOld, m_secondNew;
+    QImage m_firstOld, m_firstNew, m_secondOld, m_secondNew;  // premultiplied ARGB at the pixel ratio
+    QImage m_scratch;  // a projected flap, reused every frame
     bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
     bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
     QImage m_shadow;
-    QPointF m_shadowOrigin;  // logical pixels relative to the card's top-left
+    QPointF m_shadowPos;  // logical, on whole device pixels
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
 };

@@ -8,6 +8,7 @@
 namespace {
 struct State {
     int listenCount = 1;
+    int current = 0;
     bool subscribed = false;
     std::unique_ptr<EventChannel> channel;
 };
@@ -49,12 +50,13 @@ std::optional<MouseEvent> MouseEvent::fromList(const channels::EncodableValue &v
     return event;
 }
 
-void Pointwatch::startListening(Handler handler)
+int Pointwatch::startListening(Handler handler)
 {
     State &s = state();
     if (!s.channel)
         s.channel = std::make_unique<EventChannel>(QStringLiteral("mouse_event/event"));
     const int n = s.listenCount++;
+    s.current = n;
     s.subscribed = true;
     s.channel->listen(
         channels::EncodableValue(int32_t(n)),
@@ -75,12 +77,13 @@ void Pointwatch::startListening(Handler handler)
             state().subscribed = false;
         });
     qDebug() << "mouse_event/event startListening";
+    return n;
 }
 
-void Pointwatch::cancelListening()
+void Pointwatch::cancelListening(int subscription)
 {
     State &s = state();
-    if (s.subscribed && s.channel) {
+    if (s.subscribed && s.channel && (subscription == 0 || subscription == s.current)) {
         s.channel->cancel();
         s.subscribed = false;
         qDebug() << "mouse_event/event canceled";
@@ -96,4 +99,5 @@ void Pointwatch::reset()
     state().channel.reset();
     state().subscribed = false;
     state().listenCount = 1;
+    state().current = 0;
 }

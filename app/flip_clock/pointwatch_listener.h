@@ -41,8 +41,12 @@ class Pointwatch {
 public:
     using Handler = std::function<void(const MouseEvent &event)>;
 
-    static void startListening(Handler handler);
-    static void cancelListening();
+    // Returns the subscription's number (the listen argument).
+    static int startListening(Handler handler);
+    // Ends the running subscription. Given a number, only when that
+    // subscription is still the running one: a page that was replaced does
+    // not end its successor's subscription.
+    static void cancelListening(int subscription = 0);
     static bool isListening();
     static void reset();  // tests
 };

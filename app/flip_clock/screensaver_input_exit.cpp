@@ -40,7 +40,7 @@ void ScreensaverInputExit::monitorMouseAndKeyboard()
     m_listening = true;
     m_keyboard = std::make_unique<KeyboardEvent>();
     m_keyboard->startListening([this](const KeyEvent &event) { onKeyEvent(event); });
-    Pointwatch::startListening([this](const MouseEvent &event) { onMouseEvent(event); });
+    m_pointerSubscription = Pointwatch::startListening([this](const MouseEvent &event) { onMouseEvent(event); });
 }
 
 void ScreensaverInputExit::cancelListening()
@@ -48,7 +48,7 @@ void ScreensaverInputExit::cancelListening()
     m_listening = false;
     if (m_keyboard)
         m_keyboard->cancelListening();
-    Pointwatch::cancelListening();
+    Pointwatch::cancelListening(m_pointerSubscription);
 }
 
 void ScreensaverInputExit::pageBuilt()

@@ -69,4 +69,5 @@ private:
     std::optional<QPoint> m_lastPointer;
     std::unique_ptr<KeyboardEvent> m_keyboard;
     bool m_listening = false;
+    int m_pointerSubscription = 0;
 };

@@ -1,5 +1,7 @@
 #include "settings/background_carousel.h"
 
+#include "generated/intl/message_lookup.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -86,7 +88,12 @@ QList<TimeDescItem> getBackgroundImageFreqList()
 {
     QList<TimeDescItem> out;
     for (const FreqChoice &c : freqChoices()) {
-        QString label = labelLookup() ? labelLookup()(c.labelKey) : QString();
+        QString label;
+        if (labelLookup()) {
+            label = labelLookup()(c.labelKey);
+        } else if (const auto key = intl::keyFromName(QString::fromLatin1(c.labelKey))) {
+            label = intl::lookupMessage(*key, {});
+        }
         if (label.isEmpty())
             label = englishLabel(c.labelKey);
         out.append({label, c.minutes});

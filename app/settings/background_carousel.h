@@ -44,7 +44,8 @@ struct FreqChoice {
     const char *labelKey;
 };
 const QList<FreqChoice> &freqChoices();
-// Label texts come from the text accessor; until it is installed the English labels are used.
+// Label texts come from the text catalogues (the current language, else
+// English); tests may put their own lookup in place.
 using LabelLookup = std::function<QString(const char *key)>;
 void setLabelLookup(LabelLookup lookup);
 QString englishLabel(const char *key);

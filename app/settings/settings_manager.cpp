@@ -1059,6 +1059,7 @@ void SettingsManager::reset()
     _prefsWriteQueue = QFuture<void>();
     g_initialized = false;
     g_badKeys.clear();
+    BackgroundCarouselRevision::instance().reset();
 }
 
 // ============================================================================

@@ -3,6 +3,15 @@
 using namespace channels;
 
 namespace {
+// The channel object whose subscription currently receives each channel's
+// events. A newer subscription on the same name supersedes an older one: the
+// native side has already ended the older stream when it took the new listen.
+QHash<QString, EventChannel *> &owners()
+{
+    static QHash<QString, EventChannel *> o;
+    return o;
+}
+
 QByteArray toBytes(const std::vector<uint8_t> &data)
 {
     return QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()));
@@ -15,19 +24,29 @@ EventChannel::~EventChannel()
 {
     if (m_listening)
         cancel();
+    if (owners().value(m_name) == this)
+        owners().remove(m_name);
 }
 
 void EventChannel::stopReceiving()
 {
     m_listening = false;
     ++m_generation;
-    BinaryMessenger::instance().setApplicationHandler(m_name, {});
+    if (owners().value(m_name) == this) {
+        owners().remove(m_name);
+        BinaryMessenger::instance().setApplicationHandler(m_name, {});
+    }
 }
 
 void EventChannel::listen(const EncodableValue &arguments, EventHandler onEvent, ErrorHandler onError, DoneHandler onDone)
 {
     if (m_listening)
         cancel();
+    if (EventChannel *previous = owners().value(m_name); previous && previous != this) {
+        previous->m_listening = false;  // superseded: its stream ends with this listen
+        ++previous->m_generation;
+    }
+    owners().insert(m_name, this);
     m_listening = true;
     const quint64 generation = ++m_generation;
     const StandardMethodCodec &codec = m_codec;

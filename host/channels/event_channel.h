@@ -3,6 +3,8 @@
 // listen() sends "listen" to the native side and from then on hands every
 // event of the stream to onEvent; cancel() sends "cancel". An error event
 // (or a refused listen) reaches onError; the end of the stream reaches onDone.
+// Several objects may serve one channel name: the latest listen wins, and an
+// older object's cancel (or destruction) then leaves the newer stream alone.
 #include "channels/binary_messenger.h"
 #include "channels/standard_codec.h"
 

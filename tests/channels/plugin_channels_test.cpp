@@ -225,3 +225,23 @@ TEST_F(PluginChannels, RegistrarDestroysItsPluginsInReverseOrder)
     PluginRegistrar::instance().destroyPlugins();
     EXPECT_EQ(destroyed.size(), 2u);
 }
+
+TEST_F(PluginChannels, NewerSubscriptionOnTheSameChannelOutlivesTheOlderObject)
+{
+    int olderEvents = 0;
+    int newerEvents = 0;
+    auto older = std::make_unique<EventChannel>("test_plugin/event");
+    older->listen(EncodableValue(int32_t(1)), [&](const EncodableValue &) { ++olderEvents; });
+    EventChannel newer("test_plugin/event");
+    newer.listen(EncodableValue(int32_t(2)), [&](const EncodableValue &) { ++newerEvents; });
+    EXPECT_FALSE(older->isListening());
+
+    // The replaced page cancels and goes away: the newer stream stays.
+    older->cancel();
+    older.reset();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"listen:1", "cancel", "listen:2"}));
+    journal.sink->success();
+    EXPECT_EQ(newerEvents, 1);
+    EXPECT_EQ(olderEvents, 0);
+    EXPECT_TRUE(g_events->isListening());
+}

@@ -100,6 +100,62 @@ TEST(FlapMatrix, FreeEdgeComesTowardTheViewer)
     EXPECT_TRUE(flapTransform(0, 0.001, true, pivot).isIdentity());
 }
 
+TEST(FlapProjection, RowByRowMatchesTheProjectiveMatrix)
+{
+    // A face with edges in both directions and a soft gradient.
+    QImage face(240, 110, QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    {
+        QPainter p(&face);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 240, 110);
+        g.setColorAt(0, QColor(30, 60, 200));
+        g.setColorAt(1, QColor(220, 120, 20));
+        QPainterPath card;
+        card.addRoundedRect(QRectF(0, 0, 240, 110), 16, 16);
+        p.fillPath(card, g);
+        p.setPen(QPen(Qt::white, 6));
+        p.drawLine(QPointF(30, 10), QPointF(200, 100));
+        p.drawEllipse(QPointF(120, 55), 30, 30);
+    }
+    const QRectF rect(40, 30, 240, 110);
+    for (bool upper : {true, false}) {
+        for (double angle : {0.0, 0.4, 1.0, 1.4}) {
+            SCOPED_TRACE(std::to_string(upper) + " " + std::to_string(angle));
+            const QPointF pivot = upper ? QPointF(rect.center().x(), rect.bottom() + 1) : QPointF(rect.center().x(), rect.top() - 2);
+            const QRectF placed = upper ? rect : rect.translated(0, 0);
+            const double p = upper ? 0.004 : -0.004;  // strong, to show any mismatch
+            QImage expected(320, 200, QImage::Format_ARGB32_Premultiplied), actual(320, 200, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            actual.fill(Qt::transparent);
+            {
+                QPainter ep(&expected);
+                ep.setRenderHint(QPainter::SmoothPixmapTransform);
+                ep.setTransform(flapTransform(angle, p, true, pivot));
+                ep.drawImage(placed.topLeft(), face);
+            }
+            {
+                QPainter ap(&actual);
+                QImage scratch;
+                drawHorizontalHingeFlap(ap, face, placed, pivot, angle, p, 1.0, scratch);
+            }
+            double total = 0;
+            int worst = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
+                                            std::abs(qBlue(e) - qBlue(a)), std::abs(qAlpha(e) - qAlpha(a))});
+                    total += d;
+                    if (qAlpha(e) == 255 && qAlpha(a) == 255)  // the flap's outline is softened here
+                        worst = std::max(worst, d);
+                }
+            EXPECT_LT(total / (expected.width() * expected.height()), 1.0);
+            EXPECT_LT(worst, 60);
+        }
+    }
+}
+
 // Faces filled with one colour per value.
 QRgb faceColor(std::optional<int> v, int alpha)
 {

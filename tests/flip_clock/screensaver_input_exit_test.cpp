@@ -208,6 +208,28 @@ TEST_F(ScreensaverInputExitTest, DisposalCancelsBothListeners)
     EXPECT_EQ(mouseSide->cancels, 1);
 }
 
+TEST_F(ScreensaverInputExitTest, ReplacedPageLeavesItsSuccessorListening)
+{
+    becomeReady();
+    // A mode change builds a new page before the old one is disposed.
+    ScreensaverInputExit::Seams seams;
+    seams.exit = [this](int code) { exits.push_back(code + 100); };
+    auto next = std::make_unique<ScreensaverInputExit>(seams, nullptr);
+    next->monitorMouseAndKeyboard();
+    inputExit.reset();
+    EXPECT_EQ(mouseSide->listens, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(mouseSide->cancels, 1);  // the one that came with the second listen
+    EXPECT_EQ(keySide->cancels, 1);
+    EXPECT_TRUE(mouseSide->channel.isListening());
+
+    // The new page starts with its ready flag cleared.
+    mouseSide->send(mouse(10, 0, 5, 5));
+    EXPECT_TRUE(exits.empty());
+    next->runReadyStep();
+    keySide->send(key(0, 65, 0));
+    EXPECT_EQ(exits, (std::vector<int>{100}));
+}
+
 TEST(InputEvents, KeyEventsFromTheirLists)
 {
     struct Case {

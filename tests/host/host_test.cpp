@@ -116,4 +116,13 @@ TEST_F(HostTest, RedirectStartsTheMainRole)
     EXPECT_FALSE(log("").contains("token=abc"));
 }
 
+TEST(HostExports, NativeScreenSaverEntryIsExportedByName)
+{
+    QProcess nm;
+    nm.start("nm", {"-D", "--defined-only", QStringLiteral(TAVLEN_EXECUTABLE)});
+    ASSERT_TRUE(nm.waitForFinished(60000));
+    const QStringList symbols = QString::fromLatin1(nm.readAllStandardOutput()).split('\n');
+    EXPECT_TRUE(std::any_of(symbols.begin(), symbols.end(), [](const QString &l) { return l.endsWith(" T screenSaverMain"); }));
+}
+
 }  // namespace

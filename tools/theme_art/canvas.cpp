@@ -245,7 +245,9 @@ void Canvas::mountains(double baseY, double amplitude, double roughness, QColor 
         cap.lineTo(xAt(i), baseY - h[i] * amplitude);
     for (size_t i = n; i-- > 0;) {
         const double above = std::max(0.0, h[i] - line) / (1.0 - line);
-        const double depth = above * snowDepth * (0.55 + 0.9 * rag[i]);
+        // Well under the ridge's own height, so the snow follows the peaks
+        // down their gullies instead of ending on a level line.
+        const double depth = std::sqrt(above) * snowDepth * 0.4 * (0.35 + 1.3 * rag[i]);
         cap.lineTo(xAt(i), baseY - h[i] * amplitude + depth);
     }
     cap.closeSubpath();

@@ -293,8 +293,8 @@ void moonlitSnow(Canvas &c)
     c.disc({520, 230}, 46, rgb(0xF4F6F2), rgb(0xC9CFCF), {-0.3, -0.2});
     c.mountains(640, 380, 0.56, rgb(0x5E7482), rgb(0x32434E), rgb(0xD8E4EC), 240);
     c.mountains(800, 240, 0.54, rgb(0x3A4D59), rgb(0x1C2830), rgb(0xBFCFD9), 160);
-    c.fillRect({0, 930, W, 150}, {{0, rgb(0x9DB0BC)}, {1, rgb(0x4E626F)}});
-    c.pines(1000, 40, 60, 130, 70, rgb(0x0E151A));
+    c.fillRect({0, 930, W, 150}, {{0, rgb(0x8FA2AE)}, {1, rgb(0x3E505C)}});
+    c.pines(1075, 60, 90, 200, 46, rgb(0x0E151A));
     c.vignette(0.35);
 }
 
@@ -621,7 +621,7 @@ void milkyWaySnow(Canvas &c)
     c.milkyWay({1500, 1000}, {600, -100}, 170, rgb(0xFFE8D0), rgb(0xB8B0FF), 70);
     c.mountains(790, 280, 0.56, rgb(0x57627E), rgb(0x202840), rgb(0xC8D0E4), 170);
     c.mountains(900, 150, 0.54, rgb(0x2C3550), rgb(0x121A2C), rgb(0x9AA6C4), 90);
-    c.fillRect({0, 980, W, 100}, {{0, rgb(0x58648A)}, {1, rgb(0x1E263C)}});
+    c.fillRect({0, 980, W, 100}, {{0, rgb(0x3A4566)}, {1, rgb(0x121829)}});
     c.vignette(0.4);
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Icons of the Material icon font (assets/fonts/MaterialIcons-Regular.ttf),
+// drawn by codepoint. The font is registered on first use.
+namespace AppIcons {
+
+using Icon = char16_t;
+
+inline constexpr Icon none = 0;
+inline constexpr Icon close = 0xe5cd;
+inline constexpr Icon arrowBack = 0xe5c4;
+inline constexpr Icon check = 0xe5ca;
+inline constexpr Icon checkCircle = 0xe86c;
+inline constexpr Icon errorOutline = 0xe001;
+inline constexpr Icon infoOutline = 0xe88f;
+inline constexpr Icon warning = 0xe002;
+inline constexpr Icon language = 0xe894;
+inline constexpr Icon radioChecked = 0xe837;
+inline constexpr Icon radioUnchecked = 0xe836;
+inline constexpr Icon chevronRight = 0xe5cc;
+inline constexpr Icon settings = 0xe8b8;
+inline constexpr Icon timer = 0xe425;
+
+// Registers the font once; returns its family name (empty when the file
+// could not be loaded: icons are then simply not drawn).
+QString ensureRegistered();
+
+// The icon font at a pixel size.
+QFont font(double pixelSize);
+
+// Draws the icon centred in rect at pixelSize in colour.
+void paint(QPainter &painter, const QRectF &rect, Icon icon, double pixelSize, const QColor &color);
+
+}  // namespace AppIcons
