@@ -50,12 +50,14 @@ public:
     Bands bands() const;
 
     QSize sizeHint() const override;
+    QRect lastDirtyRect() const { return m_lastDirty; }  // what the last frame asked to repaint
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     const QPixmap &face(int digit);
+    void advanceTo(double progress);
 
     DigitPainter m_painter;
     double m_digitWidth, m_digitHeight, m_gap, m_scale;
@@ -65,4 +67,5 @@ private:
     QHash<int, QPixmap> m_cache;
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
+    QRect m_lastDirty;
 };

@@ -112,7 +112,8 @@ public:
     void setFlipTime(int ms);
 
     QRect cardRect() const;  // the card box (with the hinge) in widget pixels
-    QRect flipRect() const;  // what a frame of a flip repaints
+    QRect flipRect() const;  // the most a frame of a flip can touch
+    QRect lastDirtyRect() const { return m_lastDirty; }  // what the last frame asked to repaint
     QPoint cardOrigin() const { return cardRect().topLeft(); }
     QSize sizeHint() const override;
 
@@ -131,6 +132,8 @@ private:
     void rebuildCaches();
     QPointF pivotOf(const QRectF &half, bool firstHalf) const;
     bool newFirstHalfReady() const;
+    QRect frameRect(const FoldState &fold) const;
+    void advanceTo(double progress);
     bool oldSecondHalfCleared() const;
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
                     const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
@@ -154,4 +157,5 @@ private:
     QPointF m_shadowPos;  // logical, on whole device pixels
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
+    QRect m_lastDirty;
 };
