@@ -615,10 +615,13 @@ FlipClock *_FlipClockPageState::_flipClock()
     ClockSetup setup = clockSetup();
     QWidget *layer = m_page->layer(FlipClockPage::Layer::clock);
     if (m_clock && setup.key == m_clockKey) {
-        // The same clock: its cards go on from where they are.
-        setup.config.initialTime = m_clock->config().initialTime;
-        setup.config.openingTime = m_clock->config().openingTime;
-        m_clock->setConfig(setup.config);
+        // The same clock. Its cards go on as they are unless its look changed
+        // (size, colours); then they are made again showing the time of now.
+        FlipClockConfig sameTimes = setup.config;
+        sameTimes.initialTime = m_clock->config().initialTime;
+        sameTimes.openingTime = m_clock->config().openingTime;
+        if (!(sameTimes == m_clock->config()))
+            m_clock->setConfig(setup.config);
     } else {
         delete m_clock.data();
         m_clock = new FlipClock(setup.config, layer);
