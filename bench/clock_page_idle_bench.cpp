@@ -10,7 +10,7 @@
 //   painted_outside_cards   pixels repainted outside the flipping cards (0)
 //   paints_between_flips    paint events once the cards stood still (0)
 //   animation_between_flips animation clock running once the cards stood still (0)
-//   painted_px              pixels repainted in all
+//   painted_px_all_layers   pixels repainted, summed over every layer a region passes through
 #include "flip_clock/digit_flip_widget.h"
 #include "flip_clock/flip_clock.h"
 #include "flip_clock/flip_clock_page.h"
@@ -170,8 +170,9 @@ void BM_ClockPageIdleMinute(benchmark::State &state)
             timers.advanceTo(timers.now + step);
             meter.allowed = flippingCards(page->state()->flipClock(), page.get());
             meter.quiet = false;
+            QApplication::processEvents();  // the animation clock starts on the next turn of the loop
             qint64 spent = 0;
-            while (driver->isRunning() && spent < 990) {
+            while ((driver->isRunning() || anyAnimationRuns(page.get())) && spent < 990) {
                 driver->step(16);
                 spent += 16;
                 QApplication::processEvents();
@@ -187,7 +188,7 @@ void BM_ClockPageIdleMinute(benchmark::State &state)
     qApp->removeEventFilter(&meter);
     state.counters["ticks"] = double(page->state()->_timeStream->valueCount() - valuesBefore);
     state.counters["timer_wakeups"] = double(timers.fired - firedBefore);
-    state.counters["painted_px"] = meter.paintedPx;
+    state.counters["painted_px_all_layers"] = meter.paintedPx;
     state.counters["painted_outside_cards"] = meter.outsidePx;
     state.counters["paints_between_flips"] = meter.paintsWhileQuiet;
     state.counters["animation_between_flips"] = animationBetweenFlips;
