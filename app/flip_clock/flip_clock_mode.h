@@ -1,4 +1,4 @@
 #pragma once
-
-// The clock screen's mode, stored by its index.
-enum class FlipClockMode { time = 0, countdown = 1, countup = 2 };
+// The clock screen's mode (time, countdown, countup), stored by its index; it
+// is declared with the settings store's enumerations.
+#include "settings/settings_types.h"
