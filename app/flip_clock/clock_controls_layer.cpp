@@ -53,7 +53,9 @@ void ClockControlsLayer::clear()
         m_qr->deleteLater();
     for (QWidget *w : {m_topLeft, static_cast<QWidget *>(m_bar), m_bottom})
         if (w) {
+            // Out of the layer at once (a row may be rebuilt from its own click).
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
     m_topLeft = nullptr;
