@@ -89,17 +89,34 @@ std::unique_ptr<Scene> makeScene(bool everyCard, quint32 panelColor, bool textur
 void paintFrames(benchmark::State &state, Scene &s, int durationMs, const QList<DigitFlipWidget *> &digits = {})
 {
     int t = 0;
+    double pixels = 0;
+    int frames = 0;
     for (auto _ : state) {
         t = (t + 16) % durationMs;  // walk through the whole flip at 60 frames a second
-        for (FlipWidget *w : s.flipping)
-            w->setFlipTime(t);
-        for (DigitFlipWidget *w : digits)
-            w->setFlipTime(t);
-        s.window->render(&s.frame, s.dirty.boundingRect().topLeft(), s.dirty,
+        // What the cards ask to repaint for this frame, as the backing store
+        // would repaint it.
+        QRegion dirty = s.dirty;
+        if (!s.flipping.isEmpty()) {
+            dirty = QRegion();
+            for (FlipWidget *w : s.flipping) {
+                w->setFlipTime(t);
+                dirty += w->lastDirtyRect().translated(w->mapTo(s.window.get(), QPoint()));
+            }
+        }
+        if (!digits.isEmpty()) {
+            dirty = QRegion();
+            for (DigitFlipWidget *w : digits) {
+                w->setFlipTime(t);
+                dirty += w->lastDirtyRect().translated(w->mapTo(s.window.get(), QPoint()));
+            }
+        }
+        s.window->render(&s.frame, dirty.boundingRect().topLeft(), dirty,
                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
         benchmark::DoNotOptimize(s.frame.constBits());
+        pixels += double(dirty.boundingRect().width()) * dirty.boundingRect().height();
+        ++frames;
     }
-    state.counters["repainted_px"] = double(s.dirty.boundingRect().width()) * s.dirty.boundingRect().height();
+    state.counters["dirty_bbox_px"] = frames ? pixels / frames : 0;
 }
 
 void BM_FlipClockFrame_AllCardsFlip(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "audio/hourly_chime.h"
 
+#include "audio/tick_silence.h"
+
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
@@ -24,7 +26,7 @@ void holdTick(bool held)
     if (s().hold)
         s().hold(held);
     else
-        SettingsManager::tickSuppressed = held;
+        TickSilence::set(TickSilence::hourlyChime, held);
 }
 }  // namespace
 

@@ -20,8 +20,8 @@ public:
     static void start(int hour);
     static bool isRunning();
 
-    // How the tick is held and released; by default the process-wide
-    // SettingsManager::tickSuppressed flag.
+    // How the tick is held and released; by default as the owner
+    // TickSilence::hourlyChime.
     static void setTickHold(std::function<void(bool held)> hold);
     static void reset();
 };

@@ -19,8 +19,16 @@ struct BoxShadow {
     bool operator==(const BoxShadow &) const = default;
 };
 
-// Glyph shadows are the clock's contrast shadows (colour, offset, blur).
-using TextShadow = ClockShadow;
+// A glyph shadow: colour, offset and blur radius in design units.
+struct TextShadow {
+    quint32 color = 0;
+    QPointF offset;
+    double blurRadius = 0;
+    bool operator==(const TextShadow &) const = default;
+};
+
+// The clock's contrast shadows as glyph shadows.
+inline TextShadow textShadowFrom(const ClockShadow &s) { return TextShadow{s.color, QPointF(s.dx, s.dy), s.blur}; }
 
 // Standard deviation of the Gaussian for a shadow's blur radius.
 double blurSigma(double blurRadius);

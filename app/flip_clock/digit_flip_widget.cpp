@@ -23,10 +23,7 @@ DigitFlipWidget::DigitFlipWidget(int initialValue, DigitPainter digitPainter, do
     m_anim->setStartValue(0.0);
     m_anim->setEndValue(1.0);
     m_anim->setDuration(flipDurationMs);
-    connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_progress = v.toDouble();
-        update();
-    });
+    connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { advanceTo(v.toDouble()); });
     // At rest at creation the old and the new digit are the same; the angle
     // is 0 until the first flip.
     m_progress = 0.0;
@@ -50,8 +47,7 @@ bool DigitFlipWidget::isFlipping() const { return m_anim->state() == QAbstractAn
 void DigitFlipWidget::setFlipTime(int ms)
 {
     m_anim->setCurrentTime(std::clamp(ms, 0, flipDurationMs));
-    m_progress = double(m_anim->currentTime()) / flipDurationMs;
-    update();
+    advanceTo(double(m_anim->currentTime()) / flipDurationMs);
 }
 
 void DigitFlipWidget::pushDigit(int digit)
@@ -99,6 +95,34 @@ const QPixmap &DigitFlipWidget::face(int digit)
     return *m_cache.insert(digit, pm);
 }
 
+void DigitFlipWidget::advanceTo(double progress)
+{
+    // Only the rows between the moving edge and the gap change: the folding
+    // band of the upper part, the falling band of the lower part.
+    const Bands before = bands();
+    m_progress = progress;
+    const Bands after = bands();
+    const double half = std::round(m_digitHeight / 2 * m_scale);
+    const double unit = half / (m_digitHeight / 2);
+    const double lowerTop = height() - half;
+    QRectF dirty;
+    if (before.upperFolding || after.upperFolding) {
+        const double edge = std::min(before.upperFolding ? before.upperRevealBottom : m_digitHeight / 2,
+                                     after.upperFolding ? after.upperRevealBottom : m_digitHeight / 2);
+        dirty = dirty.united(QRectF(0, edge * unit - 1, width(), half - edge * unit + 1));
+    }
+    if (!before.upperFolding || !after.upperFolding) {
+        const double edge = std::max(before.upperFolding ? 0.0 : before.lowerRevealTop,
+                                     after.upperFolding ? 0.0 : after.lowerRevealTop);
+        dirty = dirty.united(QRectF(0, lowerTop, width(), edge * unit + 1));
+    }
+    if (before.upperFolding != after.upperFolding)
+        dirty = rect();  // the fold passes the edge: both parts change
+    const QRect r = dirty.toAlignedRect().intersected(rect());
+    m_lastDirty = m_lastDirty.united(r);
+    update(r);
+}
+
 DigitFlipWidget::Bands DigitFlipWidget::bands() const
 {
     Bands b;
@@ -113,6 +137,7 @@ DigitFlipWidget::Bands DigitFlipWidget::bands() const
 
 void DigitFlipWidget::paintEvent(QPaintEvent *)
 {
+    m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF()) {
         m_cache.clear();
         m_cacheDpr = devicePixelRatioF();

@@ -50,12 +50,15 @@ public:
     Bands bands() const;
 
     QSize sizeHint() const override;
+    // What the frames since the last paint asked to repaint.
+    QRect lastDirtyRect() const { return m_lastDirty; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     const QPixmap &face(int digit);
+    void advanceTo(double progress);
 
     DigitPainter m_painter;
     double m_digitWidth, m_digitHeight, m_gap, m_scale;
@@ -65,4 +68,5 @@ private:
     QHash<int, QPixmap> m_cache;
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
+    QRect m_lastDirty;
 };

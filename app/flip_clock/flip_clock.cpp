@@ -30,6 +30,14 @@ public:
         setObjectName(QStringLiteral("flip-clock-label"));
     }
 
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -157,6 +165,15 @@ void FlipClock::build()
     label->raise();
     label->show();
     m_label = label;
+}
+
+void FlipClock::setLabelText(const QString &text)
+{
+    if (text == m_config.labelText)
+        return;
+    m_config.labelText = text;
+    if (m_label)
+        static_cast<FlipClockLabel *>(m_label)->setText(text);
 }
 
 void FlipClock::showTime(const QDateTime &event)

@@ -59,6 +59,8 @@ public:
     // A new appearance rebuilds the cards from their initial values; the same
     // appearance keeps them as they are.
     void setConfig(FlipClockConfig config);
+    // Only the label's text changes (AM to PM); the cards stay as they are.
+    void setLabelText(const QString &text);
 
     const PartDisplay &hours() const { return m_hours; }
     const PartDisplay &minutes() const { return m_minutes; }

@@ -87,14 +87,13 @@ void FlipClockBuilder::paintAlignedDigit(QPainter &p, const QRectF &box, std::op
 
     const double ppu = std::hypot(p.deviceTransform().m11(), p.deviceTransform().m12());
     for (const TextShadow &s : m_style.digitShadows) {
-        const QPointF offset(s.dx, s.dy);
-        if (s.blur <= 0) {
-            p.fillPath(path.translated(offset), argb(s.color));
+        if (s.blurRadius <= 0) {
+            p.fillPath(path.translated(s.offset), argb(s.color));
             continue;
         }
         QPointF origin;
-        const QImage img = blurredShape(path, s.color, s.blur, ppu, &origin);
-        p.drawImage(QRectF(origin + offset, QSizeF(img.width() / ppu, img.height() / ppu)), img);
+        const QImage img = blurredShape(path, s.color, s.blurRadius, ppu, &origin);
+        p.drawImage(QRectF(origin + s.offset, QSizeF(img.width() / ppu, img.height() / ppu)), img);
     }
     p.fillPath(path, argb(m_style.digitColor));
 }

@@ -5,6 +5,8 @@
 #include <QVariantAnimation>
 #include <cmath>
 #include <numbers>
+#include <array>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,8 +78,7 @@ FlipWidget::FlipWidget(FlipWidgetConfig config, FacePainter facePainter, std::op
     m_anim->setEndValue(1.0);
     m_anim->setDuration(m_config.flipDurationMs);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_progress = v.toDouble();
-        update(flipRect());
+        advanceTo(v.toDouble());
     });
     resize(sizeHint());
 }
@@ -142,6 +143,44 @@ QRect FlipWidget::flipRect() const
     return r.toAlignedRect().intersected(rect());
 }
 
+QRect FlipWidget::frameRect(const FoldState &f) const
+{
+    // What a frame at `progress` draws differently from the resting card:
+    // the flaps' projected outlines (plus a pixel of soft edge).
+    const Geometry g = geometryPx();
+    const bool horizontalHinge = vertical();
+    QRectF r;
+    auto addFlap = [&](const FlapState &flap, const QRectF &half, bool first) {
+        if (!flap.present)
+            return;
+        const QTransform t = flapTransform(flap.angle, flap.perspective / m_config.scale, horizontalHinge, pivotOf(half, first));
+        r = r.united(t.mapRect(half).adjusted(-2, -2, 2, 2));
+    };
+    addFlap(f.first, g.first, true);
+    addFlap(f.second, g.second, false);
+    return r.toAlignedRect();
+}
+
+void FlipWidget::advanceTo(double progress)
+{
+    const Geometry g = geometryPx();
+    const FoldState before = fold();
+    m_progress = progress;
+    const FoldState after = fold();
+    QRect dirty = frameRect(before).united(frameRect(after));
+    // A half whose resting or flap state changed is drawn anew whole.
+    if (before.restingFirstShown != after.restingFirstShown || before.first.present != after.first.present)
+        dirty = dirty.united(g.first.toAlignedRect());
+    if (before.restingSecondShown != after.restingSecondShown || before.second.present != after.second.present)
+        dirty = dirty.united(g.second.toAlignedRect());
+    // The delayed halves of a translucent card flipping up, left or right.
+    if (m_firstNewDelayed || m_secondOldClears)
+        dirty = flipRect();
+    dirty = dirty.intersected(flipRect());
+    m_lastDirty = m_lastDirty.united(dirty);
+    update(dirty);
+}
+
 bool FlipWidget::isFlipping() const { return m_anim->state() == QAbstractAnimation::Running; }
 
 FoldState FlipWidget::fold() const
@@ -152,8 +191,7 @@ FoldState FlipWidget::fold() const
 void FlipWidget::setFlipTime(int ms)
 {
     m_anim->setCurrentTime(std::clamp(ms, 0, m_anim->duration()));
-    m_progress = m_anim->duration() > 0 ? double(m_anim->currentTime()) / m_anim->duration() : 1.0;
-    update(flipRect());
+    advanceTo(m_anim->duration() > 0 ? double(m_anim->currentTime()) / m_anim->duration() : 1.0);
 }
 
 void FlipWidget::setFlipDuration(int ms)
@@ -306,16 +344,35 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                           m_config.direction == FlipDirection::down && !flapPix.isNull();
         if (clip) {
             // Hard-edged: the resting half never shows through the
-            // semi-transparent flap above it.
+            // semi-transparent flap above it. The flap is at least as wide as
+            // the half (its free edge comes nearer), so beside it nothing
+            // shows: the rows beyond its free edge are drawn plainly, the
+            // rows of its rounded corners through the outline, the rest not.
             const double r = m_config.panelBorderRadius * m_config.scale;
             const QPainterPath outline = firstHalf ? roundedRectPath(rect, r, r, 0, 0) : roundedRectPath(rect, 0, 0, r, r);
+            const QRectF box = t.mapRect(rect);
+            const double band = std::ceil(r * 1.2) + 2;
+            const qreal dpr = resting.devicePixelRatio();
+            auto drawRows = [&](double top, double bottom) {
+                top = std::clamp(std::floor(top), rect.top(), rect.bottom());
+                bottom = std::clamp(std::ceil(bottom), rect.top(), rect.bottom());
+                if (bottom > top)
+                    p.drawImage(QRectF(rect.left(), top, rect.width(), bottom - top), resting,
+                                QRectF(0, (top - rect.top()) * dpr, resting.width(), (bottom - top) * dpr));
+            };
+            const double plainTop = firstHalf ? rect.top() : box.bottom() + 1;
+            const double plainBottom = firstHalf ? box.top() : rect.bottom();
+            drawRows(plainTop, plainBottom);
             QPainterPath visible;
             visible.addRect(rect);
             visible.addPath(t.map(outline));
             visible.setFillRule(Qt::OddEvenFill);
             p.save();
             p.setClipPath(visible, Qt::IntersectClip);
-            p.drawImage(rect.topLeft(), resting);
+            if (firstHalf)
+                drawRows(box.top(), box.top() + band);
+            else
+                drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
             p.drawImage(rect.topLeft(), resting);
@@ -339,6 +396,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
 
 void FlipWidget::paintEvent(QPaintEvent *)
 {
+    m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCaches();
     const Geometry g = geometryPx();
@@ -375,6 +433,43 @@ inline quint32 lerpPixel(quint32 a, quint32 b, quint32 t)
     return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Weights of a pixel pair in 16-bit lanes for each fraction t: 256 - t on
+// the left pixel's four channels, t on the right one's.
+const __m128i *pairWeights()
+{
+    static const auto table = [] {
+        std::array<__m128i, 256> w{};
+        for (int t = 0; t < 256; ++t)
+            w[size_t(t)] = _mm_set_epi16(short(t), short(t), short(t), short(t), short(256 - t), short(256 - t),
+                                         short(256 - t), short(256 - t));
+        return w;
+    }();
+    return table.data();
+}
+#endif
+
+// Blends two rows, weight t (0..256) on the second, over columns [from, to).
+void blendRows(const quint32 *a, const quint32 *b, quint32 t, int from, int to, quint32 *out)
+{
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(short(t)), wa = _mm_set1_epi16(short(256 - t));
+    for (; x + 4 <= to; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < to; ++x)
+        out[x] = lerpPixel(a[x], b[x], t);
+}
+
 }  // namespace
 
 void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
@@ -403,6 +498,9 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         scratch = QImage(box.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
 
     const int sw = source.width(), sh = source.height();
+    thread_local std::vector<quint32> rowBuffer;
+    if (rowBuffer.size() < size_t(sw) + 1)
+        rowBuffer.resize(size_t(sw) + 1);
     const quint32 *src = reinterpret_cast<const quint32 *>(source.constBits());
     const qsizetype srcStride = source.bytesPerLine() / 4;
     for (int j = 0; j < box.height(); ++j) {
@@ -449,31 +547,36 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         int i = 0;
         for (; i < iStart; ++i)
             out[i] = generic(i);
-        if (r0 && r1) {
+        if (r0 && r1 && iEnd > iStart) {
             int fx = fx0 + iStart * step;
+            // First the two source rows blended into one over the columns
+            // this row reads, then a horizontal resample of that row.
+            const int xa = std::max(0, fx >> 16);
+            const int xb = std::min(sw - 1, ((fx0 + (iEnd - 1) * step) >> 16) + 1);
+            blendRows(r0, r1, fy, xa, xb + 1, rowBuffer.data());
+            const quint32 *row = rowBuffer.data();
+            i = iStart;
 #if defined(__SSE2__)
-            // Both rows' pixel pairs in 16-bit lanes: the vertical blend of
-            // the pair, then the horizontal blend of its two halves.
             const __m128i zero = _mm_setzero_si128();
-            const __m128i wy = _mm_set1_epi16(short(fy)), wyInv = _mm_set1_epi16(short(256 - fy));
-            for (i = iStart; i < iEnd; ++i, fx += step) {
-                const int x = fx >> 16;
-                const short tx = short((fx >> 8) & 0xFF);
-                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r0 + x)), zero);
-                const __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r1 + x)), zero);
-                const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wyInv), _mm_mullo_epi16(bot, wy)), 8);
-                const __m128i wx = _mm_set_epi16(tx, tx, tx, tx, short(256 - tx), short(256 - tx), short(256 - tx), short(256 - tx));
-                const __m128i m = _mm_mullo_epi16(v, wx);
-                const __m128i h = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-                out[i] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
-            }
-#else
-            for (i = iStart; i < iEnd; ++i, fx += step) {
-                const int x = fx >> 16;
-                const quint32 tx = quint32((fx >> 8) & 0xFF);
-                out[i] = lerpPixel(lerpPixel(r0[x], r0[x + 1], tx), lerpPixel(r1[x], r1[x + 1], tx), fy);
+            for (; i + 1 < iEnd; i += 2) {
+                const int x0 = fx >> 16;
+                const short t0 = short((fx >> 8) & 0xFF);
+                fx += step;
+                const int x1 = fx >> 16;
+                const short t1 = short((fx >> 8) & 0xFF);
+                fx += step;
+                const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x0)), zero);
+                const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x1)), zero);
+                const __m128i m0 = _mm_mullo_epi16(p0, pairWeights()[t0]);
+                const __m128i m1 = _mm_mullo_epi16(p1, pairWeights()[t1]);
+                const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(sum, sum));
             }
 #endif
+            for (; i < iEnd; ++i, fx += step) {
+                const int x = fx >> 16;
+                out[i] = lerpPixel(row[x], row[x + 1], quint32((fx >> 8) & 0xFF));
+            }
         }
         for (; i < n; ++i)
             out[i] = generic(i);

@@ -112,7 +112,9 @@ public:
     void setFlipTime(int ms);
 
     QRect cardRect() const;  // the card box (with the hinge) in widget pixels
-    QRect flipRect() const;  // what a frame of a flip repaints
+    QRect flipRect() const;  // the most a frame of a flip can touch
+    // What the frames since the last paint asked to repaint.
+    QRect lastDirtyRect() const { return m_lastDirty; }
     QPoint cardOrigin() const { return cardRect().topLeft(); }
     QSize sizeHint() const override;
 
@@ -131,6 +133,8 @@ private:
     void rebuildCaches();
     QPointF pivotOf(const QRectF &half, bool firstHalf) const;
     bool newFirstHalfReady() const;
+    QRect frameRect(const FoldState &fold) const;
+    void advanceTo(double progress);
     bool oldSecondHalfCleared() const;
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
                     const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
@@ -154,4 +158,5 @@ private:
     QPointF m_shadowPos;  // logical, on whole device pixels
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
+    QRect m_lastDirty;
 };

@@ -1,6 +1,6 @@
 #include "main/role_services.h"
 
-#include "flip_clock/screensaver_input_exit.h"
+#include "flip_clock/flip_clock_page.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "settings/settings_manager.h"
@@ -51,17 +51,11 @@ void RoleServices::reset()
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
     initScreenSize = [] { return false; };  // the analytics start-up read it already
-    makeClockPage = []() -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    // The main window's home page and every screensaver window are the clock
+    // page (in the screensaver role it ends the process on input once ready).
+    makeClockPage = []() -> QWidget * { return new FlipClockPage; };
     makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
-    makeScreenSaverApp = [](bool) -> QWidget * {
-        auto *page = new PlaceholderPage(QStringLiteral("Tavlen"));
-        // Any key or pointer event ends the screensaver once the page is ready
-        // (the clock page takes this over).
-        auto *inputExit = new ScreensaverInputExit(page);
-        inputExit->monitorMouseAndKeyboard();
-        inputExit->pageBuilt();
-        return page;
-    };
+    makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
     makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));

@@ -3,6 +3,7 @@
 // move only by hand, the console lines captured, and settings at their
 // defaults in the main-window role.
 #include "audio/hourly_chime.h"
+#include "audio/tick_silence.h"
 #include "common/test_support.h"
 #include "fakes/fake_audio.h"
 #include "fakes/fake_timers.h"
@@ -19,6 +20,7 @@ protected:
             TestSupport::addReset([] {
                 PlayerManager::reset();
                 HourlyChime::reset();
+                TickSilence::reset();
             });
             return true;
         }();

@@ -1,5 +1,8 @@
 #include "flip_clock/digit_flip_widget.h"
+#include "flip_clock/digit_font.h"
 #include "flip_clock/flip_clock_builder.h"
+
+#include <QFontInfo>
 
 #include <QImage>
 #include <QPainter>
@@ -41,6 +44,19 @@ FlipClockStyle clearCards()
     s.panelColor = 0x00000000u;
     s.digitColor = 0xFFFFFFFFu;
     return s;
+}
+
+TEST(DigitFont, BundledFaceStandsInForTheFamilyName)
+{
+    const QString registered = DigitFont::ensureRegistered();
+    ASSERT_FALSE(registered.isEmpty());
+    EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(DigitFont::family))).family(), registered);
+    // Digits have ink and advances of a condensed face.
+    for (int d = 0; d <= 9; ++d) {
+        const DigitFont::Glyph &g = DigitFont::glyph(QChar('0' + d));
+        EXPECT_GT(g.ink.height(), 600) << d;
+        EXPECT_LT(g.advance, 600) << d;
+    }
 }
 
 TEST(DigitPlacement, ReferenceTableCorrections)
@@ -104,6 +120,29 @@ TEST(DigitPlacement, TextScaleGrowsAwayFromTheMiddle)
     EXPECT_NEAR(inkBox(tens).center().x() / 2, 100 - 1.2 * boxW / 2, 1.0);
     EXPECT_NEAR(inkBox(units).center().x() / 2, 1.2 * boxW / 2, 1.0);
     EXPECT_NEAR(inkBox(tens).center().y() / 2, 90, 1.0);  // scaled about the cell's middle height
+}
+
+TEST(DigitPlacement, GlyphShadowsUnderTheGlyph)
+{
+    const QRectF box(0, 0, 170 * 0.427, 180);
+    const FlipClockBuilder plainBuilder(clearCards());
+    const QImage plain = paintFace(plainBuilder, box.size(), [&](QPainter &p) { plainBuilder.paintAlignedDigit(p, box, 8); });
+    FlipClockStyle s = clearCards();
+    s.digitShadows = {textShadowFrom(ClockShadow{0xFF000000u, 0, 12, 0, 0}), TextShadow{0x80FF0000u, QPointF(0, 0), 4}};
+    const FlipClockBuilder b(s);
+    const QImage shadowed = paintFace(b, box.size(), [&](QPainter &p) { b.paintAlignedDigit(p, box, 8); });
+    // The lowest fully inked pixel of the middle column, and 12 units (24
+    // pixels) below it, where only the hard black shadow reaches.
+    const int x = plain.width() / 2;
+    int y = plain.height() - 1;
+    while (y > 0 && qAlpha(plain.pixel(x, y)) < 255)
+        --y;
+    ASSERT_GT(y, 0);
+    EXPECT_EQ(shadowed.pixel(x, y - 2), 0xFFFFFFFFu);  // the glyph stays on top
+    EXPECT_EQ(qAlpha(plain.pixel(x, y + 20)), 0);
+    const QRgb below = shadowed.pixel(x, y + 20);
+    EXPECT_GT(qAlpha(below), 200);
+    EXPECT_LT(qRed(below), 60);
 }
 
 TEST(CardDecoration, TonedPanelColor)

@@ -1,0 +1,75 @@
+#include "flip_clock/flip_clock_page.h"
+
+#include "flip_clock/flip_clock_page_layers.h"
+#include "flip_clock/flip_clock_page_state.h"
+#include "main/app_window.h"
+#include "main/role_services.h"
+#include "main/settings_app.h"
+
+#include <QResizeEvent>
+
+FlipClockPage::FlipClockPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("flipClockPage"));
+    setFocusPolicy(Qt::StrongFocus);
+    static const char *const names[kLayerCount] = {"background-layer", "lightweight-moment-layer", "video-layer",
+                                                   "clock-layer",      "date-layer",               "battery-layer",
+                                                   "focus-layer",      "bottom-line-layer",        "controls-layer"};
+    for (int i = 0; i < kLayerCount; ++i) {
+        QWidget *w = i == int(Layer::background) ? new ClockBackgroundLayer(this) : new QWidget(this);
+        w->setObjectName(QString::fromLatin1(names[i]));
+        // Only the controls take the pointer; the layers under them let it through.
+        if (i != int(Layer::controls))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setGeometry(rect());
+        m_layers[i] = w;
+    }
+    m_state = std::make_unique<_FlipClockPageState>(this);
+    m_state->initState();
+}
+
+FlipClockPage::~FlipClockPage()
+{
+    m_state->dispose();
+    m_state.reset();
+}
+
+void FlipClockPage::replaceWithNewPage()
+{
+    AppWindow *window = qobject_cast<AppWindow *>(this->window());
+    // The main window: a new application root, whose home page is a new clock page.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<SettingsApp *>(w) && window && window->page() == w) {
+            window->setPage(RoleServices::instance().makeSettingsApp());
+            return;
+        }
+    }
+    // A window whose page is this page (a screensaver window).
+    if (window && window->page() == this) {
+        window->setPage(new FlipClockPage);
+        return;
+    }
+    auto *page = new FlipClockPage(parentWidget());
+    page->setGeometry(geometry());
+    if (isVisible())
+        page->show();
+    deleteLater();
+}
+
+void FlipClockPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget *w : m_layers)
+        w->setGeometry(rect());
+    if (m_shown)
+        m_state->markNeedsBuild();
+}
+
+void FlipClockPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_state->build();
+    }
+}

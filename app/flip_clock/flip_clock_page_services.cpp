@@ -1,0 +1,65 @@
+#include "flip_clock/flip_clock_page_services.h"
+
+#include "audio/tick_silence.h"
+#include "flip_clock/flip_clock_page.h"
+#include "platform/timers.h"
+#include "settings/carousel_revision.h"
+#include "settings/settings_manager.h"
+#include "utils/player_manager.h"
+
+#include <QPointer>
+
+FlipClockPageServices::FlipClockPageServices() { reset(); }
+
+FlipClockPageServices &FlipClockPageServices::instance()
+{
+    static FlipClockPageServices services;
+    return services;
+}
+
+void FlipClockPageServices::reset()
+{
+    setMomentReachedCallback = [](MomentReached) {};
+    initMomentEngine = [] {};
+    subscribeMomentEngine = [](TimeStream *) {};
+    disposeMomentEngine = [](TimeStream *) {};
+    playMoment = [](FlipClockPage *, const QString &, qint64) {};
+    keepAwake = [](bool) {};
+    checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
+    showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
+    showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
+    isLogin = [] { return false; };
+    focusCloudSync = [](bool) {};
+    listenUserStatus = [](QObject *, std::function<void()>) {};
+    unlistenUserStatus = [](QObject *) {};
+    delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
+    listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
+        QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,
+                         [listener](int) { listener(); });
+    };
+    unlistenCarouselRevision = [](QObject *context) {
+        QObject::disconnect(&SettingsManager::backgroundCarouselRevision(), nullptr, context, nullptr);
+    };
+    startBackgroundCarousel = [](FlipClockPage *) {};
+    finishCountdown = [](FlipClockPage *page) {
+        // The focus flow and the compact view finish their own ends.
+        if (SettingsManager::_focusActive || SettingsManager::_desktopCompactActive)
+            return;
+        // The main window: the chime, time mode stored, a new page. Until the
+        // completion dialog exists (it releases the tick and resumes white
+        // noise when it closes), that happens here.
+        PlayerManager::playHourlyChime(PlayerManager::chimePath());
+        SettingsManager::setFlipClockMode(int(FlipClockMode::time));
+        TickSilence::release(TickSilence::countdownEnd);
+        PlayerManager::resumeWhiteNoise();
+        instance().replacePage(page);
+    };
+    replacePage = [](FlipClockPage *page) {
+        QPointer<FlipClockPage> guard(page);
+        // On the next turn of the loop: the page may be in the middle of a tick.
+        Timers::singleShot(0, page, [guard] {
+            if (guard)
+                guard->replaceWithNewPage();
+        });
+    };
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the clock page calls in other areas: the moment engine, keep-awake,
+// the update service, the welcome tour, the focus and countdown flows, the
+// carousel, the account. An area installs its real call here when it lands;
+// until then the stand-ins below do what can be done locally and nothing else.
+// Tests replace them with recorders.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class FlipClockPage;
+class TimeStream;
+class QObject;
+
+// What the update service tells the page. type: 0 nothing new, 1 an
+// optional update, 2 and 3 forced ones.
+struct UpdateInfo {
+    int type = 0;
+    QString downloadUrl;
+    QString version;
+    QString changeLog;
+    int urlType = 0;
+};
+
+struct FlipClockPageServices {
+    // --- moment engine (it has no timer; it reads the page's time stream) ---
+    // The page's handler for a reached moment: the moment's id and the
+    // trigger time in milliseconds.
+    using MomentReached = std::function<void(const QString &momentId, qint64 triggerMillis)>;
+    std::function<void(MomentReached handler)> setMomentReachedCallback;
+    std::function<void()> initMomentEngine;                 // not awaited; failures are the engine's to print
+    std::function<void(TimeStream *stream)> subscribeMomentEngine;
+    // Ends the engine's subscription when it is to this stream (a replaced
+    // page's disposal may come after the new page subscribed).
+    std::function<void(TimeStream *stream)> disposeMomentEngine;
+    std::function<void(FlipClockPage *page, const QString &momentId, qint64 triggerMillis)> playMoment;
+
+    // --- platform ---------------------------------------------------------
+    std::function<void(bool on)> keepAwake;
+
+    // --- update service: checks once per process, every caller gets the same answer
+    std::function<void(std::function<void(std::optional<UpdateInfo> info)> done)> checkUpdate;
+    std::function<void(FlipClockPage *page, const UpdateInfo &info)> showUpdateDialog;
+
+    // --- first run, account, focus ------------------------------------------
+    std::function<void(FlipClockPage *page, std::function<void()> onContinue)> showWelcomeDialog;
+    std::function<bool()> isLogin;
+    std::function<void(bool force)> focusCloudSync;  // not awaited
+    // The signed-in user changed; the page listens while it lives.
+    std::function<void(QObject *context, std::function<void()> listener)> listenUserStatus;
+    std::function<void(QObject *context)> unlistenUserStatus;
+    // White noise after the first frame (the focus flow decides what plays).
+    std::function<void(FlipClockPage *page)> delayedAutoPlayWhiteNoise;
+
+    // --- background carousel -------------------------------------------------
+    std::function<void(QObject *context, std::function<void()> listener)> listenCarouselRevision;
+    std::function<void(QObject *context)> unlistenCarouselRevision;
+    std::function<void(FlipClockPage *page)> startBackgroundCarousel;
+
+    // --- countdown end -------------------------------------------------------
+    // The rest of a countdown's end once the page has marked it handled, held
+    // the tick and paused white noise: the focus flow, the compact view, or
+    // in the main window the chime, the completion dialog, time mode stored
+    // and a new page.
+    std::function<void(FlipClockPage *page)> finishCountdown;
+
+    // --- page replacement ----------------------------------------------------
+    // Replaces the page with a new one built from the stored settings, without
+    // transition.
+    std::function<void(FlipClockPage *page)> replacePage;
+
+    static FlipClockPageServices &instance();
+    void reset();  // the stand-ins
+
+private:
+    FlipClockPageServices();
+};

@@ -1,0 +1,199 @@
+#pragma once
+// The clock page's state: one per page, created with the page and disposed
+// with it. It owns the page's time stream, the countdown and count-up state,
+// the clock's digit configuration and the fields that the page's flows
+// (countdown, focus, compact view, moments, carousel, layout) work on.
+//
+// A change of mode stores the new values in the settings store and replaces
+// the page with a new one (FlipClockPageServices::replacePage), which reads
+// its mode, countdown target and count-up start from the store. Only the
+// focus flow (break, next round) and the compact view's loop restart change a
+// page's mode and target in place; both clear _countdownCompletionHandled.
+#include "flip_clock/flip_clock.h"
+#include "flip_clock/flip_clock_mode.h"
+#include "flip_clock/flip_clock_page_services.h"
+#include "flip_clock/time_stream.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+class FlipClockPage;
+class ScreensaverInputExit;
+
+// A text that widgets listen to (the date line).
+class TextNotifier : public QObject {
+    Q_OBJECT
+public:
+    explicit TextNotifier(QObject *parent = nullptr) : QObject(parent) {}
+    const QString &value() const { return m_value; }
+    void setValue(const QString &value)
+    {
+        if (value == m_value)
+            return;
+        m_value = value;
+        Q_EMIT changed(m_value);
+    }
+Q_SIGNALS:
+    void changed(const QString &value);
+
+private:
+    QString m_value;
+};
+
+// The clock's scale and the window size it was computed for.
+struct ClockScale {
+    double screenWidth = 0;   // physical pixels
+    double screenHeight = 0;
+    double scale = 0.95;
+    int groups = 3;           // hours, minutes and maybe seconds
+    bool landscape = true;
+};
+
+// What the page gives the flip clock.
+struct ClockSetup {
+    FlipClockConfig config;
+    QString key;                // a new key makes a new clock
+    bool plainCountdown = false;  // countdown without a focus session: days go to the day badge
+    QSizeF frame;               // the clock's box before scaling
+    double scale = 1;           // _clockScale x digitScale
+};
+
+class _FlipClockPageState : public QObject {
+    Q_OBJECT
+public:
+    explicit _FlipClockPageState(FlipClockPage *page);
+    ~_FlipClockPageState() override;
+
+    FlipClockPage *widget() const { return m_page; }
+    bool mounted() const { return !m_disposed; }
+
+    // --- lifecycle ------------------------------------------------------
+    void initState();
+    // Brings the page up to date: sizes, scale, clock, layers. The page calls
+    // it on its first show and on a size change; flows ask for it with
+    // markNeedsBuild (one build on the next turn of the loop).
+    void build();
+    void markNeedsBuild();
+    int buildCount() const { return m_builds; }
+    void dispose();
+
+    enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
+    static QString lifecycleStateText(AppLifecycleState state);  // "AppLifecycleState.paused"
+    void didChangeAppLifecycleState(AppLifecycleState state);
+    // Set while the window is hidden and shown again to refresh its taskbar
+    // style; lifecycle changes meanwhile are ignored.
+    static inline bool _taskbarRefreshPending = false;
+
+    void _resumeWhiteNoiseIfAllowed();
+    bool _canResumeWhiteNoiseForTimerState() const;
+    void _startWelcomeTooltips();
+    void _onUserStatusChanged();
+
+    // --- time stream --------------------------------------------------------
+    void initTimeStream();
+    // One value of the stream, with the tick's side effects: the countdown's
+    // end, the tick sound, the hourly chime, the date line.
+    QDateTime buildTimeTick();
+    QDateTime _clampCountdownClockTime(const QDateTime &time) const;
+    // The start of a countdown's end: once per countdown, the tick held and
+    // white noise paused, then the flow that finishes it.
+    void _handleCountdownCompleted();
+    // Whether the hour turned between two ticks' display times (none: the
+    // first tick, which turns it only when it falls on the hour).
+    static bool crossesHour(const std::optional<QDateTime> &previous, const QDateTime &current);
+
+    // --- digits -------------------------------------------------------------
+    // Recomputes _screenWidth, _screenHeight and _clockScale from the window.
+    void initScale();
+    static ClockScale computeClockScale(const QSizeF &logicalSize, double devicePixelRatio, bool showSeconds,
+                                        double separatorSpacing, double digitWidth, double digitHeight);
+    // Whether the clock shows seconds in the current mode.
+    bool clockShowsSeconds() const;
+    // The clock's configuration for the page's mode and role now.
+    ClockSetup clockSetup() const;
+    // Configures the clock in the clock layer: the same key keeps the clock
+    // (its appearance may change), a new key makes a new one.
+    FlipClock *_flipClock();
+    FlipClock *flipClock() const { return m_clock; }
+    static QDateTime _countdownRemainderClockTime(const QDateTime &target, const QDateTime &tickTime);
+    static inline const QDateTime _countdownDisplayAnchor = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    // "AM" before noon and "PM" from noon on, of the display hour; "" in the
+    // 24-hour display.
+    static QString meridiemLabel(const QDateTime &displayTime, bool use24Hour);
+
+    // The screensaver's ready flag (set 500 ms after the first build).
+    bool inputReady() const;
+    ScreensaverInputExit *inputExit() const { return m_inputExit; }
+
+    // --- fields -------------------------------------------------------------
+    // Moments (the moment's id stands for the moment until moment playback lands).
+    QPointer<QObject> _momentVideoController;
+    bool _isMomentVideoPlaying = false;
+    std::optional<QString> _lightweightMoment;
+    int _momentPlaybackGeneration = 0;
+
+    FlipClockMode _mode = FlipClockMode::time;
+    std::optional<QDateTime> _countdownTargetTime;
+    std::optional<QDateTime> _countupStartTime;
+    std::optional<QDateTime> _pausedDisplayTime;
+    std::optional<QDateTime> _pausedAt;
+    bool _countdownPaused = false;
+    bool _countdownCompletionHandled = false;
+    bool _focusEndingClaimed = false;
+    bool _showFocusControls = true;
+    std::optional<QDateTime> _focusRoundStartedAt;
+    int _focusRound = 1;
+    bool _controlsVisible = false;
+    bool _showDate = true;
+    bool _showBattery = false;
+    TimeStream *_timeStream = nullptr;
+    QString _dateText;
+    bool _welcomeTourActive = false;
+    double _clockScale = 0.95;
+    double _digitWidth = 100;
+    double _digitHeight = 180;
+    double _digitSize = 170;
+    double _screenWidth = 0;
+    double _screenHeight = 0;
+    QPointer<QTimer> _carouselTimer;
+    bool _carouselSwitching = false;
+    TimeSourceSubscription _timeSubscription;
+    QPointer<QTimer> _compactLoopTimer;
+    bool _compactAudioMuted = false;
+    bool _compactTickMuted = false;
+    bool _compactTopmost = true;
+    bool _compactCountdownCompleted = false;
+    std::optional<int> _compactLoopSecondsLeft;
+    TextNotifier *_dateTextNotifier = nullptr;
+
+Q_SIGNALS:
+    // After every build (the layout's layers refresh on it).
+    void built();
+
+private:
+    static bool controlsVisibleAtStart();
+    void applyKeepAwake();
+    void onUpdateInfo(const std::optional<UpdateInfo> &info);
+    void onClockValue(const QDateTime &value);
+    QSize windowLogicalSize() const;
+    double windowDevicePixelRatio() const;
+    void placeClock();
+
+    FlipClockPage *m_page;
+    ScreensaverInputExit *m_inputExit = nullptr;
+    QPointer<FlipClock> m_clock;
+    QString m_clockKey;
+    bool m_plainCountdown = false;
+    int m_clockListener = 0;
+    std::optional<QDateTime> m_previousTickTime;  // display time of the last running tick
+    bool m_disposed = false;
+    bool m_buildPending = false;
+    int m_builds = 0;
+    QMetaObject::Connection m_lifecycleConnection;
+    QMetaObject::Connection m_quitConnection;
+};
