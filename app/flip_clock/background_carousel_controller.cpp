@@ -29,10 +29,11 @@ int newPosition(int current, int count, std::optional<int> direction)
 
 }  // namespace
 
-BackgroundCarouselController::BackgroundCarouselController(QObject *parent) : QObject(parent)
+BackgroundCarouselController::BackgroundCarouselController(QObject *parent, bool listenToRevision) : QObject(parent)
 {
     m_timer = new PeriodicTimer(this);
-    connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, this,
+    if (listenToRevision)
+        connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, this,
             [this] { _onBackgroundCarouselSettingsChanged(); });
 }
 

@@ -22,7 +22,9 @@ class PeriodicTimer;
 class BackgroundCarouselController : public QObject {
     Q_OBJECT
 public:
-    explicit BackgroundCarouselController(QObject *parent = nullptr);
+    // listenToRevision: restart by itself on a revision change (the page
+    // instead hears the revision through its services and calls play).
+    explicit BackgroundCarouselController(QObject *parent = nullptr, bool listenToRevision = true);
     ~BackgroundCarouselController() override;
 
     // Asked after a switch and after a settings change, while the page is mounted.

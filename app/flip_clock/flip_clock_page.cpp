@@ -1,5 +1,6 @@
 #include "flip_clock/flip_clock_page.h"
 
+#include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page_layers.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/app_window.h"
@@ -25,6 +26,8 @@ FlipClockPage::FlipClockPage(QWidget *parent) : QWidget(parent)
         m_layers[i] = w;
     }
     m_state = std::make_unique<_FlipClockPageState>(this);
+    // The layout of the layers and the page's carousel follow every build.
+    ClockPagePresenter::attach(this);
     m_state->initState();
 }
 
