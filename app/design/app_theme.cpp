@@ -1,6 +1,9 @@
 #include "design/app_theme.h"
 
+#include <QAbstractScrollArea>
 #include <QCache>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,6 +90,24 @@ void paintShadow(QPainter &painter, const QRectF &rect, double radius, double el
     }
     const QPointF offset(-2 * blur, -2 * blur + elevation * 0.4);
     painter.drawImage(rect.topLeft() + offset, *shadow);
+}
+
+void styleScrollArea(QAbstractScrollArea *area)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    if (auto *scroll = qobject_cast<QScrollArea *>(area); scroll && scroll->widget())
+        scroll->widget()->setAutoFillBackground(false);  // setWidget turns it on
+    const QString bar = QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 1px 2px; }"
+        "QScrollBar::handle { background: rgba(0, 0, 0, 70); border-radius: 3px; }"
+        "QScrollBar::handle:vertical { min-height: 24px; }"
+        "QScrollBar::handle:horizontal { min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    area->verticalScrollBar()->setStyleSheet(bar);
+    area->horizontalScrollBar()->setStyleSheet(bar);
 }
 
 }  // namespace AppTheme

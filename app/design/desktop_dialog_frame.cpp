@@ -59,7 +59,7 @@ DesktopDialogIconButton::DesktopDialogIconButton(AppIcons::Icon icon, const QStr
 void DesktopDialogIconButton::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        animateClick();
+        click();
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -81,7 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-            animateClick();
+            click();
             return;
         }
         QAbstractButton::keyPressEvent(event);
@@ -366,6 +366,18 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
     if (!dialog->isVisible())
         dialog->startCountdown();
     return dialog->future();
+}
+
+QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size, bool barrierDismissible)
+{
+    CommonDialogOptions o;
+    o.width = size.width();
+    o.height = size.height();
+    o.showActions = false;
+    o.actionHeight = 0;
+    o.contentPadding = QMarginsF(0, 0, 0, 0);
+    o.barrierDismissible = barrierDismissible;
+    return showCommonDialog(context, frame, std::move(o));
 }
 
 bool closeCommonDialog(QWidget *content, const QVariant &value)

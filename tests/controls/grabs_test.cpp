@@ -1,9 +1,16 @@
 // Offscreen pictures of the controls, for a person to look at. They are
 // written only when TAVLEN_GRAB_DIR names a folder.
 #include "controls_fixture.h"
+#include "design/app_segmented_control.h"
+#include "design/desktop_dialog_frame.h"
+#include "design/themed_switch.h"
+#include "design/settings_tiles.h"
+#include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
+#include "utils/language_picker.h"
 #include "utils/toast.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -80,4 +87,69 @@ TEST_F(GrabsTest, IconTip)
 {
     showIconTips(window.get(), "Already the latest version", 1000, AppIcons::checkCircle, 0xFF2374D9);
     save("icon_tip.png");
+}
+
+TEST_F(GrabsTest, SegmentedControlAndSettingsTiles)
+{
+    auto *panel = new QWidget(window.get());
+    panel->setStyleSheet("background: #F5F7FA;");
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setGeometry(140, 120, 800, 520);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+    auto add = [&](AppSelectionRole role, QList<bool> selected, bool enabled) {
+        auto *c = new AppSegmentedControl({.segments = {"Day", "Week", "Month", "Year"},
+                                           .selected = selected,
+                                           .onPressed = enabled ? std::function<void(int)>([](int) {}) : nullptr,
+                                           .role = role},
+                                          panel);
+        column->addWidget(c, 0, Qt::AlignLeft);
+        return c;
+    };
+    add(AppSelectionRole::setting, {false, true, false, false}, true);
+    AppSegmentedControl *keyed = add(AppSelectionRole::navigation, {true, false, false, false}, true);
+    add(AppSelectionRole::category, {false, false, true, false}, true);
+    add(AppSelectionRole::setting, {false, true, false, false}, false);
+    auto *tile = new ScaleSettingTile("Digit size", 1.25, [](double) {}, panel);
+    column->addWidget(tile);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel("Show seconds"));
+    auto *on = new ThemedSwitch;
+    on->setChecked(true);
+    row->addWidget(on);
+    row->addWidget(new ThemedSwitch);
+    auto *disabled = new ThemedSwitch;
+    disabled->setChecked(true);
+    disabled->setEnabled(false);
+    row->addWidget(disabled);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    panel->show();
+    settle();
+    keyed->segment(2)->setFocus(Qt::TabFocusReason);
+    save("segmented_control.png");
+}
+
+TEST_F(GrabsTest, LanguagePicker)
+{
+    SettingsManager::_languageIndex = 1;
+    showLanguagePicker(window.get(), 1, [](int) {});
+    save("language_picker.png");
+}
+
+TEST_F(GrabsTest, DesktopDialogFrame)
+{
+    auto *body = new QLabel("The screen's own content.");
+    body->setAlignment(Qt::AlignCenter);
+    auto *help = new DesktopDialogIconButton(AppIcons::infoOutline, "Help");
+    auto *frame = new DesktopDialogFrame(body, {.title = "Countdown",
+                                                .subtitle = "Pick a length of time",
+                                                .icon = AppIcons::timer,
+                                                .headerActions = {help},
+                                                .expandContent = true,
+                                                .contentPadding = QMargins(16, 16, 16, 16)});
+    showFramedDialog(window.get(), frame, QSizeF(560, 420));
+    save("desktop_dialog_frame.png");
 }

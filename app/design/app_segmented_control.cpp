@@ -1,0 +1,247 @@
+#include "design/app_segmented_control.h"
+
+#include "design/app_theme.h"
+
+#include <QBoxLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <cmath>
+
+// One segment: draws its own part of the row (or its own pill).
+class SegmentButton : public QAbstractButton {
+public:
+    SegmentButton(AppSegmentedControl *owner, int index, const QString &text, QWidget *parent)
+        : QAbstractButton(parent), m_owner(owner), m_index(index)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setObjectName(QStringLiteral("segment-%1").arg(index));
+        setCheckable(true);  // tells assistive technology whether it is selected
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, [this] { m_owner->pressed(m_index); });
+    }
+
+    AppSelectionRole role() const { return m_owner->m_options.role; }
+    bool joined() const { return role() != AppSelectionRole::category; }
+    bool first() const { return m_index == 0; }
+    bool last() const { return m_index == m_owner->count() - 1; }
+
+    QFont labelFont() const
+    {
+        switch (role()) {
+        case AppSelectionRole::navigation:
+            return AppTheme::font(16, 400);
+        case AppSelectionRole::setting:
+            return AppTheme::font(14, 500);
+        case AppSelectionRole::category:
+            return AppTheme::font(14, isChecked() ? 600 : 400);
+        }
+        return AppTheme::font(14);
+    }
+
+    QSize sizeHint() const override
+    {
+        const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
+        const QFontMetricsF fm(labelFont());
+        // Category pills are measured at the selected weight so they keep their width.
+        const double textWidth = joined() ? fm.horizontalAdvance(text())
+                                          : QFontMetricsF(AppTheme::font(14, 600)).horizontalAdvance(text());
+        const double w = std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
+        return QSize(int(std::ceil(w)), 40);
+    }
+
+protected:
+    // The owner decides the selection: a click never toggles the flag itself.
+    void nextCheckState() override {}
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            m_owner->moveFocus(m_index, rtl ? 1 : -1);
+            return;
+        case Qt::Key_Right:
+            m_owner->moveFocus(m_index, rtl ? -1 : 1);
+            return;
+        case Qt::Key_Home:
+            m_owner->moveFocus(-1, 1);
+            return;
+        case Qt::Key_End:
+            m_owner->moveFocus(m_owner->count(), -1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+        }
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool selected = isChecked();
+        const bool enabled = isEnabled();
+        const QRectF r = QRectF(rect());
+        QColor textColor;
+        if (!enabled)
+            textColor = AppTheme::color(0xFF667085, 0.45);
+        else if (selected)
+            textColor = AppTheme::color(AppTheme::accent);
+        else if (role() == AppSelectionRole::navigation)
+            textColor = AppTheme::color(AppTheme::textPrimary);
+        else
+            textColor = AppTheme::color(0xFF667085);
+
+        QPainterPath shape;
+        if (joined()) {
+            // Outer corners of 10 on the row's ends; inner edges square. Each
+            // segment draws its right border, the first also its left one.
+            const double rad = 10;
+            const QRectF b = r.adjusted(first() ? 0.5 : 0, 0.5, -0.5, -0.5);
+            const double tl = first() ? rad : 0, bl = first() ? rad : 0, tr = last() ? rad : 0, br = last() ? rad : 0;
+            shape.moveTo(b.left() + tl, b.top());
+            shape.lineTo(b.right() - tr, b.top());
+            shape.arcTo(QRectF(b.right() - 2 * tr, b.top(), 2 * tr, 2 * tr), 90, -90);
+            shape.lineTo(b.right(), b.bottom() - br);
+            shape.arcTo(QRectF(b.right() - 2 * br, b.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+            shape.lineTo(b.left() + bl, b.bottom());
+            shape.arcTo(QRectF(b.left(), b.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+            shape.lineTo(b.left(), b.top() + tl);
+            shape.arcTo(QRectF(b.left(), b.top(), 2 * tl, 2 * tl), 180, -90);
+            shape.closeSubpath();
+            QColor fill = Qt::transparent;
+            if (selected && enabled)
+                fill = AppTheme::color(AppTheme::selectedFill);
+            else if (enabled && isDown())
+                fill = AppTheme::color(AppTheme::pressedFill);
+            else if (enabled && underMouse())
+                fill = AppTheme::color(0xFFF0F4FA);
+            p.fillPath(shape, fill);
+            const QColor border = enabled ? AppTheme::color(AppTheme::outline) : AppTheme::color(AppTheme::outline, 0.6);
+            p.setPen(QPen(border, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(shape);
+        } else {
+            shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+            QColor fill = Qt::transparent;
+            if (selected && enabled)
+                fill = AppTheme::color(AppTheme::selectedFill);
+            else if (enabled && isDown())
+                fill = AppTheme::color(AppTheme::pressedFill);
+            else if (enabled && underMouse())
+                fill = AppTheme::color(0xFFF0F4FA);
+            p.fillPath(shape, fill);
+        }
+        if (hasFocus() && m_keyboardFocus) {
+            p.setPen(QPen(AppTheme::color(AppTheme::accent), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(2, 2, -2, -2), joined() ? 8 : 18, joined() ? 8 : 18);
+        }
+        p.setPen(textColor);
+        p.setFont(labelFont());
+        const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
+        p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter, text());
+    }
+
+private:
+    AppSegmentedControl *m_owner;
+    int m_index;
+    bool m_keyboardFocus = false;
+};
+
+AppSegmentedControl::AppSegmentedControl(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("appSegmentedControl"));
+    m_options.selected.resize(m_options.segments.size(), false);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // scrolls by wheel and focus
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_strip = new QWidget;
+    m_strip->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(m_options.role == AppSelectionRole::category ? 8 : 0);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    for (int i = 0; i < m_options.segments.size(); ++i) {
+        auto *button = new SegmentButton(this, i, m_options.segments[i], m_strip);
+        m_buttons << button;
+        row->addWidget(button);
+    }
+    m_scroll->setWidget(m_strip);
+    AppTheme::styleScrollArea(m_scroll);
+    outer->addWidget(m_scroll);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyState();
+}
+
+QSize AppSegmentedControl::sizeHint() const
+{
+    const QSize strip = m_strip->sizeHint();
+    return QSize(strip.width(), strip.height());
+}
+
+void AppSegmentedControl::setSelected(const QList<bool> &selected)
+{
+    m_options.selected = selected;
+    m_options.selected.resize(m_options.segments.size(), false);
+    applyState();
+}
+
+void AppSegmentedControl::setOnPressed(std::function<void(int)> onPressed)
+{
+    m_options.onPressed = std::move(onPressed);
+    applyState();
+}
+
+void AppSegmentedControl::applyState()
+{
+    const bool enabled = bool(m_options.onPressed);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setChecked(m_options.selected.value(i));
+        m_buttons[i]->setEnabled(enabled);
+        m_buttons[i]->updateGeometry();
+        m_buttons[i]->update();
+    }
+    m_strip->adjustSize();
+}
+
+void AppSegmentedControl::pressed(int index)
+{
+    if (!m_options.onPressed || m_options.selected.value(index))
+        return;
+    m_options.onPressed(index);
+    Q_EMIT segmentPressed(index);
+}
+
+void AppSegmentedControl::moveFocus(int from, int step)
+{
+    const int to = from + step;
+    if (to < 0 || to >= m_buttons.size() || !m_buttons[to]->isEnabled())
+        return;
+    m_buttons[to]->setFocus(Qt::TabFocusReason);
+    m_scroll->ensureWidgetVisible(m_buttons[to], 0, 0);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QAbstractButton>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QScrollArea;
+
+// How a segmented control looks: a compact joined row inside a settings
+// section, the same larger for switching pages or modes, or separate pills.
+enum class AppSelectionRole { setting, navigation, category };
+
+// One choice among a few. The control keeps no selection of its own: its
+// owner sets the flags, and pressing a segment that is not selected already
+// calls the press operation with its index. Without a press operation every
+// segment is disabled. Tab reaches the segments, the arrow keys move between
+// them and Space or Enter presses one.
+class AppSegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QStringList segments;
+        QList<bool> selected;  // one flag per segment
+        std::function<void(int)> onPressed;
+        double minSegmentWidth = 44;
+        double segmentPadding = 12;  // left and right of each text (setting and navigation)
+        AppSelectionRole role = AppSelectionRole::setting;
+    };
+
+    explicit AppSegmentedControl(Options options, QWidget *parent = nullptr);
+
+    void setSelected(const QList<bool> &selected);
+    void setOnPressed(std::function<void(int)> onPressed);
+    const Options &options() const { return m_options; }
+    int count() const { return int(m_buttons.size()); }
+    QAbstractButton *segment(int index) const { return m_buttons.value(index); }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A press that reached the press operation.
+    void segmentPressed(int index);
+
+private:
+    friend class SegmentButton;
+    void pressed(int index);
+    void moveFocus(int from, int step);
+    void applyState();
+
+    Options m_options;
+    QScrollArea *m_scroll;
+    QWidget *m_strip;
+    QList<QAbstractButton *> m_buttons;
+};
