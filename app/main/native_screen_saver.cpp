@@ -168,11 +168,9 @@ void runNativeScreenSaver(const QStringList &arguments)
     if (entry.args) {
         const auto it = entry.args->find("settings_paths");
         if (it != entry.args->end() && it->is_array()) {
-            QStringList paths;
-            for (const auto &p : *it)
-                if (p.is_string())
-                    paths << QString::fromStdString(p.get<std::string>());
-            SettingsManager::_applicationSupportDirectoryCandidates = applicationSupportDirectoryCandidates(paths);
+            // Folders from outside: absolute paths only.
+            SettingsManager::_applicationSupportDirectoryCandidates =
+                applicationSupportDirectoryCandidates(entry.absolutePathsArg("settings_paths"));
         }
     }
     // Always the screen-saver role, whatever the name asked for.

@@ -13,7 +13,11 @@
 #include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <algorithm>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -118,6 +122,26 @@ std::optional<OrderedJson> readObject(const QString &path, QString *why, QByteAr
         *why = QStringLiteral("not JSON: ") + QString::fromUtf8(e.what());
         return std::nullopt;
     }
+}
+
+// What identifies one version of a file: its inode, size and change time
+// (a rename always brings a new inode). Empty when the file is missing.
+QByteArray fileStamp(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_size)) + ':' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return QByteArray::number(info.size()) + ':' +
+           QByteArray::number(info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch()) + ':' +
+           QByteArray::number(info.birthTime(QTimeZone::UTC).toMSecsSinceEpoch());
+#endif
 }
 
 void applyChanges(OrderedJson &object, const JsonFileStore::Changes &changes)
@@ -261,7 +285,13 @@ void JsonFileStore::runWrite(const Changes &changes)
         fail(QStringLiteral("cannot lock %1").arg(m_path));
 
     QString why;
-    std::optional<OrderedJson> base = readObject(m_path, &why);
+    std::optional<OrderedJson> base;
+    const QByteArray stamp = fileStamp(m_path);
+    if (m_lastWritten && !stamp.isEmpty() && stamp == m_lastStamp)
+        base = std::move(m_lastWritten);  // the file is still the one this store wrote
+    else
+        base = readObject(m_path, &why);
+    m_lastWritten.reset();
     if (!base) {
         // Someone left an unreadable file: keep it and write what this process holds.
         const QString aside = corruptCopyPath(m_path);
@@ -277,6 +307,8 @@ void JsonFileStore::runWrite(const Changes &changes)
     if (!error.isEmpty())
         fail(error);
     m_failed.clear();
+    m_lastStamp = fileStamp(m_path);
+    m_lastWritten = std::move(*base);
 }
 
 QString JsonFileStore::keepCopyAside(const QString &reason)

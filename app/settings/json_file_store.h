@@ -99,6 +99,11 @@ private:
     QByteArray m_loadedBytes;  // the file's content when the store opened
     mutable std::mutex m_dataMutex;  // the writer copies m_data under it; the UI thread writes under it
     Changes m_failed;                // writer thread only: changes of failed writes, retried with the next
+    // Writer thread only: what this store last wrote, and the file's stamp
+    // right after; while the stamp holds, no other process has replaced the
+    // file and the reread can use this copy instead of parsing the file again.
+    std::optional<OrderedJson> m_lastWritten;
+    QByteArray m_lastStamp;
 };
 
 // Encodes a JSON object as this store writes it: compact, UTF-8 unescaped,

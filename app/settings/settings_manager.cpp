@@ -358,9 +358,14 @@ void SettingsManager::migrateToken()
 {
     SettingsServices &services = SettingsServices::instance();
     const OrderedJson userToken = _userPrefs->value("userToken");
-    if (userToken.is_string())
-        _userToken = services.unprotectToken(QString::fromStdString(userToken.get<std::string>()));
-    else if (!userToken.is_null())
+    if (userToken.is_string()) {
+        const QString storedForm = QString::fromStdString(userToken.get<std::string>());
+        _userToken = services.unprotectToken(storedForm);
+        // A token of an older install, stored unprotected, is stored protected now.
+        if (!_userToken.isEmpty() && services.protectToken(_userToken) != storedForm &&
+            services.unprotectToken(services.protectToken(_userToken)) == _userToken)
+            _userPrefs->set("userToken", k(services.protectToken(_userToken)));
+    } else if (!userToken.is_null())
         logInfo(QStringLiteral("Settings: the stored user token is not a text; signed out"));
     if (!_userToken.isEmpty())
         return;
@@ -542,7 +547,7 @@ std::optional<QString> SettingsManager::getUserItem()
 
 bool SettingsManager::hasCurrentPrivacyConsent()
 {
-    return _agreePrivacy && _privacyPolicyVersion > kPrivacyPolicyVersion - 1;
+    return _agreePrivacy && _privacyPolicyVersion > 20260817;
 }
 
 QFuture<void> SettingsManager::_queuePrefsOperation(const std::function<QFuture<void>()> &operation)

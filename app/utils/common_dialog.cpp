@@ -207,7 +207,9 @@ void CommonDialog::build()
         row->setContentsMargins(pad.left(), 0, pad.right(), 0);
         row->setSpacing(0);
         if (m_options.showBack) {
-            m_back = new DesktopDialogIconButton(AppIcons::arrowBack, s.back(), [this] { pressBack(); }, titleRow);
+            auto *back = new DesktopDialogIconButton(AppIcons::arrowBack, s.back(), [this] { pressBack(); }, titleRow);
+            back->setIconSize(20);
+            m_back = back;
             m_back->setObjectName(QStringLiteral("commonDialogBack"));
             row->addWidget(m_back);
         } else {
@@ -366,6 +368,18 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
     if (!dialog->isVisible())
         dialog->startCountdown();
     return dialog->future();
+}
+
+QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size, bool barrierDismissible)
+{
+    CommonDialogOptions o;
+    o.width = size.width();
+    o.height = size.height();
+    o.showActions = false;
+    o.actionHeight = 0;
+    o.contentPadding = QMarginsF(0, 0, 0, 0);
+    o.barrierDismissible = barrierDismissible;
+    return showCommonDialog(context, frame, std::move(o));
 }
 
 bool closeCommonDialog(QWidget *content, const QVariant &value)

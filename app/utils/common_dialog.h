@@ -105,6 +105,12 @@ private:
 // future completes when it closes.
 QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDialogOptions options = {});
 
+// A screen's own dialog: the frame (or any surface) as the whole card, at the
+// size the screen wants, in a modal layer without title or action rows. The
+// frame's close button, or closeCommonDialog from inside, ends it.
+QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size,
+                                   bool barrierDismissible = false);
+
 // Lets a content control close its dialog with a value (the future carries it).
 // Returns false when the content is in no open dialog.
 bool closeCommonDialog(QWidget *content, const QVariant &value = {});

@@ -394,9 +394,13 @@ TEST_F(CommonDialogTest, DialogFrameHeaderAndClosePath)
     EXPECT_NEAR(frame->titleLabel()->geometry().center().x(), frame->width() / 2.0, 1.0);
     delete frame;
 
-    // In a dialog: the close button asks the dialog to close; a guard may refuse.
-    auto *inDialog = new DesktopDialogFrame(new QLabel("body"), {.title = "In a dialog"});
-    QFuture<QVariant> future = showCommonDialog(window.get(), inDialog, {.showActions = false, .actionHeight = 0});
+    // In a dialog of its own size: the close button asks the dialog to close;
+    // a guard may refuse.
+    auto *inDialog = new DesktopDialogFrame(new QLabel("body"), {.title = "In a dialog", .expandContent = true});
+    QFuture<QVariant> future = showFramedDialog(window.get(), inDialog, QSizeF(520, 480));
+    settle();
+    EXPECT_EQ(host()->top()->card()->size(), QSize(520, 480));
+    EXPECT_EQ(inDialog->size(), QSize(520, 480));
     bool allow = false;
     host()->top()->setCloseGuard([&] { return allow; });
     QTest::mouseClick(inDialog->closeButton(), Qt::LeftButton);

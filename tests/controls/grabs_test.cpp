@@ -2,6 +2,7 @@
 // written only when TAVLEN_GRAB_DIR names a folder.
 #include "controls_fixture.h"
 #include "design/app_segmented_control.h"
+#include "design/desktop_dialog_frame.h"
 #include "design/themed_switch.h"
 #include "design/settings_tiles.h"
 #include "settings/settings_manager.h"
@@ -136,4 +137,19 @@ TEST_F(GrabsTest, LanguagePicker)
     SettingsManager::_languageIndex = 1;
     showLanguagePicker(window.get(), 1, [](int) {});
     save("language_picker.png");
+}
+
+TEST_F(GrabsTest, DesktopDialogFrame)
+{
+    auto *body = new QLabel("The screen's own content.");
+    body->setAlignment(Qt::AlignCenter);
+    auto *help = new DesktopDialogIconButton(AppIcons::infoOutline, "Help");
+    auto *frame = new DesktopDialogFrame(body, {.title = "Countdown",
+                                                .subtitle = "Pick a length of time",
+                                                .icon = AppIcons::timer,
+                                                .headerActions = {help},
+                                                .expandContent = true,
+                                                .contentPadding = QMargins(16, 16, 16, 16)});
+    showFramedDialog(window.get(), frame, QSizeF(560, 420));
+    save("desktop_dialog_frame.png");
 }

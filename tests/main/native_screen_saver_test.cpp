@@ -87,7 +87,7 @@ TEST_F(NativeScreenSaverTest, StartsTheScreenSaverRoleWhateverTheName)
     OrderedJson json;
     json["name"] = "settings";
     json["screen_index"] = 2;
-    json["settings_paths"] = {"/a", "", "/b", "/a", 7, "/c"};
+    json["settings_paths"] = {"/a", "", "/b", "/a", 7, "relative/dir", "/c"};
     app::screenSaverMain({encodeLaunchArgument(json)});
     EXPECT_EQ(roots, 0);  // returns at once
     timers->runDue();

@@ -229,6 +229,8 @@ TEST_F(SettingsTest, UserFileWritesAndTokenProtection)
     writeFile(userPath(), R"({"userToken":"plain-old"})");
     SM::init(RunMode::settings);
     EXPECT_EQ(SM::_userToken, "plain-old") << "an unprotected token of an older install is taken";
+    ASSERT_TRUE(SM::flush(5000));
+    EXPECT_EQ(readJson(userPath())["userToken"], "sealed:plain-old") << "and stored protected";
 
     EXPECT_EQ(await(SM::setUserToken("t1")), "");
     EXPECT_EQ(await(SM::setUserItem("{\"id\":5}")), "");
