@@ -56,6 +56,12 @@ DesktopDialogIconButton::DesktopDialogIconButton(AppIcons::Icon icon, const QStr
         connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
 }
 
+void DesktopDialogIconButton::setIconSize(double size)
+{
+    m_iconSize = size;
+    update();
+}
+
 void DesktopDialogIconButton::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
@@ -77,7 +83,7 @@ void DesktopDialogIconButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(rect()).adjusted(4, 4, -4, -4));
-    AppIcons::paint(p, QRectF(rect()), m_icon, 24, AppTheme::color(AppTheme::textPrimary));
+    AppIcons::paint(p, QRectF(rect()), m_icon, m_iconSize, AppTheme::color(AppTheme::textPrimary));
 }
 
 // --- DesktopDialogCloseButton ------------------------------------------------

@@ -15,6 +15,8 @@ class DesktopDialogIconButton : public QAbstractButton {
 public:
     DesktopDialogIconButton(AppIcons::Icon icon, const QString &tooltip, std::function<void()> onPressed = {},
                             QWidget *parent = nullptr);
+    // The icon's size (24 unless set).
+    void setIconSize(double size);
 
     AppIcons::Icon icon() const { return m_icon; }
     QSize sizeHint() const override { return {48, 48}; }
@@ -25,6 +27,7 @@ protected:
 
 private:
     AppIcons::Icon m_icon;
+    double m_iconSize = 24;
 };
 
 // The dialogs' close button (x, tooltip "close"). When not visible it is an

@@ -118,8 +118,9 @@ void DigitFlipWidget::advanceTo(double progress)
     }
     if (before.upperFolding != after.upperFolding)
         dirty = rect();  // the fold passes the edge: both parts change
-    m_lastDirty = dirty.toAlignedRect().intersected(rect());
-    update(m_lastDirty);
+    const QRect r = dirty.toAlignedRect().intersected(rect());
+    m_lastDirty = m_lastDirty.united(r);
+    update(r);
 }
 
 DigitFlipWidget::Bands DigitFlipWidget::bands() const
@@ -136,6 +137,7 @@ DigitFlipWidget::Bands DigitFlipWidget::bands() const
 
 void DigitFlipWidget::paintEvent(QPaintEvent *)
 {
+    m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF()) {
         m_cache.clear();
         m_cacheDpr = devicePixelRatioF();

@@ -50,7 +50,8 @@ public:
     Bands bands() const;
 
     QSize sizeHint() const override;
-    QRect lastDirtyRect() const { return m_lastDirty; }  // what the last frame asked to repaint
+    // What the frames since the last paint asked to repaint.
+    QRect lastDirtyRect() const { return m_lastDirty; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -568,7 +568,7 @@ ClockSetup _FlipClockPageState::clockSetup() const
                    (quint32(qBound(0, SettingsManager::_digitBackgroundOpacity, 255)) << 24);
     if (const auto shadows = ThemeContrast::clockDigitShadows(c.digitColor, SettingsManager::_enableTextShadow)) {
         for (const ClockShadow &s : *shadows)
-            c.digitShadows.append(TextShadow{s.color, QPointF(s.dx, s.dy), s.blur});
+            c.digitShadows.append(textShadowFrom(s));
     }
     c.enableTexture = SettingsManager::_enableFlipClockTexture;
     c.digitTextScale = SettingsManager::_digitTextScale;

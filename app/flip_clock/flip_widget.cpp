@@ -176,8 +176,9 @@ void FlipWidget::advanceTo(double progress)
     // The delayed halves of a translucent card flipping up, left or right.
     if (m_firstNewDelayed || m_secondOldClears)
         dirty = flipRect();
-    m_lastDirty = dirty.intersected(flipRect());
-    update(m_lastDirty);
+    dirty = dirty.intersected(flipRect());
+    m_lastDirty = m_lastDirty.united(dirty);
+    update(dirty);
 }
 
 bool FlipWidget::isFlipping() const { return m_anim->state() == QAbstractAnimation::Running; }
@@ -395,6 +396,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
 
 void FlipWidget::paintEvent(QPaintEvent *)
 {
+    m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCaches();
     const Geometry g = geometryPx();

@@ -113,7 +113,8 @@ public:
 
     QRect cardRect() const;  // the card box (with the hinge) in widget pixels
     QRect flipRect() const;  // the most a frame of a flip can touch
-    QRect lastDirtyRect() const { return m_lastDirty; }  // what the last frame asked to repaint
+    // What the frames since the last paint asked to repaint.
+    QRect lastDirtyRect() const { return m_lastDirty; }
     QPoint cardOrigin() const { return cardRect().topLeft(); }
     QSize sizeHint() const override;
 

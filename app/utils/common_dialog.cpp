@@ -207,7 +207,9 @@ void CommonDialog::build()
         row->setContentsMargins(pad.left(), 0, pad.right(), 0);
         row->setSpacing(0);
         if (m_options.showBack) {
-            m_back = new DesktopDialogIconButton(AppIcons::arrowBack, s.back(), [this] { pressBack(); }, titleRow);
+            auto *back = new DesktopDialogIconButton(AppIcons::arrowBack, s.back(), [this] { pressBack(); }, titleRow);
+            back->setIconSize(20);
+            m_back = back;
             m_back->setObjectName(QStringLiteral("commonDialogBack"));
             row->addWidget(m_back);
         } else {

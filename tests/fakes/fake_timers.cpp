@@ -33,3 +33,12 @@ void FakeTimers::advance(qint64 ms)
     }
     m_now = target;
 }
+
+std::optional<qint64> FakeTimers::nextDue() const
+{
+    std::optional<qint64> due;
+    for (const Entry &e : m_tasks)
+        if (!due || e.due < *due)
+            due = e.due;
+    return due;
+}

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Timers that fire only when the test advances them. install() makes a fresh
@@ -16,6 +17,8 @@ public:
     void advance(qint64 ms);
     void runDue() { advance(0); }
     std::size_t pending() const { return m_tasks.size(); }
+    // The due time of the earliest pending task, if any.
+    std::optional<qint64> nextDue() const;
     qint64 now() const { return m_now; }
     // The delays asked for, in order of scheduling.
     std::vector<int> requestedDelays;

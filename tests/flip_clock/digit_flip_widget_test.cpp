@@ -103,6 +103,24 @@ TEST(DigitFlipWidget, HalvesOnScreen)
     }
 }
 
+TEST(DigitFlipWidget, PartialRepaintsMatchFullFrames)
+{
+    auto w = makeDigit(0);
+    w->pushDigit(1);
+    QImage screen = render(w.get()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int ms = 0; ms <= 700; ms += 16) {
+        w->setFlipTime(ms);
+        const QRect dirty = w->lastDirtyRect();
+        {
+            QPainter p(&screen);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillRect(dirty, Qt::transparent);
+        }
+        w->render(&screen, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+        ASSERT_EQ(screen.convertToFormat(QImage::Format_ARGB32), render(w.get())) << "at " << ms << " ms";
+    }
+}
+
 TEST(DigitFlipWidget, FaceCacheKeepsTheOldAndTheNewDigit)
 {
     auto w = makeDigit(0);

@@ -1,5 +1,8 @@
 #include "flip_clock/digit_flip_widget.h"
+#include "flip_clock/digit_font.h"
 #include "flip_clock/flip_clock_builder.h"
+
+#include <QFontInfo>
 
 #include <QImage>
 #include <QPainter>
@@ -41,6 +44,19 @@ FlipClockStyle clearCards()
     s.panelColor = 0x00000000u;
     s.digitColor = 0xFFFFFFFFu;
     return s;
+}
+
+TEST(DigitFont, BundledFaceStandsInForTheFamilyName)
+{
+    const QString registered = DigitFont::ensureRegistered();
+    ASSERT_FALSE(registered.isEmpty());
+    EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(DigitFont::family))).family(), registered);
+    // Digits have ink and advances of a condensed face.
+    for (int d = 0; d <= 9; ++d) {
+        const DigitFont::Glyph &g = DigitFont::glyph(QChar('0' + d));
+        EXPECT_GT(g.ink.height(), 600) << d;
+        EXPECT_LT(g.advance, 600) << d;
+    }
 }
 
 TEST(DigitPlacement, ReferenceTableCorrections)

@@ -253,6 +253,39 @@ TEST(FlipWidget, TransparentRestingHalfDoesNotShowThroughTheFlap)
     EXPECT_EQ(qRed(s.upperTop), 0);
 }
 
+// Repainting only what each frame asks for gives the same picture as
+// repainting everything.
+TEST(FlipWidget, PartialRepaintsMatchFullFrames)
+{
+    for (int alpha : {255, 128}) {
+        SCOPED_TRACE(alpha);
+        std::unique_ptr<FlipWidget> w(makeCard(0, alpha, 2));
+        w->pushValue(1);
+        QImage screen = render(w.get()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int ms = 0; ms <= 800; ms += 16) {
+            w->setFlipTime(ms);
+            const QRect dirty = w->lastDirtyRect();
+            {
+                QPainter p(&screen);
+                p.setCompositionMode(QPainter::CompositionMode_Clear);
+                p.fillRect(dirty, Qt::transparent);
+            }
+            w->render(&screen, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+            const QImage full = render(w.get());
+            const QImage partial = screen.convertToFormat(QImage::Format_ARGB32);
+            int differing = 0;
+            QRect where;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    if (full.pixel(x, y) != partial.pixel(x, y))
+                        ++differing, where = where.united(QRect(x, y, 1, 1));
+            ASSERT_EQ(differing, 0) << "at " << ms << " ms, in " << where.x() << "," << where.y() << " "
+                                    << where.width() << "x" << where.height() << "; dirty " << dirty.x() << ","
+                                    << dirty.y() << " " << dirty.width() << "x" << dirty.height();
+        }
+    }
+}
+
 TEST(FlipWidget, StreamValues)
 {
     std::unique_ptr<FlipWidget> w(makeCard(5));
