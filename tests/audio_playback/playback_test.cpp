@@ -45,6 +45,7 @@ protected:
         IsolatedTest::SetUp();
         SettingsManager::reset();
         PlayerManager::reset();
+        PlayerManager::setBackend(std::make_shared<QtAudioBackend>());  // the real one, here
         PlayerManager::setConsoleSink([this](const QString &line) { console << line; });
     }
     void TearDown() override
