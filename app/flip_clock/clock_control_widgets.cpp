@@ -290,11 +290,11 @@ bool TimeModeSelector::customSelected() const { return SettingsManager::_customT
 
 QDateTime TimeModeSelector::defaultCustomStart() { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)); }
 
-bool TimeModeSelector::canSwitch() { return SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive; }
+bool TimeModeSelector::_canSelectTimeSource() { return SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive; }
 
 void TimeModeSelector::onSystemTapped()
 {
-    if (!canSwitch())
+    if (!_canSelectTimeSource())
         return;
     QPointer<QWidget> page = m_page;
     auto rebuild = m_rebuild;
@@ -307,13 +307,13 @@ void TimeModeSelector::onSystemTapped()
 void TimeModeSelector::onCustomTapped()
 {
     const auto &pick = ClockPageHooks::instance().pickCustomTime;
-    if (!canSwitch() || !pick)
+    if (!_canSelectTimeSource() || !pick)
         return;
     const QDateTime initial = SettingsManager::_customStartTime.value_or(defaultCustomStart());
     QPointer<QWidget> page = m_page;
     auto rebuild = m_rebuild;
     pick(m_page, initial, [page, rebuild](std::optional<QDateTime> picked) {
-        if (!page || !canSwitch() || !picked)
+        if (!page || !_canSelectTimeSource() || !picked)
             return;  // dismissed, or the page or its mode changed meanwhile
         whenWritten(SettingsManager::setCustomStartTime(*picked), page, [page, rebuild] {
             whenWritten(SettingsManager::setCustomTimeMode(true), page, [rebuild] {

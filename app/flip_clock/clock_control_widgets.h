@@ -107,7 +107,11 @@ public:
 private:
     void onSystemTapped();
     void onCustomTapped();
-    static bool canSwitch();
+public:
+    // The switch exists in time mode outside a focus session.
+    static bool _canSelectTimeSource();
+
+private:
 
     QPointer<QWidget> m_page;
     std::function<void()> m_rebuild;

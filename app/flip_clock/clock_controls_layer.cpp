@@ -97,7 +97,7 @@ void ClockControlsLayer::buildTopLeft()
     panelRow->addWidget(close);
     row->addWidget(closePanel, 0, Qt::AlignVCenter);
 
-    if (SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive) {
+    if (TimeModeSelector::_canSelectTimeSource()) {
         m_selector = new TimeModeSelector(m_page, m_rebuild, false, m_topLeft);
         row->addWidget(m_selector, 0, Qt::AlignVCenter);
     }
