@@ -16,10 +16,16 @@ if(TAVLEN_WIN_TESTS)
   target_link_options(tavlen_win_args_echo PRIVATE -municode)
   set_target_properties(tavlen_win_args_echo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
+  # A later main instance, for the hand-over test.
+  add_executable(tavlen_win_second_instance ${_tw}/second_instance.cpp)
+  target_link_libraries(tavlen_win_second_instance PRIVATE tavlen_platform_win)
+  target_link_options(tavlen_win_second_instance PRIVATE -municode)
+  set_target_properties(tavlen_win_second_instance PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp)
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   set_target_properties(test_platform_win PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_dependencies(test_platform_win tavlen_win_args_echo)
+  add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance)
   # Under Xvfb, wine has a display: windows can be made and monitors listed.
   find_program(TAVLEN_XVFB_RUN xvfb-run)
   if(TAVLEN_XVFB_RUN)
