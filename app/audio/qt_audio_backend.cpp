@@ -1,5 +1,6 @@
 #include "audio/qt_audio_backend.h"
 
+#include "audio/pcm_audio_player.h"
 #include "platform/assets.h"
 
 #include <QAudioOutput>
@@ -144,4 +145,11 @@ void QtAudioPlayer::dispose(AudioDone done)
     done({});
 }
 
-std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer(const QString &label) { return std::make_unique<QtAudioPlayer>(label); }
+std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer(const QString &label)
+{
+    // The tick sounds once a second and has to keep step with the flip: it
+    // plays from memory. Everything else streams through a media player.
+    if (label == QLatin1String("bim"))
+        return std::make_unique<PcmAudioPlayer>();
+    return std::make_unique<QtAudioPlayer>(label);
+}

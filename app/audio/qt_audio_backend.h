@@ -43,6 +43,8 @@ private:
     std::function<void(const QString &)> m_errorListener;
 };
 
+// The product's players: the tick player plays decoded sounds from memory
+// (PcmAudioPlayer); the others are QtAudioPlayers.
 class QtAudioBackend : public AudioBackend {
 public:
     std::unique_ptr<AudioPlayer> createPlayer(const QString &label) override;

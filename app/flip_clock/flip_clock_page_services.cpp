@@ -1,6 +1,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 
 #include "audio/tick_silence.h"
+#include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
@@ -40,7 +41,10 @@ void FlipClockPageServices::reset()
     unlistenCarouselRevision = [](QObject *context) {
         QObject::disconnect(&SettingsManager::backgroundCarouselRevision(), nullptr, context, nullptr);
     };
-    startBackgroundCarousel = [](FlipClockPage *) {};
+    startBackgroundCarousel = [](FlipClockPage *page) {
+        if (ClockPagePresenter *presenter = ClockPagePresenter::of(page))
+            presenter->startCarousel();
+    };
     finishCountdown = [](FlipClockPage *page) {
         // The focus flow and the compact view finish their own ends.
         if (SettingsManager::_focusActive || SettingsManager::_desktopCompactActive)

@@ -5,7 +5,6 @@
 #include <QVariantAnimation>
 #include <cmath>
 #include <numbers>
-#include <array>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -438,14 +437,17 @@ inline quint32 lerpPixel(quint32 a, quint32 b, quint32 t)
 // the left pixel's four channels, t on the right one's.
 const __m128i *pairWeights()
 {
-    static const auto table = [] {
-        std::array<__m128i, 256> w{};
-        for (int t = 0; t < 256; ++t)
-            w[size_t(t)] = _mm_set_epi16(short(t), short(t), short(t), short(t), short(256 - t), short(256 - t),
-                                         short(256 - t), short(256 - t));
-        return w;
-    }();
-    return table.data();
+    struct Table {
+        __m128i w[256];
+        Table()
+        {
+            for (int t = 0; t < 256; ++t)
+                w[t] = _mm_set_epi16(short(t), short(t), short(t), short(t), short(256 - t), short(256 - t),
+                                     short(256 - t), short(256 - t));
+        }
+    };
+    static const Table table;
+    return table.w;
 }
 #endif
 

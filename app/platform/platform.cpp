@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/linux/linux_battery.h"
 #include "platform/linux/linux_platform.h"
 
 #include <mutex>
@@ -13,6 +14,7 @@ struct Instances {
     std::shared_ptr<Processes> processes;
     std::shared_ptr<WindowShell> windowShell;
     std::shared_ptr<Screens> screens;
+    std::shared_ptr<Battery> battery;
 };
 Instances &instances()
 {
@@ -48,6 +50,11 @@ Screens &screens()
     return current(instances().screens, [] { return std::make_shared<LinuxScreens>(); });
 }
 
+Battery &battery()
+{
+    return current(instances().battery, [] { return std::make_shared<LinuxBattery>(); });
+}
+
 void setRegistry(std::shared_ptr<Registry> r)
 {
     std::lock_guard guard(instances().lock);
@@ -69,6 +76,12 @@ void setScreens(std::shared_ptr<Screens> s)
     instances().screens = std::move(s);
 }
 
+void setBattery(std::shared_ptr<Battery> b)
+{
+    std::lock_guard guard(instances().lock);
+    instances().battery = std::move(b);
+}
+
 void reset()
 {
     std::lock_guard guard(instances().lock);
@@ -76,6 +89,7 @@ void reset()
     instances().processes.reset();
     instances().windowShell.reset();
     instances().screens.reset();
+    instances().battery.reset();
 }
 
 }  // namespace platform

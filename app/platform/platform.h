@@ -4,6 +4,7 @@
 // The interfaces use standard types only, so the Windows side cross-compiles
 // without Qt. Tests install the in-memory fakes from tests/fakes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,16 +70,39 @@ public:
     virtual std::vector<ScreenInfo> screens() = 0;
 };
 
+// The machine's battery. A reading says whether a battery is there at all:
+// a desktop without one is "not present", which is not a failure.
+enum class BatteryState { unknown, full, charging, discharging, connectedNotCharging };
+struct BatteryStatus {
+    bool present = false;
+    int level = 0;  // percent, 0..100 when present
+    BatteryState state = BatteryState::unknown;
+};
+class Battery {
+public:
+    using Done = std::function<void(std::optional<BatteryStatus> status)>;  // nullopt: the read failed
+    virtual ~Battery() = default;
+    // Reads the battery and hands the result to done, on the calling (UI)
+    // thread; done may run before read returns.
+    virtual void read(Done done) = 0;
+    // Asks to be told (on the UI thread) when the charging state may have
+    // changed. Returns false when the platform has no such notification; the
+    // caller then looks at the state itself now and then. One listener.
+    virtual bool watch(std::function<void()> changed) = 0;
+};
+
 // The process-wide instances. Defaults are the real implementations of the
 // platform; tests install fakes and call reset() afterwards.
 Registry &registry();
 Processes &processes();
 WindowShell &windowShell();
 Screens &screens();
+Battery &battery();
 void setRegistry(std::shared_ptr<Registry> r);
 void setProcesses(std::shared_ptr<Processes> p);
 void setWindowShell(std::shared_ptr<WindowShell> w);
 void setScreens(std::shared_ptr<Screens> s);
+void setBattery(std::shared_ptr<Battery> b);
 void reset();
 
 }  // namespace platform

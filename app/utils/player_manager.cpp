@@ -4,6 +4,7 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cstdio>
 
@@ -60,11 +61,23 @@ std::shared_ptr<AudioBackend> backend()
     return s().backend;
 }
 
+// Players hold Qt objects: they go before the application object does.
+void dropPlayersAtExit()
+{
+    for (auto &p : s().players)
+        p.reset();
+}
+
 // The player of a slot, made on first use. Null only after dispose.
 std::shared_ptr<AudioPlayer> player(Slot slot)
 {
     auto &p = s().players[slot];
     if (!p && !s().disposed) {
+        static const bool registered = [] {
+            qAddPostRoutine(dropPlayersAtExit);
+            return true;
+        }();
+        (void)registered;
         p = std::shared_ptr<AudioPlayer>(backend()->createPlayer(QString::fromLatin1(kLabels[slot])));
         const QString prefix = QString::fromUtf8(kPlayErrors[slot]);
         const quint64 epoch = s().epoch;

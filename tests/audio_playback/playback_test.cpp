@@ -45,6 +45,7 @@ protected:
         IsolatedTest::SetUp();
         SettingsManager::reset();
         PlayerManager::reset();
+        PlayerManager::setBackend(std::make_shared<QtAudioBackend>());  // the real one, here
         PlayerManager::setConsoleSink([this](const QString &line) { console << line; });
     }
     void TearDown() override
@@ -70,31 +71,53 @@ TEST_F(AudioPlayback, TheNullSinkIsTheOutput)
     EXPECT_EQ(out.description(), "TavlenNull");
 }
 
-TEST_F(AudioPlayback, ATickPlaysToItsEndAndAgain)
+// Both kinds of player: the tick player playing from memory, and the media
+// player that the chime and the previews use.
+TEST_F(AudioPlayback, ASoundPlaysToItsEndAndAgain)
 {
-    QtAudioPlayer player(QStringLiteral("bim"));
-    std::vector<AudioPlayerState> states;
-    QString error;
-    player.setStateListener([&](AudioPlayerState s) { states.push_back(s); });
-    player.setErrorListener([&](const QString &e) { error = e; });
-    ASSERT_EQ(player.setReleaseMode(AudioReleaseMode::release), "");
-    ASSERT_EQ(player.setVolume(0.8), "");
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        const bool played = withRetries([&]() -> QString {
-            states.clear();
-            error.clear();
-            player.stop([](const QString &) {});
-            states.clear();
-            const QString started = player.play(PlayerManager::bimSoundPath(3));
+    const std::vector<std::pair<const char *, std::function<std::unique_ptr<AudioPlayer>()>>> kinds = {
+        {"tick player", [] { return QtAudioBackend().createPlayer(QStringLiteral("bim")); }},
+        {"media player", [] { return QtAudioBackend().createPlayer(QStringLiteral("hourlyChime")); }},
+    };
+    for (const auto &[name, make] : kinds) {
+        SCOPED_TRACE(name);
+        auto player = make();
+        std::vector<AudioPlayerState> states;
+        QString error;
+        player->setStateListener([&](AudioPlayerState s) { states.push_back(s); });
+        player->setErrorListener([&](const QString &e) { error = e; });
+        ASSERT_EQ(player->setLowLatency(), "");
+        ASSERT_EQ(player->setReleaseMode(AudioReleaseMode::release), "");
+        ASSERT_EQ(player->setVolume(0.8), "");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const bool played = withRetries([&]() -> QString {
+                error.clear();
+                player->stop([](const QString &) {});
+                states.clear();
+                const QString started = player->play(PlayerManager::bimSoundPath(3));
+                if (!started.isEmpty())
+                    return started;
+                if (!waitFor([&] { return player->state() == AudioPlayerState::completed || !error.isEmpty(); }, 8000))
+                    return QStringLiteral("did not complete");
+                return error;
+            });
+            ASSERT_TRUE(played);
+            EXPECT_EQ(states, (std::vector<AudioPlayerState>{AudioPlayerState::playing, AudioPlayerState::completed}));
+        }
+        // A sound stopped while it is on, and then asked for again, plays anew.
+        EXPECT_TRUE(withRetries([&]() -> QString {
+            const QString started = player->play(PlayerManager::bimSoundPath(3));
             if (!started.isEmpty())
                 return started;
-            if (!waitFor([&] { return player.state() == AudioPlayerState::completed || !error.isEmpty(); }, 8000))
-                return QStringLiteral("did not complete");
-            return error;
-        });
-        ASSERT_TRUE(played);
-        EXPECT_EQ(states, (std::vector<AudioPlayerState>{AudioPlayerState::playing, AudioPlayerState::completed}));
+            player->stop([](const QString &) {});
+            if (player->state() != AudioPlayerState::stopped)
+                return QStringLiteral("did not stop");
+            player->play(PlayerManager::bimSoundPath(3));
+            if (!waitFor([&] { return player->state() == AudioPlayerState::completed; }, 8000))
+                return QStringLiteral("did not complete after a stop");
+            return QString();
+        }));
     }
 }
 

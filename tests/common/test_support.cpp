@@ -1,5 +1,7 @@
 #include "common/test_support.h"
 
+#include "audio/hourly_chime.h"
+#include "fakes/fake_audio.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "platform/clock.h"
@@ -8,6 +10,7 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
+#include "utils/player_manager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -59,6 +62,11 @@ void resetAll()
     Clock::reset();
     platform::reset();
     Timers::reset();
+    // No test reaches a sound device unless it asks for one: the audio engine
+    // starts afresh and plays into a recording fake.
+    PlayerManager::reset();
+    HourlyChime::reset();
+    PlayerManager::setBackend(std::make_shared<FakeAudioBackend>());
     // A test that lets the program ask for its exit installs its own exit function.
     ProcessExit::reset();
     ProcessExit::setExitFunction([](int code) { ADD_FAILURE() << "the program asked to exit with " << code; });

@@ -286,6 +286,47 @@ TEST(FlipWidget, PartialRepaintsMatchFullFrames)
     }
 }
 
+// Translucent cards that do not flip down: the new first half joins 150 ms
+// in, and the old second half goes 500 ms in if the flip still runs.
+TEST(FlipWidget, TranslucentDelayedHalves)
+{
+    auto card = [](FlipDirection direction, int durationMs) {
+        FlipWidgetConfig c;
+        c.direction = direction;
+        c.flipDurationMs = durationMs;
+        c.curve = FlipCurve::linear();
+        c.transparentPanel = true;
+        c.overflowMargin = 30;
+        return std::make_unique<FlipWidget>(
+            c, [](QPainter &p, const QSizeF &f, std::optional<int> v) {
+                p.fillRect(QRectF(QPointF(0, 0), f), QColor::fromRgba(faceColor(v, 128)));
+            },
+            0);
+    };
+    // Up, 200 ms: past 100 ms the new upper half falls as a flap over the
+    // old one, but it is drawn only from 150 ms on.
+    auto up = card(FlipDirection::up, 200);
+    up->pushValue(1);
+    up->setFlipTime(120);
+    QRgb px = render(up.get()).pixel(130, 115);
+    EXPECT_EQ(qGreen(px), 0);
+    EXPECT_GT(qRed(px), 0);
+    up->setFlipTime(180);
+    px = render(up.get()).pixel(130, 115);
+    EXPECT_GT(qGreen(px), 0);
+
+    // Right, 800 ms: the old right half rests beside the falling flap until
+    // 500 ms, then it is gone. Card at (30, 30): right half from x = 131.
+    auto right = card(FlipDirection::right, 800);
+    right->pushValue(1);
+    right->setFlipTime(450);
+    px = render(right.get()).pixel(225, 100);
+    EXPECT_NEAR(qAlpha(px), 128, 2);  // the old (red) half alone
+    EXPECT_EQ(qGreen(px), 0);
+    right->setFlipTime(550);
+    EXPECT_EQ(qAlpha(render(right.get()).pixel(225, 100)), 0);
+}
+
 TEST(FlipWidget, StreamValues)
 {
     std::unique_ptr<FlipWidget> w(makeCard(5));

@@ -109,6 +109,20 @@ TEST_F(HostTest, SecondMainInstanceHandsOverAndExits)
     EXPECT_EQ(log("").count("Startup with settings mode"), 1);  // the log is still the first one's
 }
 
+TEST_F(HostTest, RedirectReachesTheRunningInstanceChecked)
+{
+    start({});
+    ASSERT_TRUE(logHas("", {"Window show"}));
+    QProcess second;
+    second.setProcessEnvironment(m_process.processEnvironment());
+    second.start(QStringLiteral(TAVLEN_EXECUTABLE), {"--redirect", "tavlen://user/login?token=short"});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+    // The running instance got it over the socket and refused the malformed token, without logging it.
+    EXPECT_TRUE(logHas("", {"Sign-in redirect received", "Sign-in redirect rejected"})) << log("").toStdString();
+    EXPECT_FALSE(log("").contains("token=short"));
+}
+
 TEST_F(HostTest, RedirectStartsTheMainRole)
 {
     start({"--redirect", "tavlen://login?token=abc"});

@@ -130,3 +130,14 @@ TEST(SettingsLanguage, ConvertSimplifiedToTraditionalWordByWord)
         EXPECT_EQ(SettingsManager::convertSimplifiedToTraditional(QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
             << c.in;
 }
+
+TEST_F(SettingsTest, CustomTimeWriteFailureStillReachesTheCallerAfterMarksClear)
+{
+    int cleared = 0;
+    SettingsServices::instance().clearMomentMarks = [&] { ++cleared; };
+    SM::init(RunMode::settings);
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("read-only disk"); });
+    EXPECT_EQ(await(SM::setCustomTimeMode(true)), "read-only disk");
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(SM::_customTimeMode) << "memory keeps the new value";
+}

@@ -73,8 +73,13 @@ TEST_F(LocalImageStoreTest, StableCopiesAreReusedAndRefreshedWhenTheSourceChange
         QFile f(src);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("abcde");
-        f.setFileTime(copiedAt.addSecs(60), QFileDevice::FileModificationTime);
+        // QFile buffers the write: flush it first, or the close that writes it
+        // out would set the time to now again, which can fall into the same
+        // timestamp tick as the first copy and leave size and time unchanged.
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(copiedAt.addSecs(60), QFileDevice::FileModificationTime));
     }
+    ASSERT_EQ(QFileInfo(src).lastModified(), copiedAt.addSecs(60));
     LocalImageStore::cacheFiles({src}, true);
     EXPECT_EQ(read(first.cached[0].path), "abcde");
 

@@ -98,6 +98,52 @@ TEST(WinSingleInstance, PipeDeliversOneMessagePerClientAndDropsOversizedOnes)
     EXPECT_EQ(inbox.messages.size(), 3u);
 }
 
+TEST(WinSingleInstance, ArgumentListIsCompactJson)
+{
+    EXPECT_EQ(encodeArgumentList({}), "[]");
+    EXPECT_EQ(encodeArgumentList({"--redirect", "a\"b\\c\n\x01", "\xE4\xB8\xAD"}),
+              "[\"--redirect\",\"a\\\"b\\\\c\\n\\u0001\",\"\xE4\xB8\xAD\"]");
+}
+
+TEST(WinSingleInstance, ALaterInstanceHandsOverItsArgumentsAndExitsZero)
+{
+    const std::wstring key = uniqueName(L"TavlenHandOver");
+    const std::wstring pipe = L"\\\\.\\pipe\\" + key;
+    InstanceMutex first(key);
+    ASSERT_TRUE(first.isOnlyInstance());
+    Inbox inbox;
+    PipeServer server(pipe, [&](const std::string &m) { inbox.add(m); });
+    ASSERT_TRUE(server.start());
+
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring helper(exe);
+    helper = helper.substr(0, helper.find_last_of(L"\\/")) + L"\\tavlen_win_second_instance.exe";
+    auto run = [&](const std::wstring &args) {
+        std::wstring line = L"\"" + helper + L"\" " + args;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(helper.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            return DWORD(1000);
+        WaitForSingleObject(pi.hProcess, 30000);
+        DWORD code = 999;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        return code;
+    };
+    EXPECT_EQ(run(key + L" " + pipe), 0u);  // no arguments: an empty list
+    EXPECT_EQ(run(key + L" " + pipe + L" --redirect \"tavlen://user/login?token=a b\""), 0u);
+    ASSERT_TRUE(inbox.waitForCount(2));
+    EXPECT_EQ(inbox.messages[0], "[]");
+    EXPECT_EQ(inbox.messages[1], "[\"--redirect\",\"tavlen://user/login?token=a b\"]");
+
+    server.stop();
+    first.release();
+    EXPECT_EQ(run(uniqueName(L"TavlenAlone") + L" " + pipe), 3u);  // alone: it goes on as the main instance
+}
+
 TEST(WinSingleInstance, ClientGivesUpWhenNobodyListens)
 {
     const auto start = GetTickCount64();

@@ -176,6 +176,47 @@ void PipeServer::run(void *handle)
     CloseHandle(pipe);
 }
 
+std::string encodeArgumentList(const std::vector<std::string> &arguments)
+{
+    static const char *hex = "0123456789abcdef";
+    std::string out = "[";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"';
+        for (const unsigned char c : arguments[i]) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += char(c);
+                }
+            }
+        }
+        out += '"';
+    }
+    out += ']';
+    return out;
+}
+
+bool handOverIfNotOnly(const InstanceMutex &mutex, const std::wstring &pipeName, const std::vector<std::string> &arguments)
+{
+    if (mutex.isOnlyInstance())
+        return false;
+    sendPipeMessage(pipeName, encodeArgumentList(arguments));  // lost when it cannot be delivered
+    return true;
+}
+
 // ---- Client ------------------------------------------------------------------
 
 bool sendPipeMessage(const std::wstring &pipeName, const std::string &message, unsigned timeoutMs)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::win {
 
@@ -56,6 +57,15 @@ private:
     void *m_stopEvent = nullptr;
     std::thread m_thread;
 };
+
+// The message of a later instance: its argument list as a compact JSON array of texts (UTF-8).
+std::string encodeArgumentList(const std::vector<std::string> &arguments);
+
+// What a later main instance does: when another instance holds the key, it
+// sends its arguments over the pipe and answers true (the caller then exits
+// with code 0, whether or not the message arrived); false in the only instance.
+bool handOverIfNotOnly(const InstanceMutex &mutex, const std::wstring &pipeName,
+                       const std::vector<std::string> &arguments);
 
 // The client end: opens the pipe for writing only, no sharing, existing pipe
 // only, and writes message as one message. False when it could not be delivered.

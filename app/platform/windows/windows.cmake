@@ -3,6 +3,8 @@
 set(_pw ${CMAKE_SOURCE_DIR}/app/platform/windows)
 add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/windows_platform.h
             ${_pw}/single_instance_win.cpp ${_pw}/single_instance_win.h
+            ${_pw}/windows_battery.cpp ${_pw}/windows_battery.h
+            ${CMAKE_SOURCE_DIR}/app/platform/battery_status.cpp ${CMAKE_SOURCE_DIR}/app/platform/battery_status.h
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
@@ -16,10 +18,17 @@ if(TAVLEN_WIN_TESTS)
   target_link_options(tavlen_win_args_echo PRIVATE -municode)
   set_target_properties(tavlen_win_args_echo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
-  add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp)
+  # A later main instance, for the hand-over test.
+  add_executable(tavlen_win_second_instance ${_tw}/second_instance.cpp)
+  target_link_libraries(tavlen_win_second_instance PRIVATE tavlen_platform_win)
+  target_link_options(tavlen_win_second_instance PRIVATE -municode)
+  set_target_properties(tavlen_win_second_instance PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+  add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp
+                 ${_tw}/battery_win_test.cpp)
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   set_target_properties(test_platform_win PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_dependencies(test_platform_win tavlen_win_args_echo)
+  add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance)
   # Under Xvfb, wine has a display: windows can be made and monitors listed.
   find_program(TAVLEN_XVFB_RUN xvfb-run)
   if(TAVLEN_XVFB_RUN)

@@ -1,0 +1,285 @@
+#include "flip_clock/clock_background_view.h"
+
+#include "platform/assets.h"
+#include "settings/background_carousel.h"
+#include "settings/settings_manager.h"
+
+#include <QCache>
+#include <QDebug>
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace {
+
+ClockBackgroundView::BackdropFactory &backdropFactory()
+{
+    static ClockBackgroundView::BackdropFactory factory;
+    return factory;
+}
+bool &animationsDisabled()
+{
+    static bool disabled = false;
+    return disabled;
+}
+
+// Downloaded pictures, by address and width, for the life of the process.
+QCache<QString, QImage> &webCache()
+{
+    static QCache<QString, QImage> cache(8);
+    return cache;
+}
+
+QString skinMemberName(SkinType type)
+{
+    const QString text = skinTypeText(type);  // "SkinType.builtin"
+    return text.mid(text.indexOf(QLatin1Char('.')) + 1);
+}
+
+}  // namespace
+
+void ClockBackgroundView::setBackdropFactory(BackdropFactory factory) { backdropFactory() = std::move(factory); }
+void ClockBackgroundView::setAnimationsDisabled(bool disabled) { animationsDisabled() = disabled; }
+
+ClockBackgroundView::ClockBackgroundView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("clock-background-view"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setDuration(crossFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        m_old = Frame();
+        update();
+    });
+}
+
+BackgroundChoice ClockBackgroundView::choose()
+{
+    BackgroundChoice c;
+    c.color = SettingsManager::_backgroundColor;
+    const int theme = SettingsManager::_themeIndex;
+    const QString themePicture = SettingsManager::getCurrentThemeBackgroundImage();
+    qDebug().noquote() << "FlipClock backgroundImageUrl:" << themePicture;
+    if (!themePicture.isEmpty()) {
+        c.kind = BackgroundChoice::Kind::themeImage;
+        c.location = themePicture;
+        c.identity = QStringLiteral("theme-image:%1:%2").arg(theme).arg(themePicture);
+        return c;
+    }
+    if (const auto skin = SettingsManager::getBackgroundImageSkin()) {
+        qDebug().noquote() << "imageSkin url:" << skin->url;
+        c.identity = QStringLiteral("image-skin:%1:%2").arg(skinMemberName(skin->type), skin->url);
+        c.location = skin->url;
+        switch (skin->type) {
+        case SkinType::builtin: c.kind = BackgroundChoice::Kind::builtin; return c;
+        case SkinType::web: c.kind = BackgroundChoice::Kind::web; return c;
+        case SkinType::local:
+            c.kind = BackgroundChoice::Kind::local;
+            if (QFileInfo(skin->url).isFile())
+                return c;
+            c.missingFile = true;
+            break;  // no picture: maybe the atmosphere, else the colour
+        }
+    }
+    const QString atmosphere = SettingsManager::getCurrentThemeAtmosphereId();
+    if (!atmosphere.isEmpty()) {
+        c.kind = BackgroundChoice::Kind::atmosphere;
+        c.atmosphereId = atmosphere;
+        c.location.clear();
+        c.identity = QStringLiteral("atmosphere:%1:%2").arg(theme).arg(atmosphere);
+        return c;
+    }
+    if (c.identity.isEmpty()) {
+        c.kind = BackgroundChoice::Kind::solid;
+        c.identity = QStringLiteral("solid:%1:%2").arg(theme).arg(c.color);
+    } else {
+        c.kind = BackgroundChoice::Kind::solid;  // the missing file's identity stays
+        c.location.clear();
+    }
+    return c;
+}
+
+void ClockBackgroundView::refresh()
+{
+    BackgroundChoice next = choose();
+    if (next.missingFile)
+        SettingsManager::setBackgroundImageIndex(-1);  // the identity stays as it was
+    const bool changed = next.identity != m_current.identity;
+    const bool contentChanged = changed || next.kind != m_current.kind || next.location != m_current.location ||
+                                next.atmosphereId != m_current.atmosphereId;
+    if (!contentChanged && next.color == m_current.color)
+        return;
+    const bool fade = changed && !m_current.identity.isEmpty() && SettingsManager::_backgroundImagePlay &&
+                      !animationsDisabled();
+    Frame previous = m_frame;
+    m_current = next;
+    if (contentChanged)
+        load(next);
+    m_frame.color = next.color;
+    if (fade) {
+        m_old = previous;
+        m_fade->stop();
+        m_fade->setCurrentTime(0);
+        m_fade->start();
+    } else {
+        m_fade->stop();
+        m_old = Frame();
+    }
+    update();
+}
+
+void ClockBackgroundView::load(const BackgroundChoice &choice)
+{
+    m_picture = QImage();
+    m_frame.pixmap = QPixmap();
+    if (m_backdrop) {
+        m_backdrop->deleteLater();
+        m_backdrop = nullptr;
+    }
+    switch (choice.kind) {
+    case BackgroundChoice::Kind::themeImage:
+    case BackgroundChoice::Kind::builtin: m_picture = decodeCover(Assets::path(choice.location)); break;
+    case BackgroundChoice::Kind::local: m_picture = decodeCover(choice.location); break;
+    case BackgroundChoice::Kind::web: fetchWeb(choice.location); break;
+    case BackgroundChoice::Kind::atmosphere:
+        if (backdropFactory()) {
+            const bool animated = SettingsManager::_runMode == RunMode::screenSaver;
+            m_backdrop = backdropFactory()(this, choice.atmosphereId, animated);
+            if (m_backdrop) {
+                m_backdrop->setGeometry(rect());
+                m_backdrop->show();
+            }
+        }
+        break;
+    case BackgroundChoice::Kind::solid: break;
+    }
+    if (!m_picture.isNull())
+        m_frame.pixmap = cover(m_picture);
+}
+
+// Decodes a picture at the page's physical size (never at its own, which may
+// be far larger), large enough to cover the page.
+QImage ClockBackgroundView::decodeCover(const QString &file) const
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize source = reader.size();
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = (QSizeF(size().expandedTo(QSize(1, 1))) * dpr).toSize();
+    if (source.isValid() && source.width() > target.width() && source.height() > target.height()) {
+        const QSize scaled = source.scaled(target, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(scaled);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        qDebug().noquote() << "Background picture could not be read:" << file;
+    return image;
+}
+
+QPixmap ClockBackgroundView::cover(const QImage &image) const
+{
+    if (image.isNull() || width() <= 0 || height() <= 0)
+        return QPixmap();
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * dpr).toSize();
+    const QImage scaled = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
+                     target.height());
+    QPixmap pixmap = QPixmap::fromImage(scaled.copy(crop));
+    pixmap.setDevicePixelRatio(dpr);
+    return pixmap;
+}
+
+void ClockBackgroundView::fetchWeb(const QString &url)
+{
+    const QUrl address(url);
+    if (!address.isValid() || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")))
+        return;  // not a web address: the colour shows
+    const int width = qRound(this->width() * devicePixelRatioF());
+    const QString key = url + QLatin1Char('@') + QString::number(width);
+    if (QImage *cached = webCache().object(key)) {
+        m_picture = *cached;
+        return;
+    }
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkReply *reply = m_network->get(QNetworkRequest(address));
+    const QString identity = m_current.identity;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, identity] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return;  // the colour behind it stays
+        QImage image;
+        if (!image.loadFromData(reply->read(32 * 1024 * 1024)))
+            return;
+        webCache().insert(key, new QImage(image));
+        if (identity != m_current.identity)
+            return;
+        m_picture = image;
+        m_frame.pixmap = cover(m_picture);
+        update();
+    });
+}
+
+bool ClockBackgroundView::fading() const { return m_fade->state() == QAbstractAnimation::Running; }
+
+double ClockBackgroundView::incomingOpacity() const
+{
+    if (!fading())
+        return 1;
+    return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(m_fade->currentValue().toDouble());
+}
+
+double ClockBackgroundView::outgoingOpacity() const
+{
+    if (!fading())
+        return 0;
+    // The old box runs its fade backwards: ease-in cubic of the remaining time.
+    return QEasingCurve(QEasingCurve::InCubic).valueForProgress(1 - m_fade->currentValue().toDouble());
+}
+
+void ClockBackgroundView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_backdrop)
+        m_backdrop->setGeometry(rect());
+    if (m_current.kind == BackgroundChoice::Kind::themeImage || m_current.kind == BackgroundChoice::Kind::builtin ||
+        m_current.kind == BackgroundChoice::Kind::local) {
+        // Decode again at the new size (a larger window needs more pixels).
+        load(m_current);
+    } else if (!m_picture.isNull()) {
+        m_frame.pixmap = cover(m_picture);
+    }
+    m_old = Frame();
+}
+
+void ClockBackgroundView::paintFrame(QPainter &p, const Frame &frame, double opacity)
+{
+    p.setOpacity(opacity);
+    p.fillRect(rect(), QColor::fromRgba(frame.color));
+    if (!frame.pixmap.isNull())
+        p.drawPixmap(0, 0, frame.pixmap);
+}
+
+void ClockBackgroundView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    if (fading()) {
+        // The page's colour under both, the old box fading out, the new one in.
+        p.fillRect(rect(), QColor::fromRgba(m_frame.color));
+        paintFrame(p, m_old, outgoingOpacity());
+        paintFrame(p, m_frame, incomingOpacity());
+        return;
+    }
+    paintFrame(p, m_frame, 1);
+}

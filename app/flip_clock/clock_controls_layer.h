@@ -1,0 +1,61 @@
+#pragma once
+// The clock page's three control rows: the top-left row (close and the
+// time-mode switch), the main action bar, and the bottom row of labelled
+// buttons. The layer fills the page; only the rows take input, so a tap
+// elsewhere reaches the page below.
+#include "flip_clock/clock_page_layout.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class ControlPanel;
+class TimeModeSelector;
+class QrCodePanel;
+
+class ClockControlsLayer : public QWidget {
+    Q_OBJECT
+public:
+    // page: the clock page (checked before an awaited step touches it again);
+    // rebuild: asks the page for a rebuild.
+    ClockControlsLayer(QWidget *page, std::function<void()> rebuild, QWidget *parent = nullptr);
+
+    // Rebuilds the rows for the page's facts.
+    void apply(const ClockPageFacts &facts, double clockScale, bool countdownPaused);
+
+    QWidget *topLeftRow() const { return m_topLeft; }
+    QWidget *mainActionBar() const;
+    QWidget *bottomRow() const { return m_bottom; }
+    TimeModeSelector *timeModeSelector() const { return m_selector; }
+    // A control by its key (object name), or nullptr.
+    QAbstractButton *button(const QString &key) const;
+
+    // Opening a settings screen from the bar: the tick held and white noise
+    // paused until it closes.
+    static void openSettingsScreen(QWidget *page,
+                                   const std::function<void(QWidget *, std::function<void()>)> &open);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void clear();
+    void buildTopLeft();
+    void buildBar(const ClockPageFacts &facts, bool paused);
+    void buildBottom(double scale);
+    void place();
+    void pressSystemScreensaver(QAbstractButton *button);
+    void pressPreview();
+    void pressDesktopWidget();
+
+    QPointer<QWidget> m_page;
+    std::function<void()> m_rebuild;
+    QWidget *m_topLeft = nullptr;
+    ControlPanel *m_bar = nullptr;
+    QWidget *m_bottom = nullptr;
+    TimeModeSelector *m_selector = nullptr;
+    QPointer<QrCodePanel> m_qr;
+    QPointer<QWidget> m_mobileButton;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// What the clock page's controls call in other areas. An area fills its hook
+// when its screen lands; a control whose hook is empty is shown but disabled.
+// Tests replace the hooks with recorders.
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+struct ClockPageHooks {
+    using Closed = std::function<void()>;
+    // A settings screen over the page; `closed` runs once it has closed.
+    using OpenScreen = std::function<void(QWidget *page, Closed closed)>;
+
+    OpenScreen openMoments;        // the moments list
+    OpenScreen openAudioPanel;     // the audio panel
+    OpenScreen openSkinSettings;   // the skin settings
+    OpenScreen openBasicSettings;  // the basic settings
+
+    // The account button (avatar); `changed` rebuilds the page when the user changes.
+    std::function<QWidget *(QWidget *parent, Closed changed)> accountWidget;
+
+    // The countdown button: the timer-type picker in time mode, leaving the
+    // timer in the other modes.
+    std::function<void(QWidget *page)> onTapCountdown;
+    std::function<void(QWidget *page)> toggleCountdownPaused;
+    std::function<void(QWidget *page)> switchToCompact;
+
+    // The custom start-time picker: done gets the picked time, or nullopt
+    // when the picker was dismissed.
+    std::function<void(QWidget *page, const QDateTime &initial,
+                       std::function<void(std::optional<QDateTime> picked)> done)>
+        pickCustomTime;
+
+    // The install prompt of the system-screensaver button.
+    std::function<void(QWidget *button)> openScreensaverInstallPrompt;
+
+    static ClockPageHooks &instance();
+    void reset();  // every hook empty
+};

@@ -1,0 +1,344 @@
+#include "flip_clock/clock_page_presenter.h"
+
+#include "flip_clock/anti_burn_sweep.h"
+#include "flip_clock/background_carousel_controller.h"
+#include "flip_clock/battery_status_widget.h"
+#include "flip_clock/clock_background_view.h"
+#include "flip_clock/clock_controls_layer.h"
+#include "flip_clock/clock_shadowed_text.h"
+#include "flip_clock/flip_clock_page.h"
+#include "flip_clock/flip_clock_page_state.h"
+#include "flip_clock/page_alignment.h"
+#include "platform/periodic_timer.h"
+#include "settings/settings_manager.h"
+#include "settings/theme_contrast.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+// Clears the page's pixels outside its rounded frame (the window behind is
+// translucent), so the corners are cut with smooth edges.
+class PageFrameCorners : public QWidget {
+public:
+    explicit PageFrameCorners(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("page-frame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    void setRadius(int radius)
+    {
+        if (radius == m_radius)
+            return;
+        m_radius = radius;
+        setVisible(radius > 0);
+        update();
+    }
+    int radius() const { return m_radius; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_radius <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(outside.subtracted(shape), Qt::black);
+    }
+
+private:
+    int m_radius = 0;
+};
+
+namespace {
+const char *const kPresenterProperty = "tavlenClockPagePresenter";
+}
+
+ClockPagePresenter *ClockPagePresenter::attach(FlipClockPage *page)
+{
+    if (ClockPagePresenter *existing = of(page))
+        return existing;
+    return new ClockPagePresenter(page);
+}
+
+ClockPagePresenter *ClockPagePresenter::of(const FlipClockPage *page)
+{
+    if (!page)
+        return nullptr;
+    return qobject_cast<ClockPagePresenter *>(page->property(kPresenterProperty).value<QObject *>());
+}
+
+ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_page(page)
+{
+    setObjectName(QStringLiteral("clock-page-presenter"));
+    page->setProperty(kPresenterProperty, QVariant::fromValue<QObject *>(this));
+
+    QWidget *backgroundLayer = page->layer(FlipClockPage::Layer::background);
+    m_background = new ClockBackgroundView(backgroundLayer);
+    m_background->setGeometry(backgroundLayer->rect());
+    backgroundLayer->installEventFilter(this);
+
+    m_dateLine = new ClockShadowedText(page->layer(FlipClockPage::Layer::date));
+    m_dateLine->setObjectName(QStringLiteral("date-line-text"));
+    m_dateLine->setAlignmentInParent(0, ClockPageLayout::dateLineY);
+    m_dateLine->hide();
+    m_bottomLine = new ClockShadowedText(page->layer(FlipClockPage::Layer::bottomLine));
+    m_bottomLine->setObjectName(QStringLiteral("bottom-line-text"));
+    m_bottomLine->hide();
+
+    QWidget *controlsLayer = page->layer(FlipClockPage::Layer::controls);
+    m_controls = new ClockControlsLayer(page, [this] {
+        if (_FlipClockPageState *state = m_page->state())
+            state->markNeedsBuild();
+    }, controlsLayer);
+    m_controls->setGeometry(controlsLayer->rect());
+    controlsLayer->installEventFilter(this);
+    // The controls layer lets the pointer through except over the rows.
+    controlsLayer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+
+    m_sweep = new AntiBurnSweep(page);
+    m_corners = new PageFrameCorners(page);
+
+    m_carousel = new BackgroundCarouselController(this, false);
+    m_carousel->setRebuild([this] {
+        if (_FlipClockPageState *state = m_page->state(); state && state->mounted())
+            state->markNeedsBuild();
+    });
+
+    if (_FlipClockPageState *state = page->state())
+        connect(state, &_FlipClockPageState::built, this, [this] { onBuilt(); });
+    page->installEventFilter(this);
+    if (SettingsManager::_runMode == RunMode::screenSaver)
+        page->setCursor(Qt::BlankCursor);
+}
+
+void ClockPagePresenter::startCarousel()
+{
+    m_carousel->playBackgroundImage();
+    if (_FlipClockPageState *state = m_page->state(); state && state->mounted())
+        state->markNeedsBuild();
+}
+
+ClockPageFacts ClockPagePresenter::facts() const
+{
+    ClockPageFacts f;
+    const _FlipClockPageState *s = m_page->state();
+    f.role = SettingsManager::_runMode;
+    f.storedTimeMode = SettingsManager::_flipClockMode == 0;
+    f.focusActive = SettingsManager::_focusActive;
+    f.showCurrentTime = SettingsManager::_showCurrentTime;
+    f.hasSlogan = !sloganText().isEmpty();
+    if (s) {
+        f.mode = s->_mode;
+        f.controlsVisible = s->_controlsVisible;
+        f.lightweightMoment = s->_lightweightMoment.has_value();
+        f.momentVideoPlaying = s->_isMomentVideoPlaying;
+        f.momentPlays = s->_isMomentVideoPlaying || s->_lightweightMoment.has_value();
+        f.hasVideoController = bool(s->_momentVideoController);
+        f.showDate = s->_showDate;
+        f.showBattery = s->_showBattery;
+    }
+    return f;
+}
+
+QList<PageLayer> ClockPagePresenter::shownLayers() const
+{
+    QList<PageLayer> out{PageLayer::background};
+    const _FlipClockPageState *s = m_page->state();
+    auto layerShown = [&](FlipClockPage::Layer layer) { return !m_page->layer(layer)->isHidden(); };
+    if (layerShown(FlipClockPage::Layer::lightweightMoment) && s && s->_lightweightMoment)
+        out << PageLayer::lightweightMoment;
+    if (layerShown(FlipClockPage::Layer::video) && s && s->_isMomentVideoPlaying && s->_momentVideoController)
+        out << PageLayer::video;
+    if (layerShown(FlipClockPage::Layer::clock) && s && s->flipClock() && !s->flipClock()->isHidden())
+        out << PageLayer::clock;
+    if (!m_dateLine->isHidden())
+        out << PageLayer::dateLine;
+    if (m_battery && !m_battery->isHidden())
+        out << PageLayer::battery;
+    if (layerShown(FlipClockPage::Layer::focus) && SettingsManager::_focusActive &&
+        SettingsManager::_runMode == RunMode::settings)
+        out << PageLayer::focus;
+    if (!m_bottomLine->isHidden())
+        out << PageLayer::bottomLine;
+    if (m_controls->topLeftRow())
+        out << PageLayer::topLeftRow;
+    if (m_controls->mainActionBar())
+        out << PageLayer::mainActionBar;
+    if (m_controls->bottomRow())
+        out << PageLayer::bottomRow;
+    return out;
+}
+
+QString ClockPagePresenter::sloganText() const
+{
+    if (!SettingsManager::_enableSlogan || SettingsManager::_slogan.isEmpty() || SettingsManager::_focusActive)
+        return {};
+    return SettingsManager::getFormatSlogan();
+}
+
+QString ClockPagePresenter::liveDateTimeText() const
+{
+    const QDateTime now = SettingsManager::getCurrentDisplayTime();
+    const QString time = SettingsManager::_enable24Hour ? now.toString(QStringLiteral("HH:mm:ss"))
+                                                        : QLocale().toString(now.time(), QStringLiteral("h:mm:ss AP"));
+    return SettingsManager::formatNowDate() + QStringLiteral("  ") + time;
+}
+
+void ClockPagePresenter::onBuilt()
+{
+    _FlipClockPageState *state = m_page->state();
+    if (!state)
+        return;
+    const ClockPageFacts f = facts();
+    const double scale = state->_clockScale;
+
+    m_background->refresh();
+    // The plain date line of the page core gives way to the shadowed one.
+    if (QWidget *plain = m_page->layer(FlipClockPage::Layer::date)->findChild<QWidget *>(
+            QStringLiteral("date-line"), Qt::FindDirectChildrenOnly))
+        plain->hide();
+    layoutDate(f);
+    layoutBattery(f);
+    layoutBottomLine(f);
+    m_page->layer(FlipClockPage::Layer::clock)->setVisible(ClockPageLayout::shows(f, PageLayer::clock));
+
+    m_controls->setGeometry(m_page->layer(FlipClockPage::Layer::controls)->rect());
+    m_controls->apply(f, scale, state->_countdownPaused);
+
+    m_sweep->setGeometry(m_page->rect());
+    m_sweep->refresh();
+    m_sweep->raise();
+    const bool rounded = f.role == RunMode::settings && !SettingsManager::_desktopFullscreenActive;
+    m_corners->setGeometry(m_page->rect());
+    m_corners->setRadius(rounded ? ClockPageLayout::frameRadius : 0);
+    m_corners->raise();
+}
+
+void ClockPagePresenter::layoutDate(const ClockPageFacts &f)
+{
+    const bool shown = ClockPageLayout::shows(f, PageLayer::dateLine);
+    m_dateLine->setVisible(shown);
+    if (!shown) {
+        if (m_liveDate)
+            m_liveDate->stop();
+        return;
+    }
+    const double scale = m_page->state()->_clockScale;
+    const quint32 colour = SettingsManager::_dateColor;
+    m_dateLine->setStyle(colour, ClockPageLayout::textPixelSize * scale,
+                         ThemeContrast::clockTextShadows(colour, SettingsManager::_enableTextShadow).value_or(
+                             QList<ClockShadow>{}));
+    // A moment's ceremony takes the top: the line then sits 68 below it.
+    m_dateLine->setTopOffset(f.lightweightMoment && f.momentPlays ? 68 : -1);
+    m_dateLine->setAlignmentInParent(0, ClockPageLayout::dateLineY);
+    if (f.mode == FlipClockMode::time) {
+        if (m_liveDate)
+            m_liveDate->stop();
+        m_dateLine->setText(m_page->state()->_dateTextNotifier ? m_page->state()->_dateTextNotifier->value()
+                                                                : SettingsManager::formatNowDate());
+        if (m_page->state()->_dateTextNotifier)
+            connect(m_page->state()->_dateTextNotifier, &TextNotifier::changed, m_dateLine,
+                    &ClockShadowedText::setText, Qt::UniqueConnection);
+    } else {
+        if (m_page->state()->_dateTextNotifier)
+            disconnect(m_page->state()->_dateTextNotifier, &TextNotifier::changed, m_dateLine,
+                       &ClockShadowedText::setText);
+        // The live date and time, every second.
+        m_dateLine->setText(liveDateTimeText());
+        if (!m_liveDate)
+            m_liveDate = new PeriodicTimer(this);
+        if (!m_liveDate->isActive())
+            m_liveDate->start(1000, [this] { m_dateLine->setText(liveDateTimeText()); });
+    }
+}
+
+void ClockPagePresenter::layoutBattery(const ClockPageFacts &f)
+{
+    const bool shown = ClockPageLayout::shows(f, PageLayer::battery);
+    if (!shown) {
+        if (m_battery)
+            m_battery->deleteLater();
+        m_battery = nullptr;
+        return;
+    }
+    QWidget *layer = m_page->layer(FlipClockPage::Layer::battery);
+    if (!m_battery) {
+        m_battery = new BatteryStatusWidget(layer);
+        m_battery->show();
+    }
+    m_battery->setScale(m_page->state()->_clockScale);
+    m_battery->setGeometry(
+        alignedRect(m_battery->sizeHint(), layer->rect(), ClockPageLayout::batteryX, ClockPageLayout::batteryY));
+    m_battery->update();
+}
+
+void ClockPagePresenter::layoutBottomLine(const ClockPageFacts &f)
+{
+    const bool shown = ClockPageLayout::shows(f, PageLayer::bottomLine);
+    m_bottomLine->setVisible(shown);
+    if (!shown)
+        return;
+    const quint32 colour = SettingsManager::_sloganColor;
+    m_bottomLine->setStyle(colour, ClockPageLayout::textPixelSize * m_page->state()->_clockScale,
+                           ThemeContrast::clockTextShadows(colour, SettingsManager::_enableTextShadow)
+                               .value_or(QList<ClockShadow>{}));
+    m_bottomLine->setText(sloganText());
+    m_bottomLine->setAlignmentInParent(0, ClockPageLayout::bottomLineY(f.controlsVisible));
+}
+
+void ClockPagePresenter::onTapScreen()
+{
+    _FlipClockPageState *state = m_page->state();
+    if (!state || !state->mounted() || state->_welcomeTourActive)
+        return;
+    if (SettingsManager::_focusActive)
+        return;  // the focus controls toggle themselves
+    qDebug().noquote() << "onTap";
+    state->_controlsVisible = !state->_controlsVisible;
+    state->markNeedsBuild();
+}
+
+bool ClockPagePresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() == Qt::LeftButton) {
+                m_pressed = true;
+                m_pressAt = e->position().toPoint();
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            // A tap, not the end of a window drag.
+            if (m_pressed && e->button() == Qt::LeftButton &&
+                (e->position().toPoint() - m_pressAt).manhattanLength() < 8)
+                onTapScreen();
+            m_pressed = false;
+            break;
+        }
+        case QEvent::Resize:
+            m_sweep->setGeometry(m_page->rect());
+            m_corners->setGeometry(m_page->rect());
+            break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Resize) {
+        if (watched == m_page->layer(FlipClockPage::Layer::background))
+            m_background->setGeometry(static_cast<QWidget *>(watched)->rect());
+        else if (watched == m_page->layer(FlipClockPage::Layer::controls))
+            m_controls->setGeometry(static_cast<QWidget *>(watched)->rect());
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Lays out the clock page's layers after every build of its state: the
+// background with its cross-fade, the date line and slogan with their
+// shadows, the battery badge, the three control rows, the anti-burn sweep,
+// the rounded frame and the screensaver's hidden cursor. It also runs the
+// page's background carousel and turns a tap on empty space into
+// onTapScreen.
+#include "flip_clock/battery_status_widget.h"
+#include "flip_clock/clock_page_layout.h"
+
+#include <QPoint>
+
+#include <QObject>
+#include <QPointer>
+
+class AntiBurnSweep;
+class BackgroundCarouselController;
+class BatteryStatusWidget;
+class ClockBackgroundView;
+class ClockControlsLayer;
+class ClockShadowedText;
+class FlipClockPage;
+class PageFrameCorners;
+class PeriodicTimer;
+
+class ClockPagePresenter : public QObject {
+    Q_OBJECT
+public:
+    // Made once per page, before the page's state starts.
+    static ClockPagePresenter *attach(FlipClockPage *page);
+    static ClockPagePresenter *of(const FlipClockPage *page);
+
+    // What the rules see now.
+    ClockPageFacts facts() const;
+    // The layers present now, back to front (the widgets' own view).
+    QList<PageLayer> shownLayers() const;
+
+    // The tap on the page outside any control.
+    void onTapScreen();
+    // (Re)starts the carousel and asks for a build (a settings change, the start).
+    void startCarousel();
+
+    BackgroundCarouselController *carousel() const { return m_carousel; }
+    ClockBackgroundView *background() const { return m_background; }
+    ClockControlsLayer *controls() const { return m_controls; }
+    BatteryStatusWidget *battery() const { return m_battery; }
+    ClockShadowedText *dateLine() const { return m_dateLine; }
+    ClockShadowedText *bottomLine() const { return m_bottomLine; }
+    AntiBurnSweep *sweep() const { return m_sweep; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ClockPagePresenter(FlipClockPage *page);
+    void onBuilt();
+    void layoutDate(const ClockPageFacts &facts);
+    void layoutBattery(const ClockPageFacts &facts);
+    void layoutBottomLine(const ClockPageFacts &facts);
+    QString sloganText() const;
+    QString liveDateTimeText() const;
+
+    FlipClockPage *m_page;
+    ClockBackgroundView *m_background = nullptr;
+    ClockShadowedText *m_dateLine = nullptr;
+    ClockShadowedText *m_bottomLine = nullptr;
+    QPointer<BatteryStatusWidget> m_battery;
+    ClockControlsLayer *m_controls = nullptr;
+    AntiBurnSweep *m_sweep = nullptr;
+    PageFrameCorners *m_corners = nullptr;
+    BackgroundCarouselController *m_carousel = nullptr;
+    PeriodicTimer *m_liveDate = nullptr;
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};
