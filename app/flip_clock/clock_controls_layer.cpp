@@ -243,6 +243,8 @@ void ClockControlsLayer::buildBottom(double scale)
 
 void ClockControlsLayer::pressSystemScreensaver(QAbstractButton *button)
 {
+    if (m_endTour)
+        m_endTour();
     if (Utils::isScreensaverInstalled() && Utils::openSystemScreenSaver().ok)
         return;
     if (ClockPageHooks::instance().openScreensaverInstallPrompt)

@@ -21,6 +21,10 @@ public:
     // rebuild: asks the page for a rebuild.
     ClockControlsLayer(QWidget *page, std::function<void()> rebuild, QWidget *parent = nullptr);
 
+    // Ends the welcome tour's running state (the system-screensaver button
+    // does, without a rebuild).
+    void setTourEnder(std::function<void()> endTour) { m_endTour = std::move(endTour); }
+
     // Rebuilds the rows for the page's facts.
     void apply(const ClockPageFacts &facts, double clockScale, bool countdownPaused);
 
@@ -52,6 +56,7 @@ private:
 
     QPointer<QWidget> m_page;
     std::function<void()> m_rebuild;
+    std::function<void()> m_endTour;
     QWidget *m_topLeft = nullptr;
     ControlPanel *m_bar = nullptr;
     QWidget *m_bottom = nullptr;

@@ -99,6 +99,10 @@ ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_p
         if (_FlipClockPageState *state = m_page->state())
             state->markNeedsBuild();
     }, controlsLayer);
+    m_controls->setTourEnder([this] {
+        if (_FlipClockPageState *state = m_page->state())
+            state->_welcomeTourActive = false;
+    });
     m_controls->setGeometry(controlsLayer->rect());
     controlsLayer->installEventFilter(this);
     // The controls layer lets the pointer through except over the rows.

@@ -106,6 +106,37 @@ TEST_F(PageTest, MainWindowInTimeModeThenATapHidesTheRows)
     EXPECT_TRUE(presenter()->shownLayers().contains(L::bottomRow));
 }
 
+TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
+{
+    open();
+    QAbstractButton *phone = presenter()->controls()->button(QStringLiteral("action-mobile-app"));
+    ASSERT_TRUE(phone);
+    QTest::mouseClick(phone, Qt::LeftButton);
+    rebuild();
+    EXPECT_TRUE(page->state()->_controlsVisible);
+    // Its QR panel opens on hover and closes when the pointer leaves.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(phone, &enter);
+    QWidget *qr = presenter()->controls()->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
+    ASSERT_TRUE(qr);
+    EXPECT_TRUE(qr->isVisible());
+    EXPECT_GE(qr->width(), 256 + 32);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(phone, &leave);
+    EXPECT_FALSE(qr->isVisible());
+
+    // During the tour a tap leaves the rows shown; the screensaver button ends the tour.
+    page->state()->_welcomeTourActive = true;
+    QTest::mouseClick(page.get(), Qt::LeftButton, {}, QPoint(540, 300));
+    rebuild();
+    EXPECT_TRUE(page->state()->_controlsVisible);
+    ClockPageHooks::instance().openScreensaverInstallPrompt = [](QWidget *) {};
+    page->state()->markNeedsBuild();
+    rebuild();
+    QTest::mouseClick(presenter()->controls()->button(QStringLiteral("system-screensaver")), Qt::LeftButton);
+    EXPECT_FALSE(page->state()->_welcomeTourActive);
+}
+
 TEST_F(PageTest, ScreensaverHasNoRowsNoCursorAndSquareCorners)
 {
     SettingsManager::_runMode = RunMode::screenSaver;
@@ -125,8 +156,11 @@ TEST_F(PageTest, CountUpModeRows)
               (QList<L>{L::background, L::clock, L::dateLine, L::topLeftRow, L::mainActionBar}));
     EXPECT_EQ(presenter()->controls()->timeModeSelector(), nullptr);
     EXPECT_TRUE(presenter()->controls()->button(QStringLiteral("action-pause-resume")));
-    // The live date and time line.
+    // The live date and time line, every second.
     EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:00")));
+    clock->advanceMs(1000);
+    timers->advance(1000);
+    EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:01")));
 }
 
 TEST_F(PageTest, TheBackgroundFadesOnlyWhileTheCarouselRuns)
