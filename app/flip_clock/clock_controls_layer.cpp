@@ -1,5 +1,6 @@
 #include "flip_clock/clock_controls_layer.h"
 
+#include "audio/tick_silence.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/page_alignment.h"
@@ -109,10 +110,10 @@ void ClockControlsLayer::openSettingsScreen(QWidget *page,
 {
     if (!open)
         return;
-    SettingsManager::tickSuppressed = true;
+    TickSilence::hold(TickSilence::settingsScreen);
     PlayerManager::pauseWhiteNoise();
     open(page, [] {
-        SettingsManager::tickSuppressed = false;
+        TickSilence::release(TickSilence::settingsScreen);
         PlayerManager::resumeWhiteNoise();
     });
 }
