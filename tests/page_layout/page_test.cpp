@@ -18,6 +18,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/role_services.h"
+#include "main/window_drag_area.h"
 #include "utils/player_manager.h"
 
 #include <QAbstractButton>
@@ -104,6 +105,28 @@ TEST_F(PageTest, MainWindowInTimeModeThenATapHidesTheRows)
     QTest::mouseClick(page.get(), Qt::LeftButton, {}, QPoint(540, 300));
     rebuild();
     EXPECT_TRUE(presenter()->shownLayers().contains(L::bottomRow));
+}
+
+TEST_F(PageTest, ATapReachesThePageInsideTheWindowDragArea)
+{
+    auto *raw = new FlipClockPage;
+    WindowDragArea area(raw);
+    area.resize(1080, 760);
+    area.show();
+    timers->runDue();
+    settle();
+    ASSERT_TRUE(raw->state()->_controlsVisible);
+    QTest::mouseClick(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
+    // A drag moves the window and is no tap.
+    QTest::mousePress(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    QTest::mouseMove(raw, QPoint(600, 340));
+    QTest::mouseRelease(raw, Qt::LeftButton, {}, QPoint(600, 340));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
 }
 
 TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
