@@ -140,7 +140,7 @@ TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
     // Its QR panel opens on hover and closes when the pointer leaves.
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(phone, &enter);
-    QWidget *qr = presenter()->controls()->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
+    QWidget *qr = page->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
     ASSERT_TRUE(qr);
     EXPECT_TRUE(qr->isVisible());
     EXPECT_GE(qr->width(), 256 + 32);
