@@ -1,7 +1,6 @@
 #include "flip_clock/flip_clock_page.h"
 
 #include "flip_clock/clock_page_presenter.h"
-#include "flip_clock/flip_clock_page_layers.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/app_window.h"
 #include "main/role_services.h"
