@@ -301,12 +301,16 @@ TEST_F(PageTest, GrabsOverAPictureAndOverAPlainColour)
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(26));
     open();
     EXPECT_TRUE(presenter()->background()->hasPicture());
+    // The theme turns text shadows on: the light date line gets one dark shadow.
+    ASSERT_EQ(presenter()->dateLine()->shadows().size(), 1);
+    EXPECT_EQ(presenter()->dateLine()->shadows().first().color, 0x80000000u);
     grab(QStringLiteral("page_time_picture.png"));
 
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(3));
     page->state()->markNeedsBuild();
     rebuild();
     EXPECT_FALSE(presenter()->background()->hasPicture());
+    EXPECT_TRUE(presenter()->dateLine()->shadows().isEmpty());
     grab(QStringLiteral("page_time_plain.png"));
 }
 
