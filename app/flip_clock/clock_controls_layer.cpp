@@ -48,6 +48,12 @@ ClockControlsLayer::ClockControlsLayer(QWidget *page, std::function<void()> rebu
 
 QAbstractButton *ClockControlsLayer::button(const QString &key) const { return findChild<QAbstractButton *>(key); }
 
+ClockControlsLayer::~ClockControlsLayer()
+{
+    if (m_qr)
+        delete m_qr;
+}
+
 void ClockControlsLayer::clear()
 {
     if (m_qr)
@@ -314,12 +320,19 @@ bool ClockControlsLayer::eventFilter(QObject *watched, QEvent *event)
     // The QR panel opens on its own triggers: pointer over the mobile-app button.
     if (watched == m_mobileButton) {
         if (event->type() == QEvent::Enter) {
-            if (!m_qr)
-                m_qr = new QrCodePanel(this);
+            // Inside the window, above everything, under the button, 8 from the edges.
+            QWidget *host = window();
+            if (!m_qr) {
+                m_qr = new QrCodePanel(host);
+                m_qr->setParent(host);
+            }
             const QSize size = m_qr->sizeHint();
             QWidget *b = m_mobileButton;
-            const QPoint below = b->mapToGlobal(QPoint(b->width() / 2, b->height()));
-            m_qr->setGeometry(below.x() - size.width() / 2, below.y() + 4, size.width(), size.height());
+            const QPoint below = b->mapTo(host, QPoint(b->width() / 2, b->height()));
+            const int x = std::clamp(below.x() - size.width() / 2, 8, std::max(8, host->width() - 8 - size.width()));
+            m_qr->setGeometry(x, below.y() + 4, size.width(), size.height());
+            m_qr->setTailX(below.x() - x);
+            m_qr->raise();
             m_qr->show();
         } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
             if (m_qr)

@@ -20,6 +20,7 @@ public:
     // page: the clock page (checked before an awaited step touches it again);
     // rebuild: asks the page for a rebuild.
     ClockControlsLayer(QWidget *page, std::function<void()> rebuild, QWidget *parent = nullptr);
+    ~ClockControlsLayer() override;
 
     // Ends the welcome tour's running state (the system-screensaver button
     // does, without a rebuild).

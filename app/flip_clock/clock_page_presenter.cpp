@@ -5,6 +5,7 @@
 #include "flip_clock/battery_status_widget.h"
 #include "flip_clock/clock_background_view.h"
 #include "flip_clock/clock_controls_layer.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/clock_shadowed_text.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
@@ -304,8 +305,11 @@ void ClockPagePresenter::onTapScreen()
     _FlipClockPageState *state = m_page->state();
     if (!state || !state->mounted() || state->_welcomeTourActive)
         return;
-    if (SettingsManager::_focusActive)
-        return;  // the focus controls toggle themselves
+    if (SettingsManager::_focusActive) {
+        if (ClockPageHooks::instance().toggleFocusControls)
+            ClockPageHooks::instance().toggleFocusControls(m_page);
+        return;
+    }
     qDebug().noquote() << "onTap";
     state->_controlsVisible = !state->_controlsVisible;
     state->markNeedsBuild();

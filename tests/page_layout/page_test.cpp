@@ -18,6 +18,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/role_services.h"
+#include "main/window_drag_area.h"
 #include "utils/player_manager.h"
 
 #include <QAbstractButton>
@@ -106,6 +107,28 @@ TEST_F(PageTest, MainWindowInTimeModeThenATapHidesTheRows)
     EXPECT_TRUE(presenter()->shownLayers().contains(L::bottomRow));
 }
 
+TEST_F(PageTest, ATapReachesThePageInsideTheWindowDragArea)
+{
+    auto *raw = new FlipClockPage;
+    WindowDragArea area(raw);
+    area.resize(1080, 760);
+    area.show();
+    timers->runDue();
+    settle();
+    ASSERT_TRUE(raw->state()->_controlsVisible);
+    QTest::mouseClick(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
+    // A drag moves the window and is no tap.
+    QTest::mousePress(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    QTest::mouseMove(raw, QPoint(600, 340));
+    QTest::mouseRelease(raw, Qt::LeftButton, {}, QPoint(600, 340));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
+}
+
 TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
 {
     open();
@@ -117,7 +140,7 @@ TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
     // Its QR panel opens on hover and closes when the pointer leaves.
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(phone, &enter);
-    QWidget *qr = presenter()->controls()->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
+    QWidget *qr = page->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
     ASSERT_TRUE(qr);
     EXPECT_TRUE(qr->isVisible());
     EXPECT_GE(qr->width(), 256 + 32);
@@ -225,6 +248,32 @@ TEST_F(PageTest, ACarouselPictureWhoseFileWentResetsTheSelection)
     EXPECT_FALSE(presenter()->background()->hasPicture());
 }
 
+TEST_F(PageTest, AtmosphereBackdropMovesOnlyInTheScreensaver)
+{
+    int atmosphereTheme = -1;
+    for (const ThemeItem &t : SettingsManager::themeList())
+        if (t.hasAtmosphereBackground()) {
+            atmosphereTheme = t.index;
+            break;
+        }
+    ASSERT_GE(atmosphereTheme, 0);
+    QList<std::pair<QString, bool>> made;
+    ClockPageHooks::instance().atmosphereBackdrop = [&](QWidget *parent, const QString &id, bool animated) {
+        made.append({id, animated});
+        return new QWidget(parent);
+    };
+    SettingsManager::_themeIndex = atmosphereTheme;
+    const QString id = SettingsManager::getThemeAtmosphereId(atmosphereTheme);
+    open();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first(), std::make_pair(id, false));
+    page.reset();
+    SettingsManager::_runMode = RunMode::screenSaver;
+    open();
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made.last(), std::make_pair(id, true));
+}
+
 TEST_F(PageTest, AntiBurnSweepRunsEightSecondsThenPauses)
 {
     SettingsManager::_antiScreenBurn = true;
@@ -278,12 +327,16 @@ TEST_F(PageTest, GrabsOverAPictureAndOverAPlainColour)
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(26));
     open();
     EXPECT_TRUE(presenter()->background()->hasPicture());
+    // The theme turns text shadows on: the light date line gets one dark shadow.
+    ASSERT_EQ(presenter()->dateLine()->shadows().size(), 1);
+    EXPECT_EQ(presenter()->dateLine()->shadows().first().color, 0x80000000u);
     grab(QStringLiteral("page_time_picture.png"));
 
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(3));
     page->state()->markNeedsBuild();
     rebuild();
     EXPECT_FALSE(presenter()->background()->hasPicture());
+    EXPECT_TRUE(presenter()->dateLine()->shadows().isEmpty());
     grab(QStringLiteral("page_time_plain.png"));
 }
 
