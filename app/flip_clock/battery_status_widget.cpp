@@ -166,6 +166,13 @@ void BatteryStatusWidget::animateBolt(bool on)
     m_boltAnimation->start();
 }
 
+void BatteryStatusWidget::finishAnimations()
+{
+    for (QVariantAnimation *a : {m_fillAnimation, m_boltAnimation})
+        if (a->state() == QAbstractAnimation::Running)
+            a->setCurrentTime(a->duration());
+}
+
 QString BatteryStatusWidget::text() const { return QString::number(m_level) + QLatin1Char('%'); }
 
 quint32 BatteryStatusWidget::fillColor() const

@@ -50,6 +50,8 @@ public:
     double boltOpacity() const { return m_boltOpacity; }
 
     QSize sizeHint() const override;
+    // Moves the fill and the bolt to where their animations end (grabs, tests).
+    void finishAnimations();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

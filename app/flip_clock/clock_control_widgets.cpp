@@ -290,11 +290,11 @@ bool TimeModeSelector::customSelected() const { return SettingsManager::_customT
 
 QDateTime TimeModeSelector::defaultCustomStart() { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)); }
 
-bool TimeModeSelector::canSwitch() { return SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive; }
+bool TimeModeSelector::_canSelectTimeSource() { return SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive; }
 
 void TimeModeSelector::onSystemTapped()
 {
-    if (!canSwitch())
+    if (!_canSelectTimeSource())
         return;
     QPointer<QWidget> page = m_page;
     auto rebuild = m_rebuild;
@@ -307,13 +307,13 @@ void TimeModeSelector::onSystemTapped()
 void TimeModeSelector::onCustomTapped()
 {
     const auto &pick = ClockPageHooks::instance().pickCustomTime;
-    if (!canSwitch() || !pick)
+    if (!_canSelectTimeSource() || !pick)
         return;
     const QDateTime initial = SettingsManager::_customStartTime.value_or(defaultCustomStart());
     QPointer<QWidget> page = m_page;
     auto rebuild = m_rebuild;
     pick(m_page, initial, [page, rebuild](std::optional<QDateTime> picked) {
-        if (!page || !canSwitch() || !picked)
+        if (!page || !_canSelectTimeSource() || !picked)
             return;  // dismissed, or the page or its mode changed meanwhile
         whenWritten(SettingsManager::setCustomStartTime(*picked), page, [page, rebuild] {
             whenWritten(SettingsManager::setCustomTimeMode(true), page, [rebuild] {
@@ -326,10 +326,9 @@ void TimeModeSelector::onCustomTapped()
 
 // ---- QrCodePanel --------------------------------------------------------------
 
-QrCodePanel::QrCodePanel(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+QrCodePanel::QrCodePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mobile-app-qr"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -378,7 +377,7 @@ void QrCodePanel::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(card, 6, 6);
     QPainterPath tail;
-    const double cx = width() / 2.0;
+    const double cx = m_tailX >= 0 ? std::clamp(double(m_tailX), 22.0, width() - 22.0) : width() / 2.0;
     tail.moveTo(cx - 16, card.top());
     tail.lineTo(cx, 0);
     tail.lineTo(cx + 16, card.top());
@@ -388,7 +387,7 @@ void QrCodePanel::paintEvent(QPaintEvent *)
     p.setBrush(QColor(0xF2, 0xF4, 0xF7));
     p.drawPath(shape);
     const QImage qr = qrPicture();
-    const QRectF qrRect(cx - 128, card.top() + 16, 256, 256);
+    const QRectF qrRect(width() / 2.0 - 128, card.top() + 16, 256, 256);
     if (!qr.isNull())
         p.drawImage(qrRect, qr);
     const S &s = S::current();

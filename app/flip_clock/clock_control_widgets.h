@@ -107,7 +107,11 @@ public:
 private:
     void onSystemTapped();
     void onCustomTapped();
-    static bool canSwitch();
+public:
+    // The switch exists in time mode outside a focus session.
+    static bool _canSelectTimeSource();
+
+private:
 
     QPointer<QWidget> m_page;
     std::function<void()> m_rebuild;
@@ -124,7 +128,12 @@ public:
     explicit QrCodePanel(QWidget *parent = nullptr);
     static QImage qrPicture();  // the asset, or one made from the app name
     QSize sizeHint() const override;
+    // Where the tail meets the panel's top, in its own x (the button's centre).
+    void setTailX(int x) { m_tailX = x; update(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_tailX = -1;
 };

@@ -1,5 +1,6 @@
 #include "flip_clock/clock_controls_layer.h"
 
+#include "audio/tick_silence.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/page_alignment.h"
@@ -46,6 +47,12 @@ ClockControlsLayer::ClockControlsLayer(QWidget *page, std::function<void()> rebu
 }
 
 QAbstractButton *ClockControlsLayer::button(const QString &key) const { return findChild<QAbstractButton *>(key); }
+
+ClockControlsLayer::~ClockControlsLayer()
+{
+    if (m_qr)
+        delete m_qr;
+}
 
 void ClockControlsLayer::clear()
 {
@@ -97,7 +104,7 @@ void ClockControlsLayer::buildTopLeft()
     panelRow->addWidget(close);
     row->addWidget(closePanel, 0, Qt::AlignVCenter);
 
-    if (SettingsManager::_flipClockMode == 0 && !SettingsManager::_focusActive) {
+    if (TimeModeSelector::_canSelectTimeSource()) {
         m_selector = new TimeModeSelector(m_page, m_rebuild, false, m_topLeft);
         row->addWidget(m_selector, 0, Qt::AlignVCenter);
     }
@@ -109,10 +116,10 @@ void ClockControlsLayer::openSettingsScreen(QWidget *page,
 {
     if (!open)
         return;
-    SettingsManager::tickSuppressed = true;
+    TickSilence::hold(TickSilence::settingsScreen);
     PlayerManager::pauseWhiteNoise();
     open(page, [] {
-        SettingsManager::tickSuppressed = false;
+        TickSilence::release(TickSilence::settingsScreen);
         PlayerManager::resumeWhiteNoise();
     });
 }
@@ -243,6 +250,8 @@ void ClockControlsLayer::buildBottom(double scale)
 
 void ClockControlsLayer::pressSystemScreensaver(QAbstractButton *button)
 {
+    if (m_endTour)
+        m_endTour();
     if (Utils::isScreensaverInstalled() && Utils::openSystemScreenSaver().ok)
         return;
     if (ClockPageHooks::instance().openScreensaverInstallPrompt)
@@ -311,12 +320,19 @@ bool ClockControlsLayer::eventFilter(QObject *watched, QEvent *event)
     // The QR panel opens on its own triggers: pointer over the mobile-app button.
     if (watched == m_mobileButton) {
         if (event->type() == QEvent::Enter) {
-            if (!m_qr)
-                m_qr = new QrCodePanel(this);
+            // Inside the window, above everything, under the button, 8 from the edges.
+            QWidget *host = window();
+            if (!m_qr) {
+                m_qr = new QrCodePanel(host);
+                m_qr->setParent(host);
+            }
             const QSize size = m_qr->sizeHint();
             QWidget *b = m_mobileButton;
-            const QPoint below = b->mapToGlobal(QPoint(b->width() / 2, b->height()));
-            m_qr->setGeometry(below.x() - size.width() / 2, below.y() + 4, size.width(), size.height());
+            const QPoint below = b->mapTo(host, QPoint(b->width() / 2, b->height()));
+            const int x = std::clamp(below.x() - size.width() / 2, 8, std::max(8, host->width() - 8 - size.width()));
+            m_qr->setGeometry(x, below.y() + 4, size.width(), size.height());
+            m_qr->setTailX(below.x() - x);
+            m_qr->raise();
             m_qr->show();
         } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
             if (m_qr)

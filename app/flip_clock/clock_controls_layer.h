@@ -20,6 +20,11 @@ public:
     // page: the clock page (checked before an awaited step touches it again);
     // rebuild: asks the page for a rebuild.
     ClockControlsLayer(QWidget *page, std::function<void()> rebuild, QWidget *parent = nullptr);
+    ~ClockControlsLayer() override;
+
+    // Ends the welcome tour's running state (the system-screensaver button
+    // does, without a rebuild).
+    void setTourEnder(std::function<void()> endTour) { m_endTour = std::move(endTour); }
 
     // Rebuilds the rows for the page's facts.
     void apply(const ClockPageFacts &facts, double clockScale, bool countdownPaused);
@@ -52,6 +57,7 @@ private:
 
     QPointer<QWidget> m_page;
     std::function<void()> m_rebuild;
+    std::function<void()> m_endTour;
     QWidget *m_topLeft = nullptr;
     ControlPanel *m_bar = nullptr;
     QWidget *m_bottom = nullptr;

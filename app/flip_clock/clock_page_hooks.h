@@ -33,6 +33,9 @@ struct ClockPageHooks {
                        std::function<void(std::optional<QDateTime> picked)> done)>
         pickCustomTime;
 
+    // A tap on the page while a focus session runs shows or hides the focus controls.
+    std::function<void(QWidget *page)> toggleFocusControls;
+
     // The install prompt of the system-screensaver button.
     std::function<void(QWidget *button)> openScreensaverInstallPrompt;
 

@@ -5,6 +5,7 @@
 #include "flip_clock/battery_status_widget.h"
 #include "flip_clock/clock_background_view.h"
 #include "flip_clock/clock_controls_layer.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/clock_shadowed_text.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
@@ -99,6 +100,10 @@ ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_p
         if (_FlipClockPageState *state = m_page->state())
             state->markNeedsBuild();
     }, controlsLayer);
+    m_controls->setTourEnder([this] {
+        if (_FlipClockPageState *state = m_page->state())
+            state->_welcomeTourActive = false;
+    });
     m_controls->setGeometry(controlsLayer->rect());
     controlsLayer->installEventFilter(this);
     // The controls layer lets the pointer through except over the rows.
@@ -300,8 +305,11 @@ void ClockPagePresenter::onTapScreen()
     _FlipClockPageState *state = m_page->state();
     if (!state || !state->mounted() || state->_welcomeTourActive)
         return;
-    if (SettingsManager::_focusActive)
-        return;  // the focus controls toggle themselves
+    if (SettingsManager::_focusActive) {
+        if (ClockPageHooks::instance().toggleFocusControls)
+            ClockPageHooks::instance().toggleFocusControls(m_page);
+        return;
+    }
     qDebug().noquote() << "onTap";
     state->_controlsVisible = !state->_controlsVisible;
     state->markNeedsBuild();

@@ -9,7 +9,7 @@ namespace ControlSurface {
 
 quint32 selectedSegmentColor() { return ThemeContrast::withOpacity(0xFF2374D9u, 0.8); }
 
-bool controlsOverImage() { return SettingsManager::hasActiveBackgroundImage(); }
+bool _controlsOverImage() { return SettingsManager::hasActiveBackgroundImage(); }
 
 ControlSurfaceDecoration decoration(quint32 colour, double radius, quint32 fallback, bool prominent, bool overImage)
 {
@@ -21,18 +21,18 @@ ControlSurfaceDecoration decoration(quint32 colour, double radius, quint32 fallb
     return d;
 }
 
-ControlSurfaceDecoration decoration(quint32 colour, double radius, quint32 fallback, bool prominent)
+ControlSurfaceDecoration _controlSurfaceDecoration(quint32 colour, double radius, quint32 fallback, bool prominent)
 {
-    return decoration(colour, radius, fallback, prominent, controlsOverImage());
+    return decoration(colour, radius, fallback, prominent, _controlsOverImage());
 }
 
-ControlSurfaceDecoration closeButton() { return decoration(SettingsManager::_dateColor, 22, 0, false); }
+ControlSurfaceDecoration closeButton() { return _controlSurfaceDecoration(SettingsManager::_dateColor, 22, 0, false); }
 
-ControlSurfaceDecoration mainActionBar() { return decoration(SettingsManager::_dateColor, 22, 0, true); }
+ControlSurfaceDecoration mainActionBar() { return _controlSurfaceDecoration(SettingsManager::_dateColor, 22, 0, true); }
 
 ControlSurfaceDecoration timeModeSelector()
 {
-    return decoration(SettingsManager::_dateColor, 24,
+    return _controlSurfaceDecoration(SettingsManager::_dateColor, 24,
                       ThemeContrast::withOpacity(SettingsManager::_digitBackgroundColor, 0.3), true);
 }
 
@@ -40,7 +40,7 @@ ControlSurfaceDecoration bottomRowButton()
 {
     const int alpha = std::clamp(SettingsManager::_digitBackgroundOpacity, 0, 255);
     const quint32 fallback = (quint32(alpha) << 24) | (SettingsManager::_digitBackgroundColor & 0x00FFFFFFu);
-    return decoration(SettingsManager::_digitColor, 10, fallback, true);
+    return _controlSurfaceDecoration(SettingsManager::_digitColor, 10, fallback, true);
 }
 
 }  // namespace ControlSurface

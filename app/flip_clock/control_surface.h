@@ -18,13 +18,14 @@ namespace ControlSurface {
 quint32 selectedSegmentColor();
 
 // Whether a picture or a decorative backdrop is behind the controls.
-bool controlsOverImage();
+bool _controlsOverImage();
 
 // The panel of a control row or button drawn in `colour`: over a picture a
 // dark or light veil with a faint border of the colour, else `fallback`.
 ControlSurfaceDecoration decoration(quint32 colour, double radius, quint32 fallback, bool prominent, bool overImage);
 // The same, with "over a picture" taken from the settings.
-ControlSurfaceDecoration decoration(quint32 colour, double radius, quint32 fallback = 0, bool prominent = false);
+ControlSurfaceDecoration _controlSurfaceDecoration(quint32 colour, double radius, quint32 fallback = 0,
+                                                   bool prominent = false);
 
 // The panels the page uses, from the current settings.
 ControlSurfaceDecoration closeButton();

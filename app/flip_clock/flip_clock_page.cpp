@@ -1,7 +1,6 @@
 #include "flip_clock/flip_clock_page.h"
 
 #include "flip_clock/clock_page_presenter.h"
-#include "flip_clock/flip_clock_page_layers.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/app_window.h"
 #include "main/role_services.h"
@@ -17,7 +16,8 @@ FlipClockPage::FlipClockPage(QWidget *parent) : QWidget(parent)
                                                    "clock-layer",      "date-layer",               "battery-layer",
                                                    "focus-layer",      "bottom-line-layer",        "controls-layer"};
     for (int i = 0; i < kLayerCount; ++i) {
-        QWidget *w = i == int(Layer::background) ? new ClockBackgroundLayer(this) : new QWidget(this);
+        // The background's view (picture, cross-fade) is the page layout's.
+        QWidget *w = new QWidget(this);
         w->setObjectName(QString::fromLatin1(names[i]));
         // Only the controls take the pointer; the layers under them let it through.
         if (i != int(Layer::controls))

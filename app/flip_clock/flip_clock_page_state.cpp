@@ -3,7 +3,6 @@
 #include "audio/hourly_chime.h"
 #include "audio/tick_silence.h"
 #include "flip_clock/flip_clock_page.h"
-#include "flip_clock/flip_clock_page_layers.h"
 #include "flip_clock/flip_clock_values.h"
 #include "flip_clock/screensaver_input_exit.h"
 #include "generated/intl/s.h"
@@ -310,24 +309,9 @@ void _FlipClockPageState::build()
     if (m_inputExit)
         m_inputExit->pageBuilt();
 
-    if (auto *background = qobject_cast<ClockBackgroundLayer *>(m_page->layer(FlipClockPage::Layer::background)))
-        background->refresh();
-
     _flipClock();
 
-    // The date line in time mode (the live date-time of the timer modes is the layout's).
-    QWidget *dateLayer = m_page->layer(FlipClockPage::Layer::date);
-    auto *dateLine = dateLayer->findChild<ClockTextLine *>(QStringLiteral("date-line"), Qt::FindDirectChildrenOnly);
-    if (!dateLine) {
-        dateLine = new ClockTextLine(dateLayer);
-        dateLine->setObjectName(QStringLiteral("date-line"));
-        dateLine->setAlignmentInParent(0, -0.85);
-        connect(_dateTextNotifier, &TextNotifier::changed, dateLine, &ClockTextLine::setText);
-    }
-    dateLine->setStyle(SettingsManager::_dateColor, 20 * _clockScale);
-    dateLine->setText(_dateTextNotifier->value());
-    dateLine->setVisible(_mode == FlipClockMode::time && _showDate && !SettingsManager::_focusActive);
-
+    // The layout (background, date line, controls and the rest) follows.
     Q_EMIT built();
 }
 
@@ -615,10 +599,13 @@ FlipClock *_FlipClockPageState::_flipClock()
     ClockSetup setup = clockSetup();
     QWidget *layer = m_page->layer(FlipClockPage::Layer::clock);
     if (m_clock && setup.key == m_clockKey) {
-        // The same clock: its cards go on from where they are.
-        setup.config.initialTime = m_clock->config().initialTime;
-        setup.config.openingTime = m_clock->config().openingTime;
-        m_clock->setConfig(setup.config);
+        // The same clock. Its cards go on as they are unless its look changed
+        // (size, colours); then they are made again showing the time of now.
+        FlipClockConfig sameTimes = setup.config;
+        sameTimes.initialTime = m_clock->config().initialTime;
+        sameTimes.openingTime = m_clock->config().openingTime;
+        if (!(sameTimes == m_clock->config()))
+            m_clock->setConfig(setup.config);
     } else {
         delete m_clock.data();
         m_clock = new FlipClock(setup.config, layer);

@@ -589,6 +589,14 @@ TEST_F(ClockPageTest, TheClockIsKeptWhileItsKeyStaysAndRemadeWhenItChanges)
     state()->build();
     EXPECT_EQ(state()->flipClock(), first.data()) << "an appearance change keeps the clock";
     EXPECT_EQ(first->config().digitColor, 0xFFFF0000u);
+    // Its cards are made again at the time of now, not at the time it was made.
+    EXPECT_EQ(*first->config().openingTime, clock->now());
+    run(5000);
+    state()->build();
+    EXPECT_EQ(*first->config().openingTime, clock->now().addSecs(-5)) << "an unchanged look keeps the cards";
+    SettingsManager::_digitColor = 0xFF00FF00u;
+    state()->build();
+    EXPECT_EQ(*first->config().openingTime, clock->now());
 
     state()->_countupStartTime = at(8, 10, 0);  // a resumed count-up moves its start
     state()->build();

@@ -194,3 +194,40 @@ TEST_F(BatteryBadgeTest, AnswerAfterTheBadgeIsGoneIsDropped)
 }
 
 }  // namespace
+
+namespace {
+// Grabs of the badge in its states (written when TAVLEN_GRAB_DIR names a folder).
+TEST_F(BatteryBadgeTest, Grabs)
+{
+    const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR");
+    QWidget strip;
+    strip.setStyleSheet(QStringLiteral("background: #1b1b1b"));
+    strip.resize(4 * 130, 40);
+    struct State {
+        int level;
+        BatteryState state;
+    } states[] = {{76, BatteryState::discharging}, {15, BatteryState::discharging}, {42, BatteryState::charging},
+                  {100, BatteryState::full}};
+    int x = 10;
+    std::vector<std::unique_ptr<BatteryStatusWidget>> badges;
+    for (const State &s : states) {
+        battery->set(s.level, s.state);
+        auto badge = std::make_unique<BatteryStatusWidget>();
+        badge->setParent(&strip);
+        badge->setScale(2);
+        badge->resize(badge->sizeHint());
+        badge->move(x, 4);
+        x += 130;
+        badges.push_back(std::move(badge));
+    }
+    strip.show();
+    for (const auto &b : badges)
+        b->finishAnimations();
+    for (const auto &b : badges)
+        EXPECT_DOUBLE_EQ(b->displayedFraction(), BatteryGauge::fillFraction(b->batteryLevel()));
+    EXPECT_DOUBLE_EQ(badges[2]->boltOpacity(), 1.0);
+    if (!dir.isEmpty())
+        strip.grab().save(QDir(dir).filePath(QStringLiteral("battery_badges.png")));
+    badges.clear();
+}
+}  // namespace

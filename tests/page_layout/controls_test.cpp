@@ -1,5 +1,6 @@
 #include "page_layout_fixture.h"
 
+#include "audio/tick_silence.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_controls_layer.h"
 #include "utils/toast.h"
@@ -62,9 +63,10 @@ TEST_F(ControlsTest, ButtonsWithoutTheirScreenArePresentButDisabled)
     ASSERT_TRUE(button("action-audio")->isEnabled());
     QTest::mouseClick(button("action-audio"), Qt::LeftButton);
     ASSERT_TRUE(closeAudio);
+    EXPECT_TRUE(TickSilence::isHeldBy(TickSilence::settingsScreen));
     EXPECT_TRUE(SettingsManager::tickSuppressed);
     closeAudio();
-    EXPECT_FALSE(SettingsManager::tickSuppressed);
+    EXPECT_FALSE(TickSilence::isHeldBy(TickSilence::settingsScreen));
 }
 
 TEST_F(ControlsTest, RowsPlacedAsTheLayoutSays)

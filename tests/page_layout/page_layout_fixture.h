@@ -1,4 +1,5 @@
 #pragma once
+#include "audio/tick_silence.h"
 #include "common/test_support.h"
 #include "design/overlay_host.h"
 #include "fakes/fake_battery.h"
@@ -22,6 +23,11 @@ class PageLayoutTest : public TestSupport::IsolatedTest {
 protected:
     void SetUp() override
     {
+        static const bool registered = [] {
+            TestSupport::addReset([] { TickSilence::reset(); });
+            return true;
+        }();
+        (void)registered;
         IsolatedTest::SetUp();
         registry = FakeRegistry::install();
         processes = FakeProcesses::install();

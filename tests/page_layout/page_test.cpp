@@ -18,6 +18,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/role_services.h"
+#include "main/window_drag_area.h"
 #include "utils/player_manager.h"
 
 #include <QAbstractButton>
@@ -106,6 +107,59 @@ TEST_F(PageTest, MainWindowInTimeModeThenATapHidesTheRows)
     EXPECT_TRUE(presenter()->shownLayers().contains(L::bottomRow));
 }
 
+TEST_F(PageTest, ATapReachesThePageInsideTheWindowDragArea)
+{
+    auto *raw = new FlipClockPage;
+    WindowDragArea area(raw);
+    area.resize(1080, 760);
+    area.show();
+    timers->runDue();
+    settle();
+    ASSERT_TRUE(raw->state()->_controlsVisible);
+    QTest::mouseClick(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
+    // A drag moves the window and is no tap.
+    QTest::mousePress(raw, Qt::LeftButton, {}, QPoint(540, 300));
+    QTest::mouseMove(raw, QPoint(600, 340));
+    QTest::mouseRelease(raw, Qt::LeftButton, {}, QPoint(600, 340));
+    timers->runDue();
+    settle();
+    EXPECT_FALSE(raw->state()->_controlsVisible);
+}
+
+TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
+{
+    open();
+    QAbstractButton *phone = presenter()->controls()->button(QStringLiteral("action-mobile-app"));
+    ASSERT_TRUE(phone);
+    QTest::mouseClick(phone, Qt::LeftButton);
+    rebuild();
+    EXPECT_TRUE(page->state()->_controlsVisible);
+    // Its QR panel opens on hover and closes when the pointer leaves.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(phone, &enter);
+    QWidget *qr = page->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
+    ASSERT_TRUE(qr);
+    EXPECT_TRUE(qr->isVisible());
+    EXPECT_GE(qr->width(), 256 + 32);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(phone, &leave);
+    EXPECT_FALSE(qr->isVisible());
+
+    // During the tour a tap leaves the rows shown; the screensaver button ends the tour.
+    page->state()->_welcomeTourActive = true;
+    QTest::mouseClick(page.get(), Qt::LeftButton, {}, QPoint(540, 300));
+    rebuild();
+    EXPECT_TRUE(page->state()->_controlsVisible);
+    ClockPageHooks::instance().openScreensaverInstallPrompt = [](QWidget *) {};
+    page->state()->markNeedsBuild();
+    rebuild();
+    QTest::mouseClick(presenter()->controls()->button(QStringLiteral("system-screensaver")), Qt::LeftButton);
+    EXPECT_FALSE(page->state()->_welcomeTourActive);
+}
+
 TEST_F(PageTest, ScreensaverHasNoRowsNoCursorAndSquareCorners)
 {
     SettingsManager::_runMode = RunMode::screenSaver;
@@ -125,8 +179,11 @@ TEST_F(PageTest, CountUpModeRows)
               (QList<L>{L::background, L::clock, L::dateLine, L::topLeftRow, L::mainActionBar}));
     EXPECT_EQ(presenter()->controls()->timeModeSelector(), nullptr);
     EXPECT_TRUE(presenter()->controls()->button(QStringLiteral("action-pause-resume")));
-    // The live date and time line.
+    // The live date and time line, every second.
     EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:00")));
+    clock->advanceMs(1000);
+    timers->advance(1000);
+    EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:01")));
 }
 
 TEST_F(PageTest, TheBackgroundFadesOnlyWhileTheCarouselRuns)
@@ -244,12 +301,16 @@ TEST_F(PageTest, GrabsOverAPictureAndOverAPlainColour)
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(26));
     open();
     EXPECT_TRUE(presenter()->background()->hasPicture());
+    // The theme turns text shadows on: the light date line gets one dark shadow.
+    ASSERT_EQ(presenter()->dateLine()->shadows().size(), 1);
+    EXPECT_EQ(presenter()->dateLine()->shadows().first().color, 0x80000000u);
     grab(QStringLiteral("page_time_picture.png"));
 
     SettingsManager::_applyThemeInMemory(*SettingsManager::getThemeItem(3));
     page->state()->markNeedsBuild();
     rebuild();
     EXPECT_FALSE(presenter()->background()->hasPicture());
+    EXPECT_TRUE(presenter()->dateLine()->shadows().isEmpty());
     grab(QStringLiteral("page_time_plain.png"));
 }
 
