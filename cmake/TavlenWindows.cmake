@@ -8,6 +8,38 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(TAVLEN_WIN_TESTS ON)
 endif()
+
+# tavlen_add_win_plugin(<Name> SOURCES ...)
+# A plug-in DLL in the build's plugins folder: the codec, Win32 and the C++
+# standard library linked in statically. The calling folder is on the include path.
+function(tavlen_add_win_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES" ${ARGN})
+  include(${CMAKE_SOURCE_DIR}/host/channels/codec_sources.cmake)
+  add_library(${name} SHARED ${TAVLEN_CODEC_SOURCES} ${P_SOURCES})
+  target_include_directories(${name} PRIVATE ${TAVLEN_CODEC_INCLUDE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_definitions(${name} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_link_libraries(${name} PRIVATE user32 kernel32)
+  target_link_options(${name} PRIVATE -static)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+    CXX_VISIBILITY_PRESET hidden
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
+endfunction()
+
+# tavlen_add_wine_test(<name>)
+# Registers a test executable (built into the tests folder) that runs under
+# wine, inside Xvfb where there is one so that wine has a display.
+function(tavlen_add_wine_test name)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  find_program(TAVLEN_XVFB_RUN xvfb-run)
+  if(TAVLEN_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${TAVLEN_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "WINEDEBUG=-all")
+endfunction()
+
 file(GLOB_RECURSE _win_modules CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*/windows.cmake
   ${CMAKE_SOURCE_DIR}/host/windows.cmake

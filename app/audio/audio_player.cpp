@@ -11,3 +11,34 @@ QString toString(AudioPlayerState state)
     }
     return QStringLiteral("PlayerState.stopped");
 }
+
+const QString &ListenedAudioPlayer::disposedError()
+{
+    static const QString text = QStringLiteral("player disposed");
+    return text;
+}
+
+void ListenedAudioPlayer::setState(AudioPlayerState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (m_stateListener)
+        m_stateListener(state);
+}
+
+void ListenedAudioPlayer::reportError(const QString &error)
+{
+    if (m_errorListener)
+        m_errorListener(error);
+}
+
+void ListenedAudioPlayer::setStateListener(std::function<void(AudioPlayerState)> listener)
+{
+    m_stateListener = std::move(listener);
+}
+
+void ListenedAudioPlayer::setErrorListener(std::function<void(const QString &)> listener)
+{
+    m_errorListener = std::move(listener);
+}

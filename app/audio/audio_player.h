@@ -42,6 +42,26 @@ public:
     virtual void dispose(AudioDone done) = 0;
 };
 
+// What every real player keeps alike: its state, the two listeners and the
+// error text of an operation on a disposed player.
+class ListenedAudioPlayer : public AudioPlayer {
+public:
+    AudioPlayerState state() const override { return m_state; }
+    void setStateListener(std::function<void(AudioPlayerState)> listener) override;
+    void setErrorListener(std::function<void(const QString &)> listener) override;
+
+protected:
+    static const QString &disposedError();
+    // Moves to a state; the state listener hears only real changes.
+    void setState(AudioPlayerState state);
+    void reportError(const QString &error);
+
+private:
+    AudioPlayerState m_state = AudioPlayerState::stopped;
+    std::function<void(AudioPlayerState)> m_stateListener;
+    std::function<void(const QString &)> m_errorListener;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

@@ -25,8 +25,6 @@ struct PcmAudioPlayer::Sound {
 
 namespace {
 
-const QString kDisposed = QStringLiteral("player disposed");
-
 QHash<QString, std::shared_ptr<PcmAudioPlayer::Sound>> &cache()
 {
     static QHash<QString, std::shared_ptr<PcmAudioPlayer::Sound>> c;
@@ -102,22 +100,10 @@ PcmAudioPlayer::~PcmAudioPlayer()
 
 void PcmAudioPlayer::clearCache() { cache().clear(); }
 
-void PcmAudioPlayer::setState(AudioPlayerState state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    if (m_stateListener)
-        m_stateListener(state);
-}
-
-void PcmAudioPlayer::setStateListener(std::function<void(AudioPlayerState)> listener) { m_stateListener = std::move(listener); }
-void PcmAudioPlayer::setErrorListener(std::function<void(const QString &)> listener) { m_errorListener = std::move(listener); }
-
 QString PcmAudioPlayer::setLowLatency()
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     m_lowLatency = true;
     return {};
 }
@@ -125,7 +111,7 @@ QString PcmAudioPlayer::setLowLatency()
 QString PcmAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     m_releaseMode = mode;
     return {};
 }
@@ -133,7 +119,7 @@ QString PcmAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 QString PcmAudioPlayer::setVolume(double volume)
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     m_volume = qBound(0.0, volume, 1.0);
     if (m_sink)
         m_sink->setVolume(m_volume);
@@ -144,14 +130,13 @@ void PcmAudioPlayer::fail(const QString &error)
 {
     closeSink();
     setState(AudioPlayerState::stopped);
-    if (m_errorListener)
-        m_errorListener(error);
+    reportError(error);
 }
 
 QString PcmAudioPlayer::play(const QString &assetKey)
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     const QString file = Assets::path(assetKey);
     if (!QFileInfo(file).isFile())
         return QStringLiteral("asset not found: %1").arg(assetKey);
@@ -247,7 +232,7 @@ void PcmAudioPlayer::closeSink()
 QString PcmAudioPlayer::pause()
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     if (m_sink)
         m_sink->suspend();
     if (m_endTimer && m_endTimer->isActive()) {
@@ -261,7 +246,7 @@ QString PcmAudioPlayer::pause()
 QString PcmAudioPlayer::resume()
 {
     if (m_disposed)
-        return kDisposed;
+        return disposedError();
     if (m_sink)
         m_sink->resume();
     if (m_endTimer && !m_endTimer->isActive() && m_remainingMs >= 0) {
@@ -275,7 +260,7 @@ QString PcmAudioPlayer::resume()
 void PcmAudioPlayer::stop(AudioDone done)
 {
     if (m_disposed)
-        return done(kDisposed);
+        return done(disposedError());
     ++m_request;
     closeSink();
     setState(AudioPlayerState::stopped);
@@ -285,7 +270,7 @@ void PcmAudioPlayer::stop(AudioDone done)
 void PcmAudioPlayer::release(AudioDone done)
 {
     if (m_disposed)
-        return done(kDisposed);
+        return done(disposedError());
     ++m_request;
     closeSink();
     m_sound.reset();

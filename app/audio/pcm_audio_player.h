@@ -16,14 +16,11 @@ class QTimer;
 // few tens of milliseconds of its request instead of the couple of hundred a
 // media pipeline takes to open. The first request of an asset starts once its
 // decoding is done; later ones start at once.
-class PcmAudioPlayer : public AudioPlayer {
+class PcmAudioPlayer : public ListenedAudioPlayer {
 public:
     PcmAudioPlayer();
     ~PcmAudioPlayer() override;
 
-    AudioPlayerState state() const override { return m_state; }
-    void setStateListener(std::function<void(AudioPlayerState)> listener) override;
-    void setErrorListener(std::function<void(const QString &)> listener) override;
     QString setLowLatency() override;
     QString setReleaseMode(AudioReleaseMode mode) override;
     QString setVolume(double volume) override;
@@ -41,7 +38,6 @@ public:
     struct Sound;  // one decoded asset
 
 private:
-    void setState(AudioPlayerState state);
     void startSound(const std::shared_ptr<Sound> &sound);
     void closeSink();
     void fail(const QString &error);
@@ -56,8 +52,5 @@ private:
     bool m_lowLatency = false;
     bool m_disposed = false;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::release;
-    AudioPlayerState m_state = AudioPlayerState::stopped;
-    std::function<void(AudioPlayerState)> m_stateListener;
-    std::function<void(const QString &)> m_errorListener;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -8,10 +8,6 @@
 #include <QFileInfo>
 #include <QMediaPlayer>
 
-namespace {
-const QString kDisposed = QStringLiteral("player disposed");
-}
-
 QtAudioPlayer::QtAudioPlayer(const QString &label)
 {
     m_player = new QMediaPlayer;
@@ -20,16 +16,15 @@ QtAudioPlayer::QtAudioPlayer(const QString &label)
     m_player->setAudioOutput(m_output);
     QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player, [this](QMediaPlayer::MediaStatus status) {
         // A sound played once has ended; a looped one never gets here.
-        if (status == QMediaPlayer::EndOfMedia && m_state == AudioPlayerState::playing)
+        if (status == QMediaPlayer::EndOfMedia && state() == AudioPlayerState::playing)
             setState(AudioPlayerState::completed);
     });
     QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player, [this](QMediaPlayer::Error error, const QString &text) {
         if (error == QMediaPlayer::NoError)
             return;
-        if (m_state == AudioPlayerState::playing || m_state == AudioPlayerState::paused)
+        if (state() == AudioPlayerState::playing || state() == AudioPlayerState::paused)
             setState(AudioPlayerState::stopped);
-        if (m_errorListener)
-            m_errorListener(text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text);
+        reportError(text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text);
     });
 }
 
@@ -47,24 +42,12 @@ void QtAudioPlayer::destroyPlayer()
     m_output = nullptr;
 }
 
-void QtAudioPlayer::setState(AudioPlayerState state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    if (m_stateListener)
-        m_stateListener(state);
-}
-
-void QtAudioPlayer::setStateListener(std::function<void(AudioPlayerState)> listener) { m_stateListener = std::move(listener); }
-void QtAudioPlayer::setErrorListener(std::function<void(const QString &)> listener) { m_errorListener = std::move(listener); }
-
-QString QtAudioPlayer::setLowLatency() { return m_player ? QString() : kDisposed; }
+QString QtAudioPlayer::setLowLatency() { return m_player ? QString() : disposedError(); }
 
 QString QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 {
     if (!m_player)
-        return kDisposed;
+        return disposedError();
     m_releaseMode = mode;
     m_player->setLoops(mode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
     return {};
@@ -73,7 +56,7 @@ QString QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 QString QtAudioPlayer::setVolume(double volume)
 {
     if (!m_player)
-        return kDisposed;
+        return disposedError();
     m_output->setVolume(float(qBound(0.0, volume, 1.0)));
     return {};
 }
@@ -81,7 +64,7 @@ QString QtAudioPlayer::setVolume(double volume)
 QString QtAudioPlayer::play(const QString &assetKey)
 {
     if (!m_player)
-        return kDisposed;
+        return disposedError();
     const QString file = Assets::path(assetKey);
     if (!QFileInfo(file).isFile())
         return QStringLiteral("asset not found: %1").arg(assetKey);
@@ -103,7 +86,7 @@ QString QtAudioPlayer::play(const QString &assetKey)
 QString QtAudioPlayer::pause()
 {
     if (!m_player)
-        return kDisposed;
+        return disposedError();
     m_player->pause();
     setState(AudioPlayerState::paused);
     return {};
@@ -112,7 +95,7 @@ QString QtAudioPlayer::pause()
 QString QtAudioPlayer::resume()
 {
     if (!m_player)
-        return kDisposed;
+        return disposedError();
     m_player->play();
     setState(AudioPlayerState::playing);
     return {};
@@ -121,7 +104,7 @@ QString QtAudioPlayer::resume()
 void QtAudioPlayer::stop(AudioDone done)
 {
     if (!m_player)
-        return done(kDisposed);
+        return done(disposedError());
     m_player->stop();
     setState(AudioPlayerState::stopped);
     done({});
@@ -130,7 +113,7 @@ void QtAudioPlayer::stop(AudioDone done)
 void QtAudioPlayer::release(AudioDone done)
 {
     if (!m_player)
-        return done(kDisposed);
+        return done(disposedError());
     m_player->stop();
     m_player->setSource(QUrl());
     m_source = QUrl();

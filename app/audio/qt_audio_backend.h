@@ -9,14 +9,11 @@ class QAudioOutput;
 // One player of the product: a QMediaPlayer with its own QAudioOutput. Assets
 // are found through Assets::path. Qt's player has no low-latency mode; the
 // request is accepted and does nothing.
-class QtAudioPlayer : public AudioPlayer {
+class QtAudioPlayer : public ListenedAudioPlayer {
 public:
     explicit QtAudioPlayer(const QString &label = QString());
     ~QtAudioPlayer() override;
 
-    AudioPlayerState state() const override { return m_state; }
-    void setStateListener(std::function<void(AudioPlayerState)> listener) override;
-    void setErrorListener(std::function<void(const QString &)> listener) override;
     QString setLowLatency() override;
     QString setReleaseMode(AudioReleaseMode mode) override;
     QString setVolume(double volume) override;
@@ -31,16 +28,12 @@ public:
     QMediaPlayer *mediaPlayer() const { return m_player; }
 
 private:
-    void setState(AudioPlayerState state);
     void destroyPlayer();
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
     QUrl m_source;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::release;
-    AudioPlayerState m_state = AudioPlayerState::stopped;
-    std::function<void(AudioPlayerState)> m_stateListener;
-    std::function<void(const QString &)> m_errorListener;
 };
 
 // The product's players: the tick player plays decoded sounds from memory

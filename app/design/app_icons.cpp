@@ -1,25 +1,15 @@
 #include "design/app_icons.h"
 
-#include "main/logger.h"
-#include "platform/assets.h"
+#include "design/bundled_font.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 
 namespace AppIcons {
 
 QString ensureRegistered()
 {
-    static const QString family = [] {
-        const QString file = Assets::path(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"));
-        const int id = QFontDatabase::addApplicationFont(file);
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (families.isEmpty()) {
-            logInfo(QStringLiteral("icon font could not be loaded: ") + file);
-            return QString();
-        }
-        return families.first();
-    }();
+    static const QString family =
+        registerBundledFont(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("icon"));
     return family;
 }
 

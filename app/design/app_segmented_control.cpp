@@ -110,6 +110,14 @@ protected:
         else
             textColor = AppTheme::color(0xFF667085);
 
+        QColor fill = Qt::transparent;
+        if (selected && enabled)
+            fill = AppTheme::color(AppTheme::selectedFill);
+        else if (enabled && isDown())
+            fill = AppTheme::color(AppTheme::pressedFill);
+        else if (enabled && underMouse())
+            fill = AppTheme::color(0xFFF0F4FA);
+
         QPainterPath shape;
         if (joined()) {
             // Outer corners of 10 on the row's ends; inner edges square. Each
@@ -127,13 +135,6 @@ protected:
             shape.lineTo(b.left(), b.top() + tl);
             shape.arcTo(QRectF(b.left(), b.top(), 2 * tl, 2 * tl), 180, -90);
             shape.closeSubpath();
-            QColor fill = Qt::transparent;
-            if (selected && enabled)
-                fill = AppTheme::color(AppTheme::selectedFill);
-            else if (enabled && isDown())
-                fill = AppTheme::color(AppTheme::pressedFill);
-            else if (enabled && underMouse())
-                fill = AppTheme::color(0xFFF0F4FA);
             p.fillPath(shape, fill);
             const QColor border = enabled ? AppTheme::color(AppTheme::outline) : AppTheme::color(AppTheme::outline, 0.6);
             p.setPen(QPen(border, 1));
@@ -141,13 +142,6 @@ protected:
             p.drawPath(shape);
         } else {
             shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
-            QColor fill = Qt::transparent;
-            if (selected && enabled)
-                fill = AppTheme::color(AppTheme::selectedFill);
-            else if (enabled && isDown())
-                fill = AppTheme::color(AppTheme::pressedFill);
-            else if (enabled && underMouse())
-                fill = AppTheme::color(0xFFF0F4FA);
             p.fillPath(shape, fill);
         }
         if (hasFocus() && m_keyboardFocus) {

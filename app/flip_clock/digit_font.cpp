@@ -1,9 +1,7 @@
 #include "flip_clock/digit_font.h"
 
-#include "main/logger.h"
-#include "platform/assets.h"
+#include "design/bundled_font.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -12,15 +10,11 @@ namespace DigitFont {
 QString ensureRegistered()
 {
     static QString registered = [] {
-        const QString file = Assets::path(QStringLiteral("assets/fonts/RobotoCondensed-Bold.ttf"));
-        const int id = QFontDatabase::addApplicationFont(file);
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (families.isEmpty()) {
-            logInfo(QStringLiteral("digit font could not be loaded: ") + file);
-            return QString();
-        }
-        QFont::insertSubstitution(QString::fromLatin1(family), families.first());
-        return families.first();
+        const QString loaded =
+            registerBundledFont(QStringLiteral("assets/fonts/RobotoCondensed-Bold.ttf"), QStringLiteral("digit"));
+        if (!loaded.isEmpty())
+            QFont::insertSubstitution(QString::fromLatin1(family), loaded);
+        return loaded;
     }();
     return registered;
 }

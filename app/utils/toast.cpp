@@ -52,6 +52,21 @@ Wrapped wrap(const QString &text, const QFont &font, double maxWidth)
     return out;
 }
 
+// The rounded box of a toast or tip as it fades and grows in (progress 0..1),
+// with its shadow. Leaves the painter faded and scaled for what goes inside.
+void paintPoppingBox(QPainter &p, const QRectF &box, double progress, double radius, const QColor &fill)
+{
+    const double scale = 0.96 + 0.04 * progress;
+    p.setOpacity(progress);
+    p.translate(box.center());
+    p.scale(scale, scale);
+    p.translate(-box.center());
+    AppTheme::paintShadow(p, box, radius, 8);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    p.fillPath(shape, fill);
+}
+
 }  // namespace
 
 // --- toast -------------------------------------------------------------------
@@ -93,15 +108,7 @@ void ToastView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
-    const double scale = 0.96 + 0.04 * m_progress;
-    p.setOpacity(m_progress);
-    p.translate(box.center());
-    p.scale(scale, scale);
-    p.translate(-box.center());
-    AppTheme::paintShadow(p, box, 12, 8);
-    QPainterPath shape;
-    shape.addRoundedRect(box, 12, 12);
-    p.fillPath(shape, AppTheme::color(0xFF000000, 0.78));
+    paintPoppingBox(p, box, m_progress, 12, AppTheme::color(0xFF000000, 0.78));
     const QFont font = AppTheme::font(toastFont, 600);
     const Wrapped w = wrap(m_text, font, std::max(1.0, box.width() - 2 * toastPadH));
     p.setFont(font);
@@ -175,15 +182,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-        const double scale = 0.96 + 0.04 * m_progress;
-        p.setOpacity(m_progress);
-        p.translate(box.center());
-        p.scale(scale, scale);
-        p.translate(-box.center());
-        AppTheme::paintShadow(p, box, 30, 8);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 30, 30);
-        p.fillPath(shape, AppTheme::color(0xFFF4F8FF));
+        paintPoppingBox(p, box, m_progress, 30, AppTheme::color(0xFFF4F8FF));
         const QFontMetricsF fm(font());
         const double textWidth = std::min(fm.horizontalAdvance(m_text), box.width() - 48);
         const double iconWidth = m_icon != AppIcons::none ? 24 + 8 : 0;

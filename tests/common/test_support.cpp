@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 #include <vector>
 
@@ -107,5 +108,21 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs)
 }
 
 QString fixturePath(const QString &name) { return QStringLiteral(TAVLEN_TEST_FIXTURES) + '/' + name; }
+
+QProcessEnvironment privateUserEnvironment(const QTemporaryDir &folder)
+{
+    for (const char *d : {"run", "home", "config", "data", "cache"})
+        QDir().mkpath(folder.filePath(d));
+    QFile::setPermissions(folder.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", folder.filePath("run"));
+    env.insert("HOME", folder.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    env.insert("XDG_DATA_HOME", folder.filePath("data"));
+    env.insert("XDG_CACHE_HOME", folder.filePath("cache"));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    return env;
+}
 
 }  // namespace TestSupport

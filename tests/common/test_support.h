@@ -1,4 +1,5 @@
 #pragma once
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,5 +38,11 @@ bool waitFor(const std::function<bool()> &pred, int timeoutMs = 5000);
 
 // The repository's tests/fixtures folder.
 QString fixturePath(const QString &name);
+
+// A user of its own for a started Tavlen process, inside folder: a runtime
+// folder (owner only, as the system makes it), home, config, data and cache.
+// Makes the folders and returns the system environment pointed at them, with
+// the sanitizer's leak check off.
+QProcessEnvironment privateUserEnvironment(const QTemporaryDir &folder);
 
 }  // namespace TestSupport

@@ -3,7 +3,6 @@
 #include "common/test_support.h"
 #include "main/app_entry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,10 +15,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        for (const char *d : {"run", "home", "config", "data", "cache"})
-            QDir().mkpath(m_home.filePath(d));
-        QFile::setPermissions(m_home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
+        m_environment = TestSupport::privateUserEnvironment(m_home);
     }
     void TearDown() override
     {
@@ -31,14 +27,7 @@ protected:
 
     void start(const QStringList &arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
-        env.insert("HOME", m_home.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        m_process.setProcessEnvironment(env);
+        m_process.setProcessEnvironment(m_environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(TAVLEN_EXECUTABLE), arguments);
         ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
@@ -64,6 +53,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
     QProcess m_process;
 };
 

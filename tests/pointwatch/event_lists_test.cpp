@@ -1,20 +1,11 @@
 // The event lists both plug-ins build from a hook's record, item by item.
+#include "event_integers.h"
 #include "key_event.h"
 #include "pointer_event.h"
 
 #include <gtest/gtest.h>
 
 using namespace channels;
-
-namespace {
-std::vector<int64_t> integers(const EncodableValue &value)
-{
-    std::vector<int64_t> out;
-    for (const auto &item : std::get<EncodableList>(value))
-        out.push_back(item.longValue());
-    return out;
-}
-}  // namespace
 
 TEST(PointerEventList, CodesOfEveryMessage)
 {

@@ -2,6 +2,7 @@
 // made with XTest on the Xvfb display, arrive over the channels in the form
 // of the Windows hooks.
 #include "common/test_support.h"
+#include "event_integers.h"
 
 #include "channels/event_channel.h"
 #include "channels/method_channel.h"
@@ -17,14 +18,6 @@
 using namespace channels;
 
 namespace {
-
-std::vector<int64_t> integers(const EncodableValue &value)
-{
-    std::vector<int64_t> out;
-    for (const auto &item : std::get<EncodableList>(value))
-        out.push_back(item.longValue());
-    return out;
-}
 
 class PluginsX11 : public ::testing::Test {
 protected:

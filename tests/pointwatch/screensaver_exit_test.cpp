@@ -4,7 +4,6 @@
 #include "common/test_support.h"
 #include "main/app_entry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
@@ -23,21 +22,11 @@ protected:
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "needs an X display (runs under xvfb-run)";
         ASSERT_TRUE(home.isValid());
-        for (const char *d : {"run", "home", "config", "data", "cache"})
-            QDir().mkpath(home.filePath(d));
-        QFile::setPermissions(home.filePath("run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         OrderedJson json;
         json["name"] = "screen_saver";
         json["screen_index"] = 1;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        env.insert("HOME", home.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        QProcessEnvironment env = TestSupport::privateUserEnvironment(home);
         env.remove("QT_QPA_PLATFORM");
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -27,15 +27,7 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp
                  ${_tw}/battery_win_test.cpp)
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
-  set_target_properties(test_platform_win PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance)
   # Under Xvfb, wine has a display: windows can be made and monitors listed.
-  find_program(TAVLEN_XVFB_RUN xvfb-run)
-  if(TAVLEN_XVFB_RUN)
-    add_test(NAME test_platform_win COMMAND ${TAVLEN_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
-             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_platform_win>)
-  else()
-    add_test(NAME test_platform_win COMMAND test_platform_win)
-  endif()
-  set_tests_properties(test_platform_win PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "WINEDEBUG=-all")
+  tavlen_add_wine_test(test_platform_win)
 endif()
