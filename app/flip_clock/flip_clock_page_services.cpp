@@ -3,6 +3,7 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
+#include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
 #include "settings/settings_manager.h"
@@ -25,7 +26,7 @@ void FlipClockPageServices::reset()
     subscribeMomentEngine = [](TimeStream *) {};
     disposeMomentEngine = [](TimeStream *) {};
     playMoment = [](FlipClockPage *, const QString &, qint64) {};
-    keepAwake = [](bool) {};
+    keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
     showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};

@@ -5,6 +5,7 @@
 #include "channels/standard_codec.h"
 #include "main/app_entry.h"
 #include "main/process_roles.h"
+#include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
@@ -82,7 +83,10 @@ void NativeScreenSaverServices::reset()
     audioInitialized = [] { return PlayerManager::isInitialized(); };
     stopAllPlayers = [](std::function<void()> done) { PlayerManager::stopAll(std::move(done)); };
     disposeAudio = [] { PlayerManager::dispose(); };
-    keepAwakeOff = [](std::function<void()> done) { done(); };  // keep-awake is off unless a page turned it on
+    keepAwakeOff = [](std::function<void()> done) {
+        KeepAwake::set(false);
+        done();
+    };
 }
 
 void NativeScreenSaverServices::resetState()

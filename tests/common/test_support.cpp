@@ -7,6 +7,7 @@
 #include "main/process_exit.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/keep_awake.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
@@ -60,6 +61,8 @@ void resetAll()
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
     TickSilence::reset();
+    KeepAwake::reset();
+    KeepAwake::setBackend([](bool) {});  // no test asks the desktop
     SettingsServices::reset();
     resetLogger();
     Clock::reset();
