@@ -5,6 +5,8 @@
 // only while nobody holds it, so one owner letting go never unmutes another.
 //
 // SettingsManager::tickSuppressed mirrors the set: true while it is not empty.
+// Hold and release through this class; a direct write of the flag is undone
+// by the next owner's change.
 #include <QSet>
 #include <QString>
 
@@ -18,6 +20,7 @@ public:
     static inline const QString focusPhaseEnd = QStringLiteral("focusPhaseEnd");
     static inline const QString momentPlayback = QStringLiteral("momentPlayback");
     static inline const QString settingsScreen = QStringLiteral("settingsScreen");
+    static inline const QString shutdown = QStringLiteral("shutdown");  // the process is ending
 
     // Holding twice is holding once; releasing an owner that does not hold
     // changes nothing.

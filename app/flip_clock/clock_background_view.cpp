@@ -1,5 +1,6 @@
 #include "flip_clock/clock_background_view.h"
 
+#include "flip_clock/clock_page_hooks.h"
 #include "platform/assets.h"
 #include "settings/background_carousel.h"
 #include "settings/settings_manager.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-ClockBackgroundView::BackdropFactory &backdropFactory()
-{
-    static ClockBackgroundView::BackdropFactory factory;
-    return factory;
-}
 bool &animationsDisabled()
 {
     static bool disabled = false;
@@ -43,7 +39,6 @@ QString skinMemberName(SkinType type)
 
 }  // namespace
 
-void ClockBackgroundView::setBackdropFactory(BackdropFactory factory) { backdropFactory() = std::move(factory); }
 void ClockBackgroundView::setAnimationsDisabled(bool disabled) { animationsDisabled() = disabled; }
 
 ClockBackgroundView::ClockBackgroundView(QWidget *parent) : QWidget(parent)
@@ -111,8 +106,14 @@ BackgroundChoice ClockBackgroundView::choose()
 void ClockBackgroundView::refresh()
 {
     BackgroundChoice next = choose();
-    if (next.missingFile)
-        SettingsManager::setBackgroundImageIndex(-1);  // the identity stays as it was
+    if (next.missingFile) {
+        // The identity stays as it was. A screensaver process keeps the reset
+        // in memory, as it does the carousel's themes: it writes no settings.
+        if (SettingsManager::_runMode == RunMode::screenSaver)
+            SettingsManager::_backgroundImageIndex = -1;
+        else
+            SettingsManager::setBackgroundImageIndex(-1);
+    }
     const bool changed = next.identity != m_current.identity;
     const bool contentChanged = changed || next.kind != m_current.kind || next.location != m_current.location ||
                                 next.atmosphereId != m_current.atmosphereId;
@@ -151,9 +152,9 @@ void ClockBackgroundView::load(const BackgroundChoice &choice)
     case BackgroundChoice::Kind::local: m_picture = decodeCover(choice.location); break;
     case BackgroundChoice::Kind::web: fetchWeb(choice.location); break;
     case BackgroundChoice::Kind::atmosphere:
-        if (backdropFactory()) {
+        if (const auto &make = ClockPageHooks::instance().atmosphereBackdrop) {
             const bool animated = SettingsManager::_runMode == RunMode::screenSaver;
-            m_backdrop = backdropFactory()(this, choice.atmosphereId, animated);
+            m_backdrop = make(this, choice.atmosphereId, animated);
             if (m_backdrop) {
                 m_backdrop->setGeometry(rect());
                 m_backdrop->show();

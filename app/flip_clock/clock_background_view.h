@@ -45,10 +45,6 @@ public:
     QVariantAnimation *crossFade() const { return m_fade; }
     bool hasPicture() const { return !m_picture.isNull(); }
 
-    // The atmosphere backdrop of a theme: made by the moments area; empty
-    // until it lands (the colour shows).
-    using BackdropFactory = std::function<QWidget *(QWidget *parent, const QString &id, bool animated)>;
-    static void setBackdropFactory(BackdropFactory factory);
     // Animations off (the platform's reduced motion, tests that grab).
     static void setAnimationsDisabled(bool disabled);
 

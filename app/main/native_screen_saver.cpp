@@ -1,5 +1,6 @@
 #include "main/native_screen_saver.h"
 
+#include "audio/tick_silence.h"
 #include "channels/binary_messenger.h"
 #include "channels/standard_codec.h"
 #include "main/app_entry.h"
@@ -112,7 +113,7 @@ void cleanupNativeScreenSaverResources(const QString &reason, std::function<void
     }
     state().stopped = true;
     qDebug().noquote() << "native screen saver stops:" << reason;
-    SettingsManager::tickSuppressed = true;
+    TickSilence::hold(TickSilence::shutdown);
     SettingsManager::screenSaverAudioEnabled = false;
     auto &services = NativeScreenSaverServices::instance();
     auto finish = [done] {

@@ -2,6 +2,7 @@
 
 #include "audio/hourly_chime.h"
 #include "fakes/fake_audio.h"
+#include "audio/tick_silence.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "platform/clock.h"
@@ -58,6 +59,7 @@ void resetAll()
         r();
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
+    TickSilence::reset();
     SettingsServices::reset();
     resetLogger();
     Clock::reset();

@@ -248,6 +248,32 @@ TEST_F(PageTest, ACarouselPictureWhoseFileWentResetsTheSelection)
     EXPECT_FALSE(presenter()->background()->hasPicture());
 }
 
+TEST_F(PageTest, AtmosphereBackdropMovesOnlyInTheScreensaver)
+{
+    int atmosphereTheme = -1;
+    for (const ThemeItem &t : SettingsManager::themeList())
+        if (t.hasAtmosphereBackground()) {
+            atmosphereTheme = t.index;
+            break;
+        }
+    ASSERT_GE(atmosphereTheme, 0);
+    QList<std::pair<QString, bool>> made;
+    ClockPageHooks::instance().atmosphereBackdrop = [&](QWidget *parent, const QString &id, bool animated) {
+        made.append({id, animated});
+        return new QWidget(parent);
+    };
+    SettingsManager::_themeIndex = atmosphereTheme;
+    const QString id = SettingsManager::getThemeAtmosphereId(atmosphereTheme);
+    open();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first(), std::make_pair(id, false));
+    page.reset();
+    SettingsManager::_runMode = RunMode::screenSaver;
+    open();
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made.last(), std::make_pair(id, true));
+}
+
 TEST_F(PageTest, AntiBurnSweepRunsEightSecondsThenPauses)
 {
     SettingsManager::_antiScreenBurn = true;
