@@ -31,6 +31,14 @@ T &current(std::shared_ptr<T> &slot, Make make)
         slot = make();
     return *slot;
 }
+
+// Installs an instance (tests' fakes); null goes back to the real one.
+template <typename T>
+void install(std::shared_ptr<T> &slot, std::shared_ptr<T> instance)
+{
+    std::lock_guard guard(instances().lock);
+    slot = std::move(instance);
+}
 }  // namespace
 
 Registry &registry()
@@ -55,32 +63,11 @@ Battery &battery()
     return current(instances().battery, [] { return std::make_shared<LinuxBattery>(); });
 }
 
-void setRegistry(std::shared_ptr<Registry> r)
-{
-    std::lock_guard guard(instances().lock);
-    instances().registry = std::move(r);
-}
-void setProcesses(std::shared_ptr<Processes> p)
-{
-    std::lock_guard guard(instances().lock);
-    instances().processes = std::move(p);
-}
-void setWindowShell(std::shared_ptr<WindowShell> w)
-{
-    std::lock_guard guard(instances().lock);
-    instances().windowShell = std::move(w);
-}
-void setScreens(std::shared_ptr<Screens> s)
-{
-    std::lock_guard guard(instances().lock);
-    instances().screens = std::move(s);
-}
-
-void setBattery(std::shared_ptr<Battery> b)
-{
-    std::lock_guard guard(instances().lock);
-    instances().battery = std::move(b);
-}
+void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
+void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
+void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
+void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
+void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 
 void reset()
 {

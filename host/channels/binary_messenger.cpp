@@ -25,12 +25,17 @@ bool BinaryMessenger::send(const QString &channel, const QByteArray &message, Re
     return route(m_handlers, channel, message, std::move(reply));
 }
 
-void BinaryMessenger::setMessageHandler(const QString &channel, Handler handler)
+void BinaryMessenger::setHandler(QHash<QString, Handler> &handlers, const QString &channel, Handler handler)
 {
     if (handler)
-        m_handlers.insert(channel, std::move(handler));
+        handlers.insert(channel, std::move(handler));
     else
-        m_handlers.remove(channel);
+        handlers.remove(channel);
+}
+
+void BinaryMessenger::setMessageHandler(const QString &channel, Handler handler)
+{
+    setHandler(m_handlers, channel, std::move(handler));
 }
 
 bool BinaryMessenger::hasHandler(const QString &channel) const { return m_handlers.contains(channel); }
@@ -42,10 +47,7 @@ bool BinaryMessenger::sendToApplication(const QString &channel, const QByteArray
 
 void BinaryMessenger::setApplicationHandler(const QString &channel, Handler handler)
 {
-    if (handler)
-        m_applicationHandlers.insert(channel, std::move(handler));
-    else
-        m_applicationHandlers.remove(channel);
+    setHandler(m_applicationHandlers, channel, std::move(handler));
 }
 
 bool BinaryMessenger::hasApplicationHandler(const QString &channel) const

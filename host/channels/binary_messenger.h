@@ -38,6 +38,7 @@ public:
 private:
     static bool route(const QHash<QString, Handler> &handlers, const QString &channel, const QByteArray &message,
                       Reply reply);
+    static void setHandler(QHash<QString, Handler> &handlers, const QString &channel, Handler handler);
     QHash<QString, Handler> m_handlers;
     QHash<QString, Handler> m_applicationHandlers;
 };

@@ -7,7 +7,18 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-class ToastTest : public ControlsTest {};
+class ToastTest : public ControlsTest {
+protected:
+    // A button over the whole window that counts its clicks.
+    QPushButton *coveringButton(int *clicks)
+    {
+        auto *button = new QPushButton("under", window.get());
+        button->setGeometry(window->rect());
+        button->show();
+        QObject::connect(button, &QPushButton::clicked, [clicks] { ++*clicks; });
+        return button;
+    }
+};
 
 TEST_F(ToastTest, ShowsForItsFullTimeAndANewerToastReplacesItAtOnce)
 {
@@ -71,10 +82,7 @@ TEST_F(ToastTest, LongTextWrapsInsideTheBoxLimit)
 TEST_F(ToastTest, ToastLetsClicksThroughAndStaysAboveADialogOpenedLater)
 {
     int clicks = 0;
-    auto *button = new QPushButton("under", window.get());
-    button->setGeometry(window->rect());
-    button->show();
-    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto *button = coveringButton(&clicks);
     AppToast::show(window.get(), "Over the button");
     settle();
     const QPoint centre = window->rect().center();
@@ -94,10 +102,7 @@ TEST_F(ToastTest, ToastLetsClicksThroughAndStaysAboveADialogOpenedLater)
 TEST_F(ToastTest, IconTipKeepsItsMinimumSizeBlocksInputAndEndsAfterItsTime)
 {
     int clicks = 0;
-    auto *button = new QPushButton("under", window.get());
-    button->setGeometry(window->rect());
-    button->show();
-    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    coveringButton(&clicks);
 
     QFuture<void> done = showIconTips(window.get(), "OK", 1000, AppIcons::checkCircle, 0xFF2374D9);
     settle();

@@ -1,4 +1,5 @@
 #include "flip_clock/digit_flip_widget.h"
+#include "widget_render.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,14 +23,6 @@ std::unique_ptr<DigitFlipWidget> makeDigit(int initial)
             p.fillRect(QRectF(QPointF(0, 0), cell), QColor::fromRgba(digitColor(d)));
         },
         100, 180, 2, 1.0);
-}
-
-QImage render(QWidget *w)
-{
-    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(DigitFlipWidget, RepeatedDigitsNeverFlip)
@@ -111,12 +104,7 @@ TEST(DigitFlipWidget, PartialRepaintsMatchFullFrames)
     for (int ms = 0; ms <= 700; ms += 16) {
         w->setFlipTime(ms);
         const QRect dirty = w->lastDirtyRect();
-        {
-            QPainter p(&screen);
-            p.setCompositionMode(QPainter::CompositionMode_Clear);
-            p.fillRect(dirty, Qt::transparent);
-        }
-        w->render(&screen, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+        repaintDirty(screen, w.get(), dirty);
         ASSERT_EQ(screen.convertToFormat(QImage::Format_ARGB32), render(w.get())) << "at " << ms << " ms";
     }
 }

@@ -1,6 +1,7 @@
 #include "flip_clock/digit_flip_widget.h"
 #include "flip_clock/digit_font.h"
 #include "flip_clock/flip_clock_builder.h"
+#include "widget_render.h"
 
 #include <QFontInfo>
 
@@ -174,14 +175,6 @@ TEST(CardDecoration, DepthShadow)
     shadow = FlipClockBuilder(s).materialDepthDecoration();
     EXPECT_NEAR(shadow->blurRadius, 6.5, 1e-9);
     EXPECT_NEAR(shadow->offset.y(), 2.8, 1e-9);
-}
-
-QImage render(QWidget *w)
-{
-    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(CardDecoration, SeeThroughHinge)

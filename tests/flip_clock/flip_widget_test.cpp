@@ -1,4 +1,5 @@
 #include "flip_clock/flip_widget.h"
+#include "widget_render.h"
 
 #include <QApplication>
 #include <QImage>
@@ -177,14 +178,6 @@ FlipWidget *makeCard(int initial, int alpha = 255, double scale = 1)
         initial);
 }
 
-QImage render(QWidget *w)
-{
-    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img.convertToFormat(QImage::Format_ARGB32);
-}
-
 // Card at (30, 30), 200 x 182: upper half rows 30..119, hinge 120..121,
 // lower half 122..211.
 struct Samples {
@@ -265,12 +258,7 @@ TEST(FlipWidget, PartialRepaintsMatchFullFrames)
         for (int ms = 0; ms <= 800; ms += 16) {
             w->setFlipTime(ms);
             const QRect dirty = w->lastDirtyRect();
-            {
-                QPainter p(&screen);
-                p.setCompositionMode(QPainter::CompositionMode_Clear);
-                p.fillRect(dirty, Qt::transparent);
-            }
-            w->render(&screen, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+            repaintDirty(screen, w.get(), dirty);
             const QImage full = render(w.get());
             const QImage partial = screen.convertToFormat(QImage::Format_ARGB32);
             int differing = 0;

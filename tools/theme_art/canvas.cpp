@@ -47,13 +47,17 @@ void Canvas::glow(QPointF centre, double radius, QColor colour, double yScale)
     m_p.save();
     m_p.translate(centre);
     m_p.scale(1.0, yScale);
+    blob(radius, {{0.0, colour}, {0.35, withAlpha(colour, colour.alphaF() * 0.45)}, {1.0, withAlpha(colour, 0)}});
+    m_p.restore();
+}
+
+void Canvas::blob(double radius, const Stops &stops)
+{
     QRadialGradient g(QPointF(0, 0), radius);
-    g.setColorAt(0.0, colour);
-    g.setColorAt(0.35, withAlpha(colour, colour.alphaF() * 0.45));
-    g.setColorAt(1.0, withAlpha(colour, 0));
+    for (const auto &[at, colour] : stops)
+        g.setColorAt(at, colour);
     m_p.setBrush(g);
     m_p.drawEllipse(QPointF(0, 0), radius, radius);
-    m_p.restore();
 }
 
 void Canvas::disc(QPointF centre, double radius, QColor light, QColor dark, QPointF lightFrom)
@@ -101,11 +105,7 @@ void Canvas::milkyWay(QPointF from, QPointF to, double width, QColor core, QColo
         m_p.save();
         m_p.translate(x, normal(0, width * 0.3));
         m_p.scale(r(1.5, 3.0), 1.0);
-        QRadialGradient g(QPointF(0, 0), w);
-        g.setColorAt(0, c);
-        g.setColorAt(1, withAlpha(c, 0));
-        m_p.setBrush(g);
-        m_p.drawEllipse(QPointF(0, 0), w, w);
+        blob(w, {{0, c}, {1, withAlpha(c, 0)}});
         m_p.restore();
     }
     // Dense faint stars across the band.
@@ -122,14 +122,11 @@ void Canvas::milkyWay(QPointF from, QPointF to, double width, QColor core, QColo
     for (int i = 0; i < dust; ++i) {
         const double x = r(-length / 2, length / 2);
         const double w = r(width * 0.05, width * 0.22);
-        QRadialGradient g(QPointF(0, 0), w);
-        g.setColorAt(0, QColor(8, 8, 16, int(r(30, 70))));
-        g.setColorAt(1, QColor(8, 8, 16, 0));
+        const QColor lane(8, 8, 16, int(r(30, 70)));
         m_p.save();
         m_p.translate(x, normal(0, width * 0.08));
         m_p.scale(r(2.0, 5.0), 1.0);
-        m_p.setBrush(g);
-        m_p.drawEllipse(QPointF(0, 0), w, w);
+        blob(w, {{0, lane}, {1, QColor(8, 8, 16, 0)}});
         m_p.restore();
     }
     m_p.restore();
@@ -148,12 +145,7 @@ void Canvas::nebula(QPointF centre, double spread, const std::vector<QColor> &co
         m_p.translate(at);
         m_p.rotate(r(0, 180));
         m_p.scale(r(1.0, 2.6), 1.0);
-        QRadialGradient g(QPointF(0, 0), radius);
-        g.setColorAt(0, c);
-        g.setColorAt(0.6, withAlpha(c, c.alphaF() * 0.35));
-        g.setColorAt(1, withAlpha(c, 0));
-        m_p.setBrush(g);
-        m_p.drawEllipse(QPointF(0, 0), radius, radius);
+        blob(radius, {{0, c}, {0.6, withAlpha(c, c.alphaF() * 0.35)}, {1, withAlpha(c, 0)}});
         m_p.restore();
     }
     m_p.restore();

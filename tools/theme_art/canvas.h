@@ -54,6 +54,9 @@ public:
     QImage finish(int grain);
 
 private:
+    // A round blob at the painter's origin, filled with a radial gradient.
+    void blob(double radius, const Stops &stops);
+
     QImage m_img;
     QPainter m_p;
     std::mt19937 m_rng;
