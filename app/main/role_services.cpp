@@ -5,6 +5,7 @@
 #include "main/settings_app.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
+#include "settings/token_protection.h"
 #include "utils/player_manager.h"
 
 #include <QRegularExpression>
@@ -27,6 +28,7 @@ void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
         SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
+        TokenProtection::install();               // the user token is stored protected
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
         SettingsManager::init(mode);

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/linux/linux_battery.h"
+#include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_platform.h"
 
 #include <mutex>
@@ -15,6 +16,7 @@ struct Instances {
     std::shared_ptr<WindowShell> windowShell;
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Battery> battery;
+    std::shared_ptr<DataProtection> dataProtection;
 };
 Instances &instances()
 {
@@ -63,11 +65,17 @@ Battery &battery()
     return current(instances().battery, [] { return std::make_shared<LinuxBattery>(); });
 }
 
+DataProtection &dataProtection()
+{
+    return current(instances().dataProtection, [] { return std::make_shared<LinuxDataProtection>(); });
+}
+
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
 void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
 void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
 void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
+void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
 
 void reset()
 {
@@ -77,6 +85,7 @@ void reset()
     instances().windowShell.reset();
     instances().screens.reset();
     instances().battery.reset();
+    instances().dataProtection.reset();
 }
 
 }  // namespace platform

@@ -91,6 +91,17 @@ public:
     virtual bool watch(std::function<void()> changed) = 0;
 };
 
+// The operating system's per-user data protection: what protect returns only
+// the same user account can turn back into the plain bytes (Windows: DPAPI;
+// Linux: AES-256-GCM under a key file only the user can read). nullopt when
+// the protection is not available or the bytes are not this user's/damaged.
+class DataProtection {
+public:
+    virtual ~DataProtection() = default;
+    virtual std::optional<std::string> protect(const std::string &plain) = 0;
+    virtual std::optional<std::string> unprotect(const std::string &protectedBytes) = 0;
+};
+
 // The process-wide instances. Defaults are the real implementations of the
 // platform; tests install fakes and call reset() afterwards.
 Registry &registry();
@@ -98,11 +109,13 @@ Processes &processes();
 WindowShell &windowShell();
 Screens &screens();
 Battery &battery();
+DataProtection &dataProtection();
 void setRegistry(std::shared_ptr<Registry> r);
 void setProcesses(std::shared_ptr<Processes> p);
 void setWindowShell(std::shared_ptr<WindowShell> w);
 void setScreens(std::shared_ptr<Screens> s);
 void setBattery(std::shared_ptr<Battery> b);
+void setDataProtection(std::shared_ptr<DataProtection> d);
 void reset();
 
 }  // namespace platform

@@ -361,10 +361,15 @@ void SettingsManager::migrateToken()
     if (userToken.is_string()) {
         const QString storedForm = QString::fromStdString(userToken.get<std::string>());
         _userToken = services.unprotectToken(storedForm);
-        // A token of an older install, stored unprotected, is stored protected now.
-        if (!_userToken.isEmpty() && services.protectToken(_userToken) != storedForm &&
-            services.unprotectToken(services.protectToken(_userToken)) == _userToken)
-            _userPrefs->set("userToken", k(services.protectToken(_userToken)));
+        // A token of an older install, stored unprotected (it comes back
+        // unchanged), is stored protected now. A protected one is left as it
+        // is: its form changes with every protection, and a rewrite at each
+        // start would only race the other processes' user-file writes.
+        if (!_userToken.isEmpty() && _userToken == storedForm) {
+            const QString protectedForm = services.protectToken(_userToken);
+            if (protectedForm != storedForm && services.unprotectToken(protectedForm) == _userToken)
+                _userPrefs->set("userToken", k(protectedForm));
+        }
     } else if (!userToken.is_null())
         logInfo(QStringLiteral("Settings: the stored user token is not a text; signed out"));
     if (!_userToken.isEmpty())
