@@ -41,9 +41,18 @@ public:
     int radius() const { return m_radius; }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         if (m_radius <= 0)
+            return;
+        // Only the four corner squares have pixels outside the frame; a
+        // repaint elsewhere (a card's flip frame) has nothing to clear.
+        const int c = m_radius + 1;
+        const QRect r = rect();
+        const QRegion corners = QRegion(r.left(), r.top(), c, c) + QRegion(r.right() - c + 1, r.top(), c, c) +
+                                QRegion(r.left(), r.bottom() - c + 1, c, c) +
+                                QRegion(r.right() - c + 1, r.bottom() - c + 1, c, c);
+        if (!event->region().intersects(corners))
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);

@@ -386,6 +386,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                                     cut ? hinge.top() : 0, cut ? hinge.bottom() : 0);
         } else {
             p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.setTransform(t, true);
             p.drawImage(rect.topLeft(), flapPix);
             p.restore();
@@ -400,7 +401,15 @@ void FlipWidget::paintEvent(QPaintEvent *)
         rebuildCaches();
     const Geometry g = geometryPx();
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The halves and the shadow land on whole device pixels at a whole pixel
+    // ratio, so they are plain blits; the smooth hint would send each of them
+    // through the raster engine's general span path (which hands large areas
+    // to the thread pool) for the same pixels. At a fractional ratio a
+    // position can fall between device pixels, so there it stays on. The
+    // projected flap turns it on for itself.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr))
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     // With a see-through hinge nothing is drawn on the strip: the resting
     // halves end at it, the shadow has it cut out and the flaps leave its
     // rows empty, so no clip (which would slow every blit) is needed.

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
@@ -273,6 +276,42 @@ TEST(FlipWidget, PartialRepaintsMatchFullFrames)
         }
     }
 }
+
+#ifdef Q_OS_LINUX
+// Threads of Qt's global pool alive in this process (the pool names them).
+int pooledThreads()
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            ++n;
+    }
+    return n;
+}
+
+// A frame of a large card is plain blits on the painting thread: the raster
+// engine's span path would hand every tall blit to the thread pool, waking
+// its workers on every frame of every flip.
+TEST(FlipWidget, FlipFramesStartNoThreadPoolWork)
+{
+    for (int alpha : {255, 128}) {
+        SCOPED_TRACE(alpha);
+        std::unique_ptr<FlipWidget> w(makeCard(0, alpha, 3));
+        w->pushValue(1);
+        QImage screen(w->size(), QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::transparent);
+        QThreadPool::globalInstance()->waitForDone();  // ends the pool's idle threads
+        ASSERT_EQ(pooledThreads(), 0);
+        for (int ms = 0; ms <= 800; ms += 40) {
+            w->setFlipTime(ms);
+            w->render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        EXPECT_EQ(pooledThreads(), 0);
+    }
+}
+#endif
 
 // Translucent cards that do not flip down: the new first half joins 150 ms
 // in, and the old second half goes 500 ms in if the flip still runs.
