@@ -302,13 +302,15 @@ TEST(FlipWidget, FlipFramesStartNoThreadPoolWork)
         w->pushValue(1);
         QImage screen(w->size(), QImage::Format_ARGB32_Premultiplied);
         screen.fill(Qt::transparent);
-        QThreadPool::globalInstance()->waitForDone();  // ends the pool's idle threads
-        ASSERT_EQ(pooledThreads(), 0);
+        // Ends the global pool's idle threads; other pools' threads may stay
+        // (and may expire meanwhile), but work started here would add one.
+        QThreadPool::globalInstance()->waitForDone();
+        const int before = pooledThreads();
         for (int ms = 0; ms <= 800; ms += 40) {
             w->setFlipTime(ms);
             w->render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
         }
-        EXPECT_EQ(pooledThreads(), 0);
+        EXPECT_LE(pooledThreads(), before);
     }
 }
 #endif
