@@ -8,11 +8,13 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -38,11 +40,16 @@ struct Decoded {
     }
 };
 
-Decoded decode(const QString &file)
+// One attempt. Qt 6.4's FFmpeg decoder now and then stops delivering buffers
+// partway through a file without an error; an attempt that makes no progress
+// for a few seconds is given up and reported as stalled.
+Decoded decodeOnce(const QString &file, bool *stalled)
 {
     Decoded d;
     QAudioDecoder decoder;
     bool finished = false;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     QObject::connect(&decoder, &QAudioDecoder::bufferReady, [&] {
         const QAudioBuffer buffer = decoder.read();
         const QAudioFormat format = buffer.format();
@@ -51,6 +58,7 @@ Decoded decode(const QString &file)
         const int frameBytes = format.bytesPerFrame();
         for (qsizetype f = 0; f < buffer.frameCount(); ++f)
             d.samples.push_back(format.normalizedSampleValue(data + f * frameBytes));
+        sinceProgress.restart();
     });
     QObject::connect(&decoder, &QAudioDecoder::finished, [&] { finished = true; });
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&](QAudioDecoder::Error) {
@@ -59,8 +67,27 @@ Decoded decode(const QString &file)
     });
     decoder.setSource(QUrl::fromLocalFile(file));
     decoder.start();
-    if (!TestSupport::waitFor([&] { return finished; }, 20000))
+    *stalled = false;
+    if (!TestSupport::waitFor([&] { return finished || sinceProgress.elapsed() > 5000; }, 60000) || !finished) {
+        *stalled = true;
+        decoder.stop();
         d.error = QStringLiteral("decoding did not finish");
+    }
+    return d;
+}
+
+// A stalled attempt is the decoder's, not the file's: try again with a fresh
+// decoder. A file that really does not decode fails every attempt.
+Decoded decode(const QString &file)
+{
+    Decoded d;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        bool stalled = false;
+        d = decodeOnce(file, &stalled);
+        if (!stalled)
+            return d;
+        std::fprintf(stderr, "decoding %s stalled; trying again\n", qPrintable(file));
+    }
     return d;
 }
 
