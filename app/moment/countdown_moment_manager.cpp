@@ -51,8 +51,8 @@ void CountdownMomentManager::resetForTests()
     m.stopTimer();
     m.m_moments.clear();
     m.m_isInitializing = false;
-    m.m_playingKeys.clear();
-    m.m_completedKeys.clear();
+    m.playingKeys.clear();
+    m.completedKeys.clear();
     m.m_pendingCopy.reset();
     m.onMomentReached = nullptr;
 }
@@ -72,8 +72,8 @@ QFuture<void> CountdownMomentManager::init()
         return _loadFromStorage();
     stopTimer();
     m_moments.clear();
-    m_playingKeys.clear();
-    m_completedKeys.clear();
+    playingKeys.clear();
+    completedKeys.clear();
     onMomentReached = nullptr;
     return done();
 }
@@ -303,22 +303,22 @@ bool CountdownMomentManager::isListeningTo(const TimeStream *stream) const
 void CountdownMomentManager::dispose()
 {
     stopTimer();
-    m_playingKeys.clear();
-    m_completedKeys.clear();
+    playingKeys.clear();
+    completedKeys.clear();
 }
 
 void CountdownMomentManager::markAsCompleted(const QString &id, qint64 triggerMillis)
 {
     const QString key = _momentKey(id, triggerMillis);
-    m_playingKeys.remove(key);
-    m_completedKeys.insert(key);
+    playingKeys.remove(key);
+    completedKeys.insert(key);
 }
 
 void CountdownMomentManager::clearPlayingKeys()
 {
-    const qsizetype count = m_playingKeys.size() + m_completedKeys.size();
-    m_playingKeys.clear();
-    m_completedKeys.clear();
+    const qsizetype count = playingKeys.size() + completedKeys.size();
+    playingKeys.clear();
+    completedKeys.clear();
     qDebug().noquote() << QStringLiteral("CountdownMomentManager: cleared %1 moment marks").arg(count);
 }
 
@@ -329,15 +329,15 @@ QString CountdownMomentManager::_momentKey(const QString &id, qint64 triggerMill
 
 void CountdownMomentManager::_pruneCompletedKeys(qint64 nowMillis, qint64 graceMillis)
 {
-    if (m_completedKeys.isEmpty())
+    if (completedKeys.isEmpty())
         return;
     const qint64 cutoff = nowMillis - graceMillis - kCompletedKeepMillis;
-    for (auto it = m_completedKeys.begin(); it != m_completedKeys.end();) {
+    for (auto it = completedKeys.begin(); it != completedKeys.end();) {
         const qsizetype underscore = it->lastIndexOf(QLatin1Char('_'));
         bool ok = false;
         const qint64 millis = underscore < 0 ? 0 : it->mid(underscore + 1).toLongLong(&ok);
         if (!ok || millis < cutoff)
-            it = m_completedKeys.erase(it);
+            it = completedKeys.erase(it);
         else
             ++it;
     }
@@ -362,9 +362,9 @@ void CountdownMomentManager::_checkMoments(qint64 tickMicros)
         if (delta < 0 || delta > kGraceMillis)
             continue;
         const QString key = _momentKey(moment->id, triggerMillis);
-        if (m_completedKeys.contains(key) || m_playingKeys.contains(key))
+        if (completedKeys.contains(key) || playingKeys.contains(key))
             continue;
-        m_playingKeys.insert(key);
+        playingKeys.insert(key);
         if (const MomentReached reached = onMomentReached)
             reached(moment, triggerMillis);
     }

@@ -87,8 +87,9 @@ public:
     static QString _momentKey(const QString &id, qint64 triggerMillis);
     static CountdownMoment _createBuiltInNewYearMoment();
 
-    const QSet<QString> &playingKeys() const { return m_playingKeys; }
-    const QSet<QString> &completedKeys() const { return m_completedKeys; }
+    // Keys of occurrences being celebrated, and of those that ended.
+    QSet<QString> playingKeys;
+    QSet<QString> completedKeys;
 
     // Tests: a fresh instance's state.
     static void resetForTests();
@@ -102,8 +103,6 @@ private:
     QPointer<TimeStream> m_stream;
     int m_listenHandle = 0;
     bool m_isInitializing = false;
-    QSet<QString> m_playingKeys;
-    QSet<QString> m_completedKeys;
     // The stored text that could not be read in full, written aside before
     // the first save that replaces it.
     std::optional<std::string> m_pendingCopy;
