@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QPromise>
 #include <QScrollArea>
 #include <QValidator>
 #include <cmath>
@@ -24,14 +23,6 @@ namespace {
 
 constexpr quint32 kSwatchOutline = 0xFFE0E0E0;
 constexpr AppIcons::Icon kPalette = 0xe40a;
-
-QFuture<void> doneFuture()
-{
-    QPromise<void> done;
-    done.start();
-    done.finish();
-    return done.future();
-}
 
 // Hex digits only, at most six, turned into upper case as they are typed.
 class HexValidator : public QValidator {
@@ -481,7 +472,7 @@ void showColorPicker(QWidget *context, int columns, std::function<void(quint32)>
     o.onOkPressed = [picked = std::move(picked)](QWidget *content) {
         if (auto *picker = qobject_cast<ColorPickerWidget *>(content); picker && picked)
             picked(picker->color());
-        return doneFuture();
+        return okDone();
     };
     showCommonDialog(context, new ColorPickerWidget(color, columns), std::move(o));
 }
@@ -497,7 +488,7 @@ void showCustomColorPicker(QWidget *context, std::function<void(quint32)> picked
     o.onOkPressed = [picked = std::move(picked)](QWidget *content) {
         if (auto *picker = qobject_cast<CustomColorPickerWidget *>(content); picker && picked)
             picked(picker->color());
-        return doneFuture();
+        return okDone();
     };
     showCommonDialog(context, new CustomColorPickerWidget(color), std::move(o));
 }

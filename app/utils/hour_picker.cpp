@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
 #include <QScrollArea>
 
 namespace {
@@ -88,12 +87,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 12, 12);
-        p.fillPath(shape, AppTheme::color(AppTheme::surface));
-        p.setPen(QPen(AppTheme::color(AppTheme::cardBorder), 0.8));
-        p.drawPath(shape);
+        AppTheme::paintPlainCard(p, QRectF(rect()), 12);
     }
 };
 
@@ -416,10 +410,7 @@ void showSelectHourDialog(QWidget *context, const HourChimeMap &hours,
         if (picked)
             picked(*working, latest->gender, latest->language);
         PlayerManager::stopPreview();
-        QPromise<void> done;
-        done.start();
-        done.finish();
-        return done.future();
+        return okDone();
     };
     showCommonDialog(context, picker, std::move(o));
 }
