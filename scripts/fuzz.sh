@@ -17,6 +17,8 @@ cmake --build --preset fuzz -j "$jobs" --target fuzz_all
 
 export QT_QPA_PLATFORM=offscreen TAVLEN_ASSET_DIR=$PWD/assets
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The settings target writes its files at every input: keep them in memory.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 status=0
 summary=()
 for target in $targets; do
