@@ -4,7 +4,7 @@
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
-#include "moment/moment_list_json.h"
+#include "moment/moment_list_codec.h"
 #include "platform/clock.h"
 #include "settings/settings_manager.h"
 

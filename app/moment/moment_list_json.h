@@ -1,48 +1,13 @@
 #pragma once
-// The stored moment list's text, both ways, without the store: the compact
-// JSON text of an array of records (CountdownMoment::toJson).
-//
-// Decoding takes JSON of at most kMomentListMaxDepth nested arrays and
-// objects (far beyond the two levels the program writes) with an array at
-// the top; anything else is unreadable as a whole. Each element is read on
-// its own: a record that fails (wrong types, bad dates, a recurrence out of
-// range), an id that is empty, repeated, or holds anything but letters,
-// digits and "-" (ids name files and keys; the built-in "default_newyear" is
-// the one exception) is skipped with its reason, and the others load.
-#include "moment/countdown_moment.h"
+// Reading the stored moment list's text: JSON of at most kMomentListMaxDepth
+// nested arrays and objects (far beyond the two levels the program writes),
+// and an array at the top. Anything else gives nothing and the reason.
+#include "settings/json_file_store.h"
 
 #include <QString>
-#include <QStringList>
+#include <optional>
 #include <string>
-#include <vector>
 
 inline constexpr int kMomentListMaxDepth = 64;
 
-struct DecodedMomentList {
-    bool readable = false;
-    QString unreadableReason;            // when not readable
-    std::vector<CountdownMoment> moments;  // the good records, in stored order
-    QStringList skipped;                 // one line per skipped record
-};
-
-DecodedMomentList decodeMomentList(const std::string &text);
-
-inline OrderedJson toMomentJson(const CountdownMoment &m) { return m.toJson(); }
-template <typename Pointer>
-OrderedJson toMomentJson(const Pointer &m)
-{
-    return m->toJson();
-}
-
-// The compact text of the records (or pointers to them), in order.
-template <typename Range>
-std::string encodeMomentList(const Range &moments)
-{
-    OrderedJson list = OrderedJson::array();
-    for (const auto &m : moments)
-        list.push_back(toMomentJson(m));
-    return list.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-}
-
-// Whether an id may be stored.
-bool isWellFormedMomentId(const QString &id);
+std::optional<OrderedJson> parseMomentListText(const std::string &text, QString *why = nullptr);
