@@ -111,6 +111,21 @@ TEST_F(DateTimePickerTest, AMonthChangeClampsTheDayAndRunsItsWheel)
     EXPECT_EQ(p->picker()->activeDate(), at(2023, 2, 28, 10, 0));
 }
 
+TEST_F(DateTimePickerTest, ATapSeveralRowsAwayEndsOnTheTappedRow)
+{
+    // The month wheel passes February on its way to April; the day wheel is
+    // driven meanwhile, and the rows passed then are not lost.
+    auto *p = make("yMMMd", at(2023, 1, 31, 10, 0));
+    column(p, 1)->handleItemTap(3);
+    settleAll();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().date().month(), 4);
+    EXPECT_EQ(p->picker()->activeDate().date().month(), 4);
+    EXPECT_EQ(column(p, 1)->currentItem(), 3);
+    EXPECT_EQ(column(p, 2)->currentItem(), p->picker()->activeDate().date().day() - 1);
+    EXPECT_FALSE(p->picker()->isDriving());
+}
+
 TEST_F(DateTimePickerTest, WeekdayAndTheCentreRow)
 {
     auto *p = make("EEE HH:mm", at(2026, 12, 16, 14, 5));
