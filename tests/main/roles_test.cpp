@@ -57,6 +57,7 @@ protected:
             if (done)
                 done();
         };
+        s.initScreenSize = [] { return false; };  // the stat start-up (stubbed above) knew the screen
         s.refreshRemoteAdConfig = rec("adConfig");
         s.reportPolicyState = [this](const QString &c) { calls.push_back("policy(" + c.toStdString() + ")"); };
         s.statAction = [this](const QString &a) { calls.push_back("action(" + a.toStdString() + ")"); };
