@@ -12,6 +12,7 @@
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 FlipClockPageServices::FlipClockPageServices() { reset(); }
@@ -27,7 +28,13 @@ void FlipClockPageServices::reset()
     setMomentReachedCallback = [](MomentReached handler) {
         CountdownMomentManager::instance().onMomentReached = std::move(handler);
     };
-    initMomentEngine = [] { CountdownMomentManager::instance().init(); };
+    initMomentEngine = [] {
+        QFuture<void> load = CountdownMomentManager::instance().init();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            load.onFailed(app, [](const SettingsWriteError &error) {
+                logInfo(QStringLiteral("Moments: the list could not be saved: ") + error.message());
+            });
+    };
     subscribeMomentEngine = [](TimeStream *stream) { CountdownMomentManager::instance().subscribeToTimeStream(stream); };
     disposeMomentEngine = [](TimeStream *stream) {
         // A replaced page's disposal may come after the new page subscribed.
