@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "platform/timers.h"
 #include "stat/stat_manager.h"
+#include "utils/limited_json.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kDefaultTransferTimeoutMs = 30000;
 constexpr qint64 kMaxReplyBytes = 1 << 20;  // no reply of ours comes near it
-constexpr int kMaxNesting = 64;
 
 struct Config {
     QString baseUrl;
@@ -52,24 +52,10 @@ bool isHeaderValue(const QString &value)
     return true;
 }
 
-// The parse of a reply: refused when nested deeper than kMaxNesting.
+// The parse of a reply: refused when not JSON or nested past the limit.
 std::optional<nlohmann::ordered_json> parseBounded(const QByteArray &utf8)
 {
-    bool tooDeep = false;
-    nlohmann::ordered_json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t,
-                                                                 nlohmann::ordered_json &) {
-        if (depth > kMaxNesting)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    try {
-        auto value = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), limit, true, false);
-        if (tooDeep || value.is_discarded())
-            return std::nullopt;
-        return value;
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    }
+    return parseLimitedJson(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 bool isHttpStatusError(QNetworkReply::NetworkError e)

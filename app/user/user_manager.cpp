@@ -4,6 +4,7 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "user/server_user_backend.h"
+#include "utils/limited_json.h"
 #include "utils/utils.h"
 
 #include <QCoreApplication>
@@ -103,13 +104,10 @@ void UserManager::init()
         return fail(error);
     // Invalid UTF-8 becomes replacement characters, which no key or type check misses.
     const QByteArray text = QString::fromUtf8(*plain).toUtf8();
-    OrderedJson map;
-    try {
-        map = OrderedJson::parse(text.constBegin(), text.constEnd());
-    } catch (const nlohmann::json::exception &) {
+    const std::optional<OrderedJson> map = parseLimitedJson(std::string_view(text.constData(), size_t(text.size())));
+    if (!map)
         return fail(QStringLiteral("the deciphered record is not JSON"));
-    }
-    const auto record = UserInfo::fromMap(map, &error);
+    const auto record = UserInfo::fromMap(*map, &error);
     if (!record)
         return fail(error);
     _userInfo = *record;
