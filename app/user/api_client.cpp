@@ -52,12 +52,6 @@ bool isHeaderValue(const QString &value)
     return true;
 }
 
-// The parse of a reply: refused when not JSON or nested past the limit.
-std::optional<nlohmann::ordered_json> parseBounded(const QByteArray &utf8)
-{
-    return parseLimitedJson(std::string_view(utf8.constData(), size_t(utf8.size())));
-}
-
 bool isHttpStatusError(QNetworkReply::NetworkError e)
 {
     // Content (4xx), server (5xx) and "bad request" errors come with a status:
@@ -320,7 +314,8 @@ std::optional<nlohmann::ordered_json> readApiReply(const QByteArray &body, const
 {
     if (body.size() > kMaxReplyBytes)
         return std::nullopt;
-    auto parsed = parseBounded(decodeReplyText(body, contentType).toUtf8());
+    const QByteArray text = decodeReplyText(body, contentType).toUtf8();
+    auto parsed = parseLimitedJson(std::string_view(text.constData(), std::size_t(text.size())));
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     const auto code = parsed->find("errcode");

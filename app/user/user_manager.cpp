@@ -104,9 +104,11 @@ void UserManager::init()
         return fail(error);
     // Invalid UTF-8 becomes replacement characters, which no key or type check misses.
     const QByteArray text = QString::fromUtf8(*plain).toUtf8();
-    const std::optional<OrderedJson> map = parseLimitedJson(std::string_view(text.constData(), size_t(text.size())));
+    JsonParseError parseError;
+    const auto map = parseLimitedJson(std::string_view(text.constData(), std::size_t(text.size())), &parseError);
     if (!map)
-        return fail(QStringLiteral("the deciphered record is not JSON"));
+        return fail(parseError.tooDeep ? QStringLiteral("the deciphered record is nested too deep")
+                                       : QStringLiteral("the deciphered record is not JSON"));
     const auto record = UserInfo::fromMap(*map, &error);
     if (!record)
         return fail(error);
