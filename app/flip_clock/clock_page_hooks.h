@@ -47,5 +47,5 @@ struct ClockPageHooks {
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the custom time picker
+    void reset();  // every hook empty, but the page's own: countdown, pause, custom time picker
 };

@@ -69,18 +69,9 @@ void FlipClockPageServices::reset()
         if (ClockPagePresenter *presenter = ClockPagePresenter::of(page))
             presenter->startCarousel();
     };
-    finishCountdown = [](FlipClockPage *page) {
-        // The focus flow and the compact view finish their own ends.
-        if (SettingsManager::_focusActive || SettingsManager::_desktopCompactActive)
-            return;
-        // The main window: the chime, time mode stored, a new page. Until the
-        // completion dialog exists (it releases the tick and resumes white
-        // noise when it closes), that happens here.
-        PlayerManager::playHourlyChime(PlayerManager::chimePath());
-        SettingsManager::setFlipClockMode(int(FlipClockMode::time));
+    showCountdownCompleted = [](FlipClockPage *) {
         TickSilence::release(TickSilence::countdownEnd);
         PlayerManager::resumeWhiteNoise();
-        instance().replacePage(page);
     };
     replacePage = [](FlipClockPage *page) {
         QPointer<FlipClockPage> guard(page);
