@@ -213,6 +213,10 @@ QFuture<bool> _submitCountdownPicker(QWidget *context, _CountdownPickerWidgetSta
         result->addResult(value);
         result->finish();
     };
+    // A target's length runs from the display time now, not from the last
+    // redraw: the dialog may have sat open for minutes.
+    if (picker->widget().type == CountdownType::target)
+        picker->prepareBuild();
     // 1
     if (picker->hasInvalidTargetTime()) {
         _showCountdownPickerValidationError(context, S::current().targetTimeMustBeFuture());
