@@ -116,6 +116,7 @@ CountdownDesktopDialog::CountdownDesktopDialog(CountdownSubmit onSubmit, QWidget
     _pickerWidget = new CountdownPickerView(m_copy, padded);
     pad->addWidget(_pickerWidget);
     scroll->setWidget(padded);
+    padded->setAutoFillBackground(false);  // the frame's surface shows through
     column->addWidget(scroll, 1);
 
     auto *footer = new Footer(body);

@@ -547,6 +547,15 @@ CountdownPickerView::CountdownPickerView(CountdownPickerWidget &copy, QWidget *p
 
 CountdownPickerView::~CountdownPickerView() = default;
 
+void CountdownPickerView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Four equal segments across the width.
+    const int each = std::max(0, (width() - 2) / 4);
+    for (int i = 0; i < m_types->count(); ++i)
+        m_types->segment(i)->setMinimumWidth(each);
+}
+
 void CountdownPickerView::refresh()
 {
     if (m_refreshing)

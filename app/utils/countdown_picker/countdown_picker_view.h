@@ -41,6 +41,9 @@ public:
     // Brings the view up to the state (the state asks for it after each change).
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void buildSection();
     void rebuildTimePicker();
