@@ -47,6 +47,7 @@ void RoleServices::reset()
     reportUninstall = [](std::function<void()> done) { done(); };
     // Until the account client can ask the server, only the form is checked.
     checkToken = [](const QString &token, std::function<void(bool)> done) { done(isWellFormedToken(token)); };
+    checkHandedOverToken = nullptr;  // the account client's check goes here
     pluginStartupSetup = [](int) {};
     initPluginSettings = [](int) {};
     syncCompactAppearance = [](int, QString *) { return true; };
