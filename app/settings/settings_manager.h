@@ -376,6 +376,7 @@ private:
     static void loadTimes();
     static void resetTransientFlipClockModeOnStartup();
     static void migrateToken();
+    static void repairBadKeys();
     static void initChannel();
     static void writeExecutablePath();
 };
