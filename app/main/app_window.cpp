@@ -1,6 +1,10 @@
 #include "main/app_window.h"
 
+#include "main/logger.h"
+
+#include <QApplication>
 #include <QResizeEvent>
+#include <cstdio>
 
 namespace {
 AppWindow *&slot()
@@ -14,6 +18,8 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
     setWindowTitle(QStringLiteral("Tavlen"));
+    if (qApp)
+        qApp->installEventFilter(this);  // until the first frame
 }
 
 AppWindow *AppWindow::instance()
@@ -48,4 +54,27 @@ void AppWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_page)
         m_page->setGeometry(rect());
+}
+
+bool AppWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first paint of any widget of this window; the frame reaches the
+    // screen once this round of painting is flushed.
+    if (event->type() == QEvent::Paint && !m_firstFramePending && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        m_firstFramePending = true;
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_firstFrameShown = true;
+                logInfo(QStringLiteral("First frame"));
+                if (qEnvironmentVariableIsSet("TAVLEN_FIRST_FRAME_MARK")) {
+                    std::fputs("first frame\n", stdout);
+                    std::fflush(stdout);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,10 +13,18 @@ public:
     void setPage(QWidget *page);  // takes ownership; the old page is deleted
     QWidget *page() const { return m_page; }
 
+    // Whether the window has put its first frame on the screen. That moment
+    // is logged ("First frame"), and with TAVLEN_FIRST_FRAME_MARK set in the
+    // environment "first frame" is written to stdout for the start-up benchmark.
+    bool firstFrameShown() const { return m_firstFrameShown; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit AppWindow(QWidget *parent = nullptr);
     QPointer<QWidget> m_page;
+    bool m_firstFramePending = false;
+    bool m_firstFrameShown = false;
 };
