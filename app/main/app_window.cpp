@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QResizeEvent>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 AppWindow *&slot()
@@ -12,7 +14,31 @@ AppWindow *&slot()
     static AppWindow *w = nullptr;
     return w;
 }
+
+std::vector<std::function<void()>> &firstFrameTasks()
+{
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
+}
+
+void runFirstFrameTasks()
+{
+    const auto tasks = std::exchange(firstFrameTasks(), {});
+    for (const auto &task : tasks)
+        task();
+}
 }  // namespace
+
+void AppWindow::afterFirstFrame(std::function<void()> task)
+{
+    if (slot() && slot()->m_firstFrameShown) {
+        QMetaObject::invokeMethod(slot(), std::move(task), Qt::QueuedConnection);
+        return;
+    }
+    firstFrameTasks().push_back(std::move(task));
+}
+
+void AppWindow::resetFirstFrameTasks() { firstFrameTasks().clear(); }
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
@@ -73,6 +99,7 @@ bool AppWindow::eventFilter(QObject *watched, QEvent *event)
                     std::fputs("first frame\n", stdout);
                     std::fflush(stdout);
                 }
+                runFirstFrameTasks();
             },
             Qt::QueuedConnection);
     }

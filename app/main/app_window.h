@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 // The process's one top-level window. Its content is a single page widget;
 // replacing a page means replacing that widget.
@@ -17,6 +18,11 @@ public:
     // is logged ("First frame"), and with TAVLEN_FIRST_FRAME_MARK set in the
     // environment "first frame" is written to stdout for the start-up benchmark.
     bool firstFrameShown() const { return m_firstFrameShown; }
+    // Runs task once the window's first frame is on the screen (on the next
+    // turn of the loop when it is already there): work that the first frame
+    // need not wait for. Makes no window.
+    static void afterFirstFrame(std::function<void()> task);
+    static void resetFirstFrameTasks();  // tests
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

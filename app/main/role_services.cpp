@@ -1,6 +1,7 @@
 #include "main/role_services.h"
 
 #include "flip_clock/flip_clock_page.h"
+#include "main/app_window.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "settings/settings_manager.h"
@@ -29,8 +30,13 @@ void RoleServices::reset()
     initSettings = [](RunMode mode) {
         SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         TokenProtection::install();               // the user token is stored protected
-        // The store starts the audio engine at the end of its start-up.
-        SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        // The store asks for the audio engine at the end of its start-up. Its
+        // players take long to make: they are made once the window's first
+        // frame is up (well before the first tick), or by the first sound
+        // that comes earlier.
+        SettingsServices::instance().startAudioEngine = [] {
+            AppWindow::afterFirstFrame([] { PlayerManager::initialize(); });
+        };
         SettingsManager::init(mode);
     };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };

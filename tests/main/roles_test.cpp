@@ -15,6 +15,7 @@
 #include "settings/settings_manager.h"
 #include "main/startup_hooks.h"
 #include "platform/folders.h"
+#include "utils/player_manager.h"
 #include "utils/toast.h"
 #include "utils/utils.h"
 #include "generated/intl/s.h"
@@ -87,6 +88,7 @@ protected:
     void TearDown() override
     {
         resetInstallerReport();
+        AppWindow::resetFirstFrameTasks();
         RoleServices::instance().reset();
         StartupHooks::instance().reset();
         SingleInstance::reset();
@@ -529,6 +531,32 @@ TEST_F(RolesTest, InstallerRunEndsAtItsBoundWhileTheSettingsLockIsHeld)
     EXPECT_EQ(exits, std::vector<int>{0});
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "exit") << "the bound ended the run while the start-up still waited";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUp)
+{
+    RoleServices::instance().reset();  // the product's settings start-up
+    RoleServices::instance().initSettings(RunMode::settings);
+    PlayerManager::autoPlayWhiteNoise();  // as the clock page does while it builds (no white noise chosen)
+    EXPECT_FALSE(PlayerManager::isInitialized()) << "the first frame does not wait for the players";
+
+    AppWindow *w = AppWindow::instance();
+    w->resize(400, 300);
+    w->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
+    EXPECT_TRUE(TestSupport::waitFor([] { return PlayerManager::isInitialized(); }));
+}
+
+TEST_F(RolesTest, ASoundBeforeTheFirstFrameMakesThePlayersItself)
+{
+    RoleServices::instance().reset();
+    RoleServices::instance().initSettings(RunMode::settings);
+    PlayerManager::playBim(QStringLiteral("sounds/bim/tick.mp3"));
+    EXPECT_TRUE(PlayerManager::isInitialized());
 }
 
 }  // namespace
