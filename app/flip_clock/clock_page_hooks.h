@@ -30,7 +30,8 @@ struct ClockPageHooks {
     std::function<void(QWidget *page)> switchToCompact;
 
     // The custom start-time picker: done gets the picked time, or nullopt
-    // when the picker was dismissed.
+    // when the picker was dismissed. Filled from the start with the page's own
+    // dialog (custom_time_picker_dialog.h).
     std::function<void(QWidget *page, const QDateTime &initial,
                        std::function<void(std::optional<QDateTime> picked)> done)>
         pickCustomTime;
@@ -51,6 +52,7 @@ struct ClockPageHooks {
     // desktop widget exists, which keeps its button disabled.
     std::function<platform::StartResult(int index)> startDesktopWidget;
 
+    ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty
+    void reset();  // every hook empty, but the custom time picker
 };

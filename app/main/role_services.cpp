@@ -4,6 +4,7 @@
 #include "main/app_window.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
+#include "moment/countdown_moment_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
@@ -37,6 +38,8 @@ void RoleServices::reset()
         SettingsServices::instance().startAudioEngine = [] {
             AppWindow::afterFirstFrame([] { PlayerManager::initialize(); });
         };
+        // A jump of the display time lets moments come again.
+        SettingsServices::instance().clearPlayingKeys = [] { CountdownMomentManager::instance().clearPlayingKeys(); };
         SettingsManager::init(mode);
     };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
