@@ -194,5 +194,5 @@ TEST_F(GrabsTest, TimePickerInADialog)
     o.title = "Focus length";
     o.height = 320;
     showCommonDialog(window.get(), new TimePickerWidget(value, {}, true), o);
-    save("time_picker.png");
+    save("time_picker.png", topCard(), Under::barrier);
 }
