@@ -100,19 +100,19 @@ TEST_F(HostTest, SecondMainInstanceHandsOverAndExits)
     EXPECT_EQ(log("").count("Startup with settings mode"), 1);  // the log is still the first one's
 }
 
-TEST_F(HostTest, RedirectReachesTheRunningInstanceAndIsRefused)
+TEST_F(HostTest, RedirectReachesTheRunningInstanceChecked)
 {
     start({});
     ASSERT_TRUE(logHas("", {"Window show"}));
-    // Well formed, so only the missing account check refuses it.
     const QString token = QStringLiteral("HandedOverToken-1234567890");
     QProcess second;
     second.setProcessEnvironment(m_process.processEnvironment());
     second.start(QStringLiteral(TAVLEN_EXECUTABLE), {"--redirect", "tavlen://user/login?token=" + token});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    // The running instance got it over the socket and refused it, without logging it.
-    EXPECT_TRUE(logHas("", {"Sign-in redirect from another instance refused"})) << log("").toStdString();
+    // The running instance got it over the socket and asked the account
+    // server (none answers here), without logging the token or storing it.
+    EXPECT_TRUE(logHas("", {"Sign-in redirect received", "Sign-in redirect rejected"})) << log("").toStdString();
     EXPECT_FALSE(log("").contains(token));
     QFile user(m_home.filePath("data/cn.kenmora.tavlen/tavlen_user.json"));
     if (user.open(QIODevice::ReadOnly))
@@ -123,7 +123,7 @@ TEST_F(HostTest, RedirectStartsTheMainRole)
 {
     const QString token = QStringLiteral("FreshStartToken-1234567890");
     start({"--redirect", "tavlen://user/login?token=" + token});
-    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Sign-in redirect accepted", "Window show"}))
+    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Sign-in redirect received", "Window show"}))
         << log("").toStdString();
     EXPECT_FALSE(log("").contains(token));
 }
