@@ -1,4 +1,5 @@
 #include "common/test_support.h"
+#include "fakes/fake_api_server.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "main/app_entry.h"
@@ -14,6 +15,7 @@
 #include "main/single_instance.h"
 #include "main/window_drag_area.h"
 #include "settings/settings_manager.h"
+#include "user/api_client.h"
 #include "main/startup_hooks.h"
 #include "platform/folders.h"
 #include "utils/player_manager.h"
@@ -21,6 +23,7 @@
 #include "utils/utils.h"
 #include "generated/intl/s.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -585,6 +588,45 @@ TEST_F(RolesTest, ASoundBeforeTheFirstFrameMakesThePlayersItself)
     RoleServices::instance().initSettings(RunMode::settings);
     PlayerManager::playBim(QStringLiteral("sounds/bim/tick.mp3"));
     EXPECT_TRUE(PlayerManager::isInitialized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RolesTest, AHandedOverTokenSignsInOnlyWhenTheAccountServerConfirmsIt)
+{
+    // The product's checks and token store; the account server on loopback.
+    using Reply = FakeApiServer::Reply;
+    ASSERT_TRUE(initLogger());
+    FakeApiServer server;
+    ApiConfig::setBaseUrl(server.baseUrl());
+    RoleServices::instance().reset();
+    RoleServices::instance().makeSettingsApp = []() -> QWidget * { return new QWidget; };
+    SettingsManager::init(RunMode::settings);
+    ASSERT_TRUE(SingleInstance::guard({}, handleHandedOverArguments));
+
+    const std::string user = R"({"id":77,"nick_name":"bmljaw==","head_url":"h","email":"e@x","phone":"p",)"
+                             R"("weixin_id":"w","qq":"q","has_password":true,"nickname_manual":1})";
+    const std::pair<Reply, QString> cases[] = {{Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), QString()},
+                                               {Reply::json(R"({"errcode":0,"user_info":)" + user + "}"),
+                                                QStringLiteral("ConfirmedToken-0123456789")}};
+    for (const auto &[reply, stored] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        server.script("GET", "/v1/tavlen/user/info", {reply});
+        server.clearRequests();
+        ASSERT_TRUE(SingleInstance::sendToRunningInstance(
+            {"--redirect", "tavlen://user/login?token=ConfirmedToken-0123456789"}));
+        const char *outcome = stored.isEmpty() ? "Sign-in redirect rejected" : "Sign-in redirect accepted";
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            timers->advance(1000);  // any retry delay the client asks for
+            return log().contains(outcome);
+        }));
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests().at(0).header("Authorization"), "ConfirmedToken-0123456789");
+        EXPECT_EQ(SettingsManager::_userToken, stored);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
