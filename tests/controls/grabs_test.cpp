@@ -203,13 +203,13 @@ TEST_F(GrabsTest, HourlyChimePicker)
 {
     showSelectHourDialog(window.get(), SettingsManager::defaultHourlyChimeList(), {}, VoiceGender::female,
                          VoiceLanguage::mandarin);
-    save("hour_picker.png");
+    save("hour_picker.png", topCard(), Under::barrier);
 }
 
 TEST_F(GrabsTest, ColourPickers)
 {
     showColorPicker(window.get(), 8, {}, 0xFF3F51B5, 220);
-    save("color_picker.png");
+    save("color_picker.png", topCard(), Under::barrier);
     showCustomColorPicker(window.get(), {}, 0xFF2374D9);
-    save("custom_color_picker.png");
+    save("custom_color_picker.png", topCard(), Under::barrier);
 }
