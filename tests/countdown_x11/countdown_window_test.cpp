@@ -3,77 +3,35 @@
 // countdown mode, and at the target the chime plays and a page in time mode
 // follows. Time moves only by hand. TAVLEN_GRAB_DIR keeps pictures of the
 // picker on each type.
-#include "audio/tick_silence.h"
-#include "common/test_support.h"
 #include "design/app_segmented_control.h"
-#include "design/overlay_host.h"
-#include "fakes/fake_audio.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_platform.h"
-#include "fakes/fake_timers.h"
-#include "flip_clock/clock_page_hooks.h"
+#include "flip_clock/countdown_page_fixture.h"
 #include "flip_clock/flip_clock_page.h"
-#include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "generated/intl/s.h"
 #include "main/app_window.h"
-#include "settings/settings_manager.h"
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
 #include "utils/countdown_picker/countdown_picker_view.h"
-#include "utils/player_manager.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QLocale>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-class CountdownWindowTest : public TestSupport::IsolatedTest {
+class CountdownWindowTest : public CountdownPageTest {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            TestSupport::addReset([] {
-                PlayerManager::reset();
-                TickSilence::reset();
-                FlipClockPageServices::instance().reset();
-                ClockPageHooks::instance().reset();
-            });
-            return true;
-        }();
-        (void)registered;
-        IsolatedTest::SetUp();
-        FakeRegistry::install();
-        FakeProcesses::install();
-        clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)));
-        timers = FakeTimers::install();
-        backend = std::make_shared<FakeAudioBackend>();
-        PlayerManager::setBackend(backend);
-        PlayerManager::setConsoleSink([](const QString &) {});
-        S::load(QLocale(QLocale::English));
-        OverlayLayer::setReducedMotion(true);
-        SettingsManager::init(RunMode::settings);
-        FlipClockPageServices::instance().delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
+        CountdownPageTest::SetUp();
+        clock->set(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)));
     }
     void TearDown() override
     {
         AppWindow::destroyInstance();
         settle();
-        OverlayLayer::setReducedMotion(false);
-        IsolatedTest::TearDown();
-        clock.reset();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        CountdownPageTest::TearDown();
     }
     FlipClockPage *page() const { return qobject_cast<FlipClockPage *>(AppWindow::instance()->page()); }
-    void run(qint64 ms)
+    void runSettled(qint64 ms)
     {
         for (qint64 done = 0; done < ms; done += 50) {
             timers->advanceWithClock(*clock, std::min<qint64>(50, ms - done));
@@ -88,10 +46,6 @@ protected:
         QDir().mkpath(dir);
         w->grab().save(dir + QLatin1Char('/') + name);
     }
-
-    std::unique_ptr<FakeClock> clock;
-    std::shared_ptr<FakeTimers> timers;
-    std::shared_ptr<FakeAudioBackend> backend;
 };
 
 TEST_F(CountdownWindowTest, TheCountdownButtonStartsAFiveSecondCountdownThatEndsInTimeMode)
@@ -128,19 +82,19 @@ TEST_F(CountdownWindowTest, TheCountdownButtonStartsAFiveSecondCountdownThatEnds
     EXPECT_EQ(*SettingsManager::_countdownTargetTime, SettingsManager::getCurrentDisplayTime().addSecs(5));
 
     FlipClockPage *before = page();
-    run(150);
+    runSettled(150);
     ASSERT_NE(page(), before) << "a new page 100 ms later";
     EXPECT_EQ(page()->state()->_mode, FlipClockMode::countdown);
     grab(window, QStringLiteral("countdown-running.png"));
 
-    run(5000);
+    runSettled(5000);
     ASSERT_TRUE(TestSupport::waitFor([&] {
-        run(50);  // the store's write ends on its own thread, the replacement on the timers
+        runSettled(50);  // the store's write ends on its own thread, the replacement on the timers
         return page()->state()->_mode == FlipClockMode::time;
     }));
-    EXPECT_EQ(backend->matching("hourlyChime.play").size(), 1) << "one chime at the end";
-    run(3000);
-    EXPECT_EQ(backend->matching("hourlyChime.play").size(), 1);
+    EXPECT_EQ(chimes(), 1) << "one chime at the end";
+    runSettled(3000);
+    EXPECT_EQ(chimes(), 1);
 }
 
 }  // namespace

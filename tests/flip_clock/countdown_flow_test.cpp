@@ -1,70 +1,30 @@
 // The clock page's countdown and count-up on the real settings store: the
 // picker's hand-over, a failed write in it, pause and resume, the end in the
 // main window, the timer button, and the day badge.
-#include "audio/tick_silence.h"
-#include "common/test_support.h"
-#include "design/overlay_host.h"
-#include "fakes/fake_audio.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_platform.h"
-#include "fakes/fake_timers.h"
-#include "flip_clock/clock_page_hooks.h"
+#include "countdown_page_fixture.h"
 #include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
-#include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "generated/intl/s.h"
-#include "settings/json_file_store.h"
-#include "settings/settings_manager.h"
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
-#include "utils/player_manager.h"
-
-#include <QLocale>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 const QDate kDay(2026, 12, 17);
 QDateTime at(int h, int m, int s, int ms = 0) { return QDateTime(kDay, QTime(h, m, s, ms)); }
 
-class CountdownFlowTest : public TestSupport::IsolatedTest {
+class CountdownFlowTest : public CountdownPageTest {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            TestSupport::addReset([] {
-                PlayerManager::reset();
-                TickSilence::reset();
-                FlipClockPageServices::instance().reset();
-                ClockPageHooks::instance().reset();
-            });
-            return true;
-        }();
-        (void)registered;
-        IsolatedTest::SetUp();
-        FakeRegistry::install();
-        FakeProcesses::install();
-        clock = std::make_unique<FakeClock>(at(10, 0, 0, 400));
-        timers = FakeTimers::install();
-        backend = std::make_shared<FakeAudioBackend>();
-        PlayerManager::setBackend(backend);
-        PlayerManager::setConsoleSink([](const QString &) {});
-        S::load(QLocale(QLocale::English));
-        OverlayLayer::setReducedMotion(true);
-        SettingsManager::init(RunMode::settings);
+        CountdownPageTest::SetUp();
         FlipClockPageServices &services = FlipClockPageServices::instance();
-        services.delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
         services.replacePage = [this](FlipClockPage *) { ++replaced; };
         services.showCountdownCompleted = [this](FlipClockPage *) { ++completedDialogs; };
     }
     void TearDown() override
     {
         page.reset();
-        JsonFileStore::setWriteFault({});
-        OverlayLayer::setReducedMotion(false);
-        IsolatedTest::TearDown();
-        clock.reset();
+        CountdownPageTest::TearDown();
     }
 
     _FlipClockPageState *open(QSize size = QSize(1920, 1080))
@@ -75,7 +35,6 @@ protected:
         page->state()->build();
         return page->state();
     }
-    void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
     template <typename F> static void finish(const F &future)
     {
         ASSERT_TRUE(TestSupport::waitFor([&] { return future.isFinished(); }));
@@ -96,11 +55,7 @@ protected:
         SettingsManager::reset();
         SettingsManager::init(RunMode::settings);
     }
-    int chimes() const { return int(backend->matching("hourlyChime.play").size()); }
 
-    std::unique_ptr<FakeClock> clock;
-    std::shared_ptr<FakeTimers> timers;
-    std::shared_ptr<FakeAudioBackend> backend;
     std::unique_ptr<FlipClockPage> page;
     int replaced = 0;
     int completedDialogs = 0;
