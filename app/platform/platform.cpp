@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/linux/linux_autostart.h"
 #include "platform/linux/linux_battery.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_platform.h"
@@ -17,6 +18,7 @@ struct Instances {
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Battery> battery;
     std::shared_ptr<DataProtection> dataProtection;
+    std::shared_ptr<Autostart> autostart;
 };
 Instances &instances()
 {
@@ -70,12 +72,18 @@ DataProtection &dataProtection()
     return current(instances().dataProtection, [] { return std::make_shared<LinuxDataProtection>(); });
 }
 
+Autostart &autostart()
+{
+    return current(instances().autostart, [] { return std::make_shared<LinuxAutostart>(); });
+}
+
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
 void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
 void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
 void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
+void setAutostart(std::shared_ptr<Autostart> a) { install(instances().autostart, std::move(a)); }
 
 void reset()
 {
@@ -86,6 +94,7 @@ void reset()
     instances().screens.reset();
     instances().battery.reset();
     instances().dataProtection.reset();
+    instances().autostart.reset();
 }
 
 }  // namespace platform

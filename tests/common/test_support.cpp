@@ -11,6 +11,7 @@
 #include "platform/keep_awake.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "plugin/plugin_settings_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "utils/player_manager.h"
@@ -61,6 +62,7 @@ void resetAll()
         r();
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
+    PluginSettingsManager::resetForTests();
     CountdownMomentManager::resetForTests();
     TickSilence::reset();
     KeepAwake::reset();
