@@ -9,6 +9,7 @@
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
 #include "settings/settings_manager.h"
+#include "user/user_manager.h"
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
@@ -50,10 +51,12 @@ void FlipClockPageServices::reset()
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
     showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
-    isLogin = [] { return false; };
+    isLogin = [] { return UserManager::isLogin(); };
     focusCloudSync = [](bool) {};
-    listenUserStatus = [](QObject *, std::function<void()>) {};
-    unlistenUserStatus = [](QObject *) {};
+    listenUserStatus = [](QObject *context, std::function<void()> listener) {
+        UserManager::listenUserStatus(context, std::move(listener));
+    };
+    unlistenUserStatus = [](QObject *context) { UserManager::unlistenUserStatus(context); };
     delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
     listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
         QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,

@@ -19,6 +19,7 @@ struct Instances {
     std::shared_ptr<Battery> battery;
     std::shared_ptr<DataProtection> dataProtection;
     std::shared_ptr<Autostart> autostart;
+    std::shared_ptr<HardwareQueries> hardwareQueries;
 };
 Instances &instances()
 {
@@ -77,6 +78,13 @@ Autostart &autostart()
     return current(instances().autostart, [] { return std::make_shared<LinuxAutostart>(); });
 }
 
+std::shared_ptr<HardwareQueries> hardwareQueries()
+{
+    current(instances().hardwareQueries, [] { return std::make_shared<LinuxHardwareQueries>(); });
+    std::lock_guard guard(instances().lock);
+    return instances().hardwareQueries;
+}
+
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
 void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
 void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
@@ -84,6 +92,8 @@ void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
 void setAutostart(std::shared_ptr<Autostart> a) { install(instances().autostart, std::move(a)); }
+
+void setHardwareQueries(std::shared_ptr<HardwareQueries> q) { install(instances().hardwareQueries, std::move(q)); }
 
 void reset()
 {
@@ -95,6 +105,7 @@ void reset()
     instances().battery.reset();
     instances().dataProtection.reset();
     instances().autostart.reset();
+    instances().hardwareQueries.reset();
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ std::optional<qint64> truncated(double value)
     return qint64(std::trunc(std::clamp(value, lo, hi)));
 }
 
+constexpr double kMaxCoordinate = 1e7;
+constexpr double kMaxScale = 10000;
+
 QFuture<void> completed()
 {
     QPromise<void> promise;
@@ -120,11 +123,13 @@ void PluginSettingsManager::init(int index)
     topmost = _readBool(v("topmost"), topmost);
     startup = _readBool(v("startup"), startup);
     keepTaskbar = _readBool(v("keepTaskbar"), keepTaskbar);
-    dx = _readDouble(v("dx"), dx);
-    dy = _readDouble(v("dy"), dy);
-    width = _readDouble(v("width"), width);
-    height = _readDouble(v("height"), height);
-    scale = _readDouble(v("scale"), scale);
+    // Places and sizes far beyond any desktop are clamped, so later sums and
+    // conversions to int cannot overflow.
+    dx = std::clamp(_readDouble(v("dx"), dx), -kMaxCoordinate, kMaxCoordinate);
+    dy = std::clamp(_readDouble(v("dy"), dy), -kMaxCoordinate, kMaxCoordinate);
+    width = std::clamp(_readDouble(v("width"), width), 0.0, kMaxCoordinate);
+    height = std::clamp(_readDouble(v("height"), height), 0.0, kMaxCoordinate);
+    scale = std::clamp(_readDouble(v("scale"), scale), -kMaxScale, kMaxScale);
 }
 
 QFuture<void> PluginSettingsManager::_setItem(const std::string &key, const OrderedJson &value)
