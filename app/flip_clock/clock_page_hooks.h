@@ -2,6 +2,8 @@
 // What the clock page's controls call in other areas. An area fills its hook
 // when its screen lands; a control whose hook is empty is shown but disabled.
 // Tests replace the hooks with recorders.
+#include "platform/platform.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -45,7 +47,12 @@ struct ClockPageHooks {
     // The install prompt of the system-screensaver button.
     std::function<void(QWidget *button)> openScreensaverInstallPrompt;
 
+    // Starts the desktop widget process of that widget index and answers how
+    // the start went (Utils::createPlugin by default); empty keeps the
+    // button disabled.
+    std::function<platform::StartResult(int index)> startDesktopWidget;
+
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the custom time picker
+    void reset();  // every hook empty, but the custom time picker and the widget start
 };
