@@ -159,9 +159,6 @@ void PluginContextMenu::setTopmost(bool on)
     P::setTopmost(on);
     const platform::WindowHandle handle = handleOf(m_window);
     Utils::setWindowTopmost(handle, on);
-    // Re-showing the window for its new band must not bring its taskbar button back.
-    if (handle && !P::keepTaskbar)
-        platform::windowShell().setToolWindow(handleOf(m_window), true);
 }
 
 void PluginContextMenu::paintEvent(QPaintEvent *)

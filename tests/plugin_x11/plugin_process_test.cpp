@@ -185,15 +185,16 @@ TEST_F(PluginProcess, StartedFromTheClockPageItTakesItsPlaceAndItsStates)
     const Window window = windowsOfProcess().front();
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     EXPECT_EQ(geometryOf(window), QRect(screenWidth - 400, 32, 400, 160));
-    const QStringList states = statesOf(window);
-    EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_TASKBAR")) << states.join(' ').toStdString();
-    EXPECT_TRUE(states.contains("_NET_WM_STATE_ABOVE")) << states.join(' ').toStdString();
+    // The skip-taskbar state goes on once the window is mapped.
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] { return statesOf(window).contains("_NET_WM_STATE_SKIP_TASKBAR"); }, kEventMs))
+        << statesOf(window).join(' ').toStdString();
+    EXPECT_TRUE(statesOf(window).contains("_NET_WM_STATE_ABOVE")) << statesOf(window).join(' ').toStdString();
 
     // The tracker stores the place it took.
-    ASSERT_TRUE(TestSupport::waitFor([&] { return store().value("dx", 0.0) == screenWidth - 400.0; }, kEventMs));
-    EXPECT_EQ(store().value("dy", 0.0), 32.0);
-    EXPECT_EQ(store().value("width", 0.0), 400.0);
-    EXPECT_EQ(store().value("topmost", false), true);
+    const OrderedJson expected = {{"topmost", true}, {"dx", screenWidth - 400.0}, {"dy", 32.0}, {"width", 400.0},
+                                  {"height", 160.0}};
+    EXPECT_TRUE(TestSupport::waitFor([&] { return store() == expected; }, kEventMs)) << store().dump();
 }
 
 TEST_F(PluginProcess, ADragIsStoredAndARightClickOpensTheMenu)
@@ -216,8 +217,9 @@ TEST_F(PluginProcess, ADragIsStoredAndARightClickOpensTheMenu)
     button(1, false);
     ASSERT_TRUE(TestSupport::waitFor([&] { return geometryOf(window).topLeft() == QPoint(350, 450); }, kEventMs))
         << geometryOf(window).x() << "," << geometryOf(window).y();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return store().value("dx", 0.0) == 350.0; }, kEventMs));
-    EXPECT_EQ(store().value("dy", 0.0), 450.0);
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] { return store().value("dx", 0.0) == 350.0 && store().value("dy", 0.0) == 450.0; }, kEventMs))
+        << store().dump();
 
     // A right click opens the menu at the pointer: a second window, 180 wide.
     pointerTo(QPoint(500, 500));

@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -258,17 +261,17 @@ namespace {
 // an unmapped window the property itself (the window manager reads it when the
 // window is mapped; Qt keeps states it does not own), on a mapped one the
 // window manager's client message.
-bool setX11SkipTaskbar(QWidget *w, bool skip)
+bool setX11SkipTaskbar(QWidget *w, bool skip, bool mapped)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display *display = x11 ? x11->display() : nullptr;
     if (!display)
         return false;
-    const ::Window window = ::Window(w->winId());
+    const ::Window window = ::Window(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom wanted[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
                            XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    if (w->isVisible()) {
+    if (mapped) {
         for (Atom a : wanted) {
             XEvent e{};
             e.xclient.type = ClientMessage;
@@ -304,6 +307,27 @@ bool setX11SkipTaskbar(QWidget *w, bool skip)
     XFlush(display);
     return true;
 }
+// Qt rewrites _NET_WM_STATE when it maps a window with states of its own
+// (topmost): each time the window is shown, the skip state goes on again
+// once the window is mapped (the next turn of the loop).
+class SkipTaskbarKeeper : public QObject {
+public:
+    explicit SkipTaskbarKeeper(QWidget *w) : QObject(w), m_widget(w) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_widget->isVisible())
+                    setX11SkipTaskbar(m_widget, m_widget->property("tavlenSkipTaskbar").toBool(), true);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
 }  // namespace
 
 bool LinuxWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
@@ -311,8 +335,17 @@ bool LinuxWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
     QWidget *w = ownWindow(window);
     if (!w)
         return false;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return setX11SkipTaskbar(w, toolWindow);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // Qt rewrites _NET_WM_STATE when it maps a window with states of its
+        // own (topmost): the state is applied again each time the window is mapped.
+        w->setProperty("tavlenSkipTaskbar", toolWindow);
+        if (!w->property("tavlenSkipTaskbarWatched").toBool()) {
+            w->setProperty("tavlenSkipTaskbarWatched", true);
+            w->installEventFilter(new SkipTaskbarKeeper(w));
+        }
+        QWindow *handle = w->windowHandle();
+        return setX11SkipTaskbar(w, toolWindow, handle && handle->isVisible());
+    }
     if (w->windowFlags().testFlag(Qt::Tool) == toolWindow)
         return true;
     const bool visible = w->isVisible();
