@@ -21,6 +21,7 @@ struct UpdateInfo {
     QString version;
     QString changeLog;
     int urlType = 0;
+    QString currentVersion;  // this program's, set when the first check starts
 };
 
 struct FlipClockPageServices {

@@ -5,6 +5,7 @@
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "main/role_services.h"
+#include "settings/show_pages.h"
 #include "main/single_instance.h"
 #include "platform/timers.h"
 
@@ -91,6 +92,7 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     services().refreshRemoteAdConfig();
     services().reportPolicyState(QStringLiteral("cold_start"));
     handleSignInRedirect(arguments);
+    installPageOpeners();
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;
     return entry;
