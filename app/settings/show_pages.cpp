@@ -135,16 +135,8 @@ QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged
     // The window's height: the page is a dialog of the main window.
     const double windowHeight = context ? context->window()->height() : 0;
     const QSizeF size = constrainedDialogSize(context, windowHeight * 0.86, 480, inset);
-    CommonDialogOptions o;
-    o.width = size.width();
-    o.height = size.height();
-    o.showActions = false;
-    o.actionHeight = 0;
-    o.contentPadding = QMarginsF(0, 0, 0, 0);
-    o.insetPadding = inset;
-    o.barrierDismissible = true;
     QWidget *page = contents().userInfoPage(std::move(onChanged));
-    return closedFuture(context, showCommonDialog(context, page, std::move(o)));
+    return closedFuture(context, showFramedDialog(context, page, size, true, inset));
 }
 
 QFuture<void> showFocusStatsPage(QWidget *context, const QList<DeviceOrientation> &)

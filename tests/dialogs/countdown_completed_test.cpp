@@ -52,18 +52,7 @@ protected:
     }
 
     // Moves the clock and the timers on together.
-    void run(qint64 ms)
-    {
-        const qint64 end = timers->now() + ms;
-        for (;;) {
-            const auto due = timers->nextDue();
-            const qint64 step = (due && *due <= end ? std::max(*due, timers->now()) : end) - timers->now();
-            clock->advanceMs(step);
-            timers->advance(step);
-            if (timers->now() >= end && !(timers->nextDue() && *timers->nextDue() <= end))
-                break;
-        }
-    }
+    void run(qint64 ms) { runClockAndTimers(*clock, *timers, ms); }
 
     FlipClockPage *mainPage() const
     {
