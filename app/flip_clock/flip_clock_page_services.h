@@ -41,6 +41,7 @@ struct FlipClockPageServices {
     std::function<void(bool on)> keepAwake;
 
     // --- update service: checks once per process, every caller gets the same answer
+    // (nullopt: the check failed, which is never "up to date").
     std::function<void(std::function<void(std::optional<UpdateInfo> info)> done)> checkUpdate;
     std::function<void(FlipClockPage *page, const UpdateInfo &info)> showUpdateDialog;
 

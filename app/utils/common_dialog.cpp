@@ -331,8 +331,14 @@ void CommonDialog::pressOk()
     QPointer<CommonDialog> self(this);
     QFuture<void> done = m_options.onOkPressed(m_content);
     if (done.isFinished() && done.isCanceled()) {
-        // An empty future: there is nothing to wait for.
+        // An empty future has nothing to wait for; one that has already
+        // failed (a quick write error) keeps the dialog open.
         m_okPending = false;
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            return;
+        }
         finish();
         return;
     }

@@ -5,6 +5,7 @@
 #include "utils/common_dialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -307,6 +308,42 @@ TEST_F(CommonDialogTest, OkWaitsForItsCallbackAndAFailureKeepsTheDialogOpen)
     settle();
     EXPECT_TRUE(future.isFinished());
     EXPECT_EQ(host()->layers().size(), 0);
+}
+
+// OK looks at the callback's future at once: one that has already ended is
+// judged by how it ended (a write that failed quickly keeps the dialog open).
+TEST_F(CommonDialogTest, OkJudgesAFutureThatHasAlreadyEndedByItsResult)
+{
+    struct Case {
+        const char *name;
+        std::function<QFuture<void>()> make;
+        bool closes;
+    } cases[] = {
+        {"empty", [] { return QFuture<void>(); }, true},
+        {"done", [] { return QtFuture::makeReadyFuture(); }, true},
+        {"failed", [] {
+             QPromise<void> p;
+             p.start();
+             p.setException(std::make_exception_ptr(std::runtime_error("disk full")));
+             p.finish();
+             return p.future();
+         }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonDialogOptions o;
+        o.onOkPressed = [&](QWidget *) { return c.make(); };
+        QFuture<QVariant> future = showCommonDialog(window.get(), new QLabel("x"), o);
+        QPointer<CommonDialog> d = topDialog(host());
+        d->pressOk();
+        EXPECT_FALSE(d->okPending());
+        settle();
+        EXPECT_EQ(future.isFinished(), c.closes);
+        EXPECT_EQ(bool(d), !c.closes);
+        if (d)
+            d->finish();
+        settle();
+    }
 }
 
 TEST_F(CommonDialogTest, DurationClosesLikeTheCloseButtonUnlessClosedFirst)
