@@ -2,6 +2,8 @@
 
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
+#include "main/logger.h"
+#include "moment/countdown_moment_manager.h"
 #include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
@@ -10,6 +12,7 @@
 #include "utils/player_manager.h"
 #include "welcome_widget/welcome_widget.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 FlipClockPageServices::FlipClockPageServices() { reset(); }
@@ -22,11 +25,28 @@ FlipClockPageServices &FlipClockPageServices::instance()
 
 void FlipClockPageServices::reset()
 {
-    setMomentReachedCallback = [](MomentReached) {};
-    initMomentEngine = [] {};
-    subscribeMomentEngine = [](TimeStream *) {};
-    disposeMomentEngine = [](TimeStream *) {};
-    playMoment = [](FlipClockPage *, const QString &, qint64) {};
+    setMomentReachedCallback = [](MomentReached handler) {
+        CountdownMomentManager::instance().onMomentReached = std::move(handler);
+    };
+    initMomentEngine = [] {
+        QFuture<void> load = CountdownMomentManager::instance().init();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            load.onFailed(app, [](const SettingsWriteError &error) {
+                logInfo(QStringLiteral("Moments: the list could not be saved: ") + error.message());
+            });
+    };
+    subscribeMomentEngine = [](TimeStream *stream) { CountdownMomentManager::instance().subscribeToTimeStream(stream); };
+    disposeMomentEngine = [](TimeStream *stream) {
+        // A replaced page's disposal may come after the new page subscribed.
+        CountdownMomentManager &engine = CountdownMomentManager::instance();
+        if (engine.isListening() && !engine.isListeningTo(stream))
+            return;
+        engine.dispose();
+    };
+    playMoment = [](FlipClockPage *, const CountdownMomentRef &moment, qint64 triggerMillis) {
+        logInfo(QStringLiteral("Moment reached: %1 (%2) at %3").arg(moment->id, moment->resolveTitle()).arg(triggerMillis));
+        CountdownMomentManager::instance().markAsCompleted(moment->id, triggerMillis);
+    };
     keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};

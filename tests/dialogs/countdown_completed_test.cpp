@@ -52,7 +52,7 @@ protected:
     }
 
     // Moves the clock and the timers on together.
-    void run(qint64 ms) { runClockAndTimers(*clock, *timers, ms); }
+    void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
 
     FlipClockPage *mainPage() const
     {

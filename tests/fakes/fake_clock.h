@@ -19,8 +19,3 @@ public:
 private:
     qint64 m_micros = 0;
 };
-
-class FakeTimers;
-// Moves the clock and the timers on together by ms: the clock stands at each
-// timer's due time when it fires.
-void runClockAndTimers(FakeClock &clock, FakeTimers &timers, qint64 ms);
