@@ -10,6 +10,7 @@
 #include "main/process_roles.h"
 #include "main/role_services.h"
 #include "main/settings_app.h"
+#include "utils/limited_json.h"
 #include "main/single_instance.h"
 #include "main/window_drag_area.h"
 #include "main/startup_hooks.h"
@@ -319,6 +320,34 @@ TEST_F(RolesTest, FirstInstanceReceivesArgumentListsAndComesToTheFront)
     ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 2; }));
     EXPECT_EQ(received[1], args);
     EXPECT_EQ(calls, (Calls{"front", "front"}));
+}
+
+TEST_F(RolesTest, HandOverMessageNestedPastTheLimitIsDroppedWithALogLine)
+{
+    ASSERT_TRUE(initLogger());
+    std::vector<QStringList> received;
+    ASSERT_TRUE(SingleInstance::guard({}, [&](const QStringList &a) { received.push_back(a); }));
+    auto nested = [](int levels) {
+        return QByteArray("[\"a\",") + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "]";
+    };
+    EXPECT_EQ(SingleInstance::decodeMessage(nested(kJsonMaxNesting)).value(),
+              (QStringList{"a", QString(kJsonMaxNesting - 1, '[') + QString(kJsonMaxNesting - 1, ']')}));
+    // The deepest message that fits the size limit.
+    for (const QByteArray &deep : {nested(kJsonMaxNesting + 1), nested(SingleInstance::kMaxMessageBytes / 2 - 4)}) {
+        QString reason;
+        EXPECT_FALSE(SingleInstance::decodeMessage(deep, &reason).has_value());
+        EXPECT_TRUE(reason.startsWith("nested deeper than 64")) << reason.toStdString();
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::socketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(deep);
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"after"}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList{"after"});
+    EXPECT_EQ(log().count("Hand-over message dropped: nested deeper than 64 levels"), 2);
 }
 
 TEST_F(RolesTest, SecondInstanceHandsOverItsArgumentsAndExits)
