@@ -9,6 +9,7 @@
 #include "settings/carousel_revision.h"
 #include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
+#include "user/user_manager.h"
 #include "utils/player_manager.h"
 #include "welcome_widget/welcome_widget.h"
 
@@ -53,10 +54,12 @@ void FlipClockPageServices::reset()
     showWelcomeDialog = [](FlipClockPage *page, std::function<void()> onContinue) {
         ::showWelcomeDialog(page, std::move(onContinue));
     };
-    isLogin = [] { return false; };
+    isLogin = [] { return UserManager::isLogin(); };
     focusCloudSync = [](bool) {};
-    listenUserStatus = [](QObject *, std::function<void()>) {};
-    unlistenUserStatus = [](QObject *) {};
+    listenUserStatus = [](QObject *context, std::function<void()> listener) {
+        UserManager::listenUserStatus(context, std::move(listener));
+    };
+    unlistenUserStatus = [](QObject *context) { UserManager::unlistenUserStatus(context); };
     delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
     listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
         QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,

@@ -88,9 +88,10 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     services().initSettings(RunMode::settings);
     services().initWeixin();
     services().initUpdate();
-    services().initStat(true);
-    services().refreshRemoteAdConfig();
-    services().reportPolicyState(QStringLiteral("cold_start"));
+    services().initStat(true, [] {
+        services().refreshRemoteAdConfig();
+        services().reportPolicyState(QStringLiteral("cold_start"));
+    });
     handleSignInRedirect(arguments);
     installPageOpeners();
     startRoot(services().makeSettingsApp());
@@ -108,7 +109,7 @@ AppEntry handleScreenSaverAppEntry(AppEntry entry)
     services().setScreenIndex(args.screenIndex);
     services().setScreenSaverAudioEnabled(args.audioEnabled);
     services().initUpdate();
-    services().initStat(true);
+    services().initStat(true, {});
     entry.runMode = RunMode::screenSaver;
     startRoot(services().makeScreenSaverApp(entry.type == AppEntryType::screenSaverPreview));
     Timers::singleShot(1000, [] { services().statAction(QStringLiteral("screenSaver")); });
@@ -130,7 +131,7 @@ AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &arguments)
         qDebug().noquote() << "sync compact timer appearance failed: " + error;
     if (services().pluginStartupFlag())
         services().pluginStartupSetEnabled(true, index, arguments);
-    services().initStat(true);
+    services().initStat(true, {});
     startRoot(services().makePluginApp(index));
     Timers::singleShot(1000, [] { services().statAction(QStringLiteral("widget")); });
     return entry;

@@ -17,6 +17,7 @@ struct Instances {
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Battery> battery;
     std::shared_ptr<DataProtection> dataProtection;
+    std::shared_ptr<HardwareQueries> hardwareQueries;
 };
 Instances &instances()
 {
@@ -70,12 +71,21 @@ DataProtection &dataProtection()
     return current(instances().dataProtection, [] { return std::make_shared<LinuxDataProtection>(); });
 }
 
+std::shared_ptr<HardwareQueries> hardwareQueries()
+{
+    current(instances().hardwareQueries, [] { return std::make_shared<LinuxHardwareQueries>(); });
+    std::lock_guard guard(instances().lock);
+    return instances().hardwareQueries;
+}
+
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
 void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
 void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
 void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
+
+void setHardwareQueries(std::shared_ptr<HardwareQueries> q) { install(instances().hardwareQueries, std::move(q)); }
 
 void reset()
 {
@@ -86,6 +96,7 @@ void reset()
     instances().screens.reset();
     instances().battery.reset();
     instances().dataProtection.reset();
+    instances().hardwareQueries.reset();
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "settings/force_portrait_wrapper.h"
 
+#include "stat/stat_manager.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -58,11 +60,13 @@ ForcePortraitWrapper::~ForcePortraitWrapper()
 
 void ForcePortraitWrapper::lock()
 {
-    // Once, when the wrapper joins its window (the television and touch
-    // layouts, which would skip the lock, do not occur on the desktop).
+    // Once, when the wrapper joins its window. The television and touch
+    // layouts keep their orientation.
     if (m_initialized)
         return;
     m_initialized = true;
+    if (StatManager::isTv() || StatManager::usesTouchMobileLayout())
+        return;
     m_locked = true;
     Shared &s = shared();
     if (s.activeCount == 0)

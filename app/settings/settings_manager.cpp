@@ -561,14 +561,16 @@ OrderedJson SettingsManager::getItem(const QString &key)
     return _prefs->value(k(key));
 }
 
-std::optional<QString> SettingsManager::getUserItem()
+std::optional<OrderedJson> SettingsManager::getUserItem()
 {
     if (!_userPrefs)
         return std::nullopt;
+    // A damaged value is handed on as it is: the caller must see that the
+    // key is there, or the main file's old copy would be moved over it.
     const OrderedJson v = _userPrefs->value("userInfo");
-    if (!v.is_string())
+    if (v.is_null())
         return std::nullopt;
-    return QString::fromStdString(v.get<std::string>());
+    return v;
 }
 
 bool SettingsManager::hasCurrentPrivacyConsent()

@@ -13,6 +13,7 @@
 #include "settings/json_file_store.h"
 #include "settings/page_contents.h"
 #include "settings/settings_manager.h"
+#include "stat/stat_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/player_manager.h"
 
@@ -40,6 +41,7 @@ protected:
                 FlipClockPageServices::instance().reset();
                 RoleServices::instance().reset();
                 ForcePortraitWrapper::reset();
+                StatManager::overrideLayoutForTests(std::nullopt);
                 JsonFileStore::setWriteFault({});
             });
             return true;

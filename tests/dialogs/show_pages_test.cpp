@@ -8,6 +8,7 @@
 #include "flip_clock/clock_controls_layer.h"
 #include "settings/about_widget.h"
 #include "settings/show_pages.h"
+#include "stat/stat_manager.h"
 #include "utils/language_picker.h"
 #include "welcome_widget/welcome_widget.h"
 
@@ -332,6 +333,22 @@ TEST_F(ShowPagesTest, NestedPortraitLocksRestoreWhatTheFirstOneRemembered)
         ASSERT_EQ(requests.size(), 4);
         EXPECT_EQ(requests.last(), c.restored);
     }
+}
+
+TEST_F(ShowPagesTest, TelevisionAndTouchLayoutsKeepTheirOrientation)
+{
+    QList<Orientations> requests;
+    ForcePortraitWrapper::setOrientationRequest([&](const Orientations &o) { requests << o; });
+    for (const StatManager::Layout layout : {StatManager::Layout{true, false, true}, StatManager::Layout{false, true, false}}) {
+        StatManager::overrideLayoutForTests(layout);
+        {
+            ForcePortraitWrapper wrapper(new StubScreen);
+            EXPECT_FALSE(wrapper.locked());
+            EXPECT_EQ(ForcePortraitWrapper::activeCount(), 0);
+        }
+        EXPECT_TRUE(requests.isEmpty());
+    }
+    StatManager::overrideLayoutForTests(std::nullopt);
 }
 
 }  // namespace

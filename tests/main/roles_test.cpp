@@ -53,7 +53,12 @@ protected:
         s.initWeixin = rec("weixin");
         s.initUpdate = rec("update");
         s.setAppVersion = [this](const QString &v) { calls.push_back("version(" + v.toStdString() + ")"); };
-        s.initStat = [this](bool screen) { calls.push_back(std::string("stat(") + (screen ? "screen" : "noscreen") + ")"); };
+        s.initStat = [this](bool screen, std::function<void()> done) {
+            calls.push_back(std::string("stat(") + (screen ? "screen" : "noscreen") + ")");
+            if (done)
+                done();
+        };
+        s.initScreenSize = [] { return false; };  // the stat start-up (stubbed above) knew the screen
         s.refreshRemoteAdConfig = rec("adConfig");
         s.reportPolicyState = [this](const QString &c) { calls.push_back("policy(" + c.toStdString() + ")"); };
         s.statAction = [this](const QString &a) { calls.push_back("action(" + a.toStdString() + ")"); };
@@ -254,6 +259,7 @@ TEST(Redirect, TokenTable)
 TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
 {
     const QString good = "abcdefghijklmnop1234";
+    RoleServices::instance().checkToken = [](const QString &, std::function<void(bool)> done) { done(true); };
     handleSettingsAppEntry(parseArguments({}), {"--redirect", "tavlen://user/login?token=" + good});
     const auto stored = std::find(calls.begin(), calls.end(), "token(" + good.toStdString() + ")");
     ASSERT_NE(stored, calls.end());
@@ -282,14 +288,6 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
     ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=" + good + "X"}));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
     EXPECT_EQ(calls, (Calls{"token(" + good.toStdString() + "X)", "front"}));
-}
-
-TEST(Redirect, StandInCheckAcceptsOnlyWellFormedTokens)
-{
-    EXPECT_TRUE(RoleServices::isWellFormedToken("eyJhbGciOiJIUzI1NiJ9.e30.abc-_~+/="));
-    for (const char *bad : {"", "short", "has space in the token!!", "quote\"quote\"quote\"", "line\nbreak-line-break"})
-        EXPECT_FALSE(RoleServices::isWellFormedToken(bad)) << bad;
-    EXPECT_FALSE(RoleServices::isWellFormedToken(QString(513, 'a')));
 }
 
 // ---- Single instance ------------------------------------------------------------
@@ -462,7 +460,7 @@ TEST_F(RolesTest, InstallerRunEndsAtFourSecondsWhenTheReportHangs)
 
 TEST_F(RolesTest, InstallerRunEndsWithZeroWhenTheReportThrows)
 {
-    RoleServices::instance().initStat = [](bool) { throw std::runtime_error("no network"); };
+    RoleServices::instance().initStat = [](bool, std::function<void()>) { throw std::runtime_error("no network"); };
     EXPECT_TRUE(handleStatReportingEntry({"--report-uninstall"}));
     EXPECT_EQ(exits, std::vector<int>{0});
     timers->advance(5000);

@@ -235,7 +235,7 @@ TEST_F(SettingsTest, UserFileWritesAndTokenProtection)
     EXPECT_EQ(await(SM::setUserToken("t1")), "");
     EXPECT_EQ(await(SM::setUserItem("{\"id\":5}")), "");
     EXPECT_EQ(readJson(userPath()).dump(), R"({"userToken":"sealed:t1","userInfo":"{\"id\":5}"})");
-    EXPECT_EQ(SM::getUserItem(), "{\"id\":5}");
+    EXPECT_EQ(SM::getUserItem(), OrderedJson("{\"id\":5}"));
     EXPECT_EQ(QFile::permissions(userPath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     restart();
