@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "platform/timers.h"
 #include "stat/stat_manager.h"
+#include "utils/limited_json.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kDefaultTransferTimeoutMs = 30000;
 constexpr qint64 kMaxReplyBytes = 1 << 20;  // no reply of ours comes near it
-constexpr int kMaxNesting = 64;
 
 struct Config {
     QString baseUrl;
@@ -50,26 +50,6 @@ bool isHeaderValue(const QString &value)
         if (c.unicode() < 0x21 || c.unicode() > 0x7e)
             return false;
     return true;
-}
-
-// The parse of a reply: refused when nested deeper than kMaxNesting.
-std::optional<nlohmann::ordered_json> parseBounded(const QByteArray &utf8)
-{
-    bool tooDeep = false;
-    nlohmann::ordered_json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t,
-                                                                 nlohmann::ordered_json &) {
-        if (depth > kMaxNesting)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    try {
-        auto value = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), limit, true, false);
-        if (tooDeep || value.is_discarded())
-            return std::nullopt;
-        return value;
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    }
 }
 
 bool isHttpStatusError(QNetworkReply::NetworkError e)
@@ -334,7 +314,8 @@ std::optional<nlohmann::ordered_json> readApiReply(const QByteArray &body, const
 {
     if (body.size() > kMaxReplyBytes)
         return std::nullopt;
-    auto parsed = parseBounded(decodeReplyText(body, contentType).toUtf8());
+    const QByteArray text = decodeReplyText(body, contentType).toUtf8();
+    auto parsed = parseLimitedJson(std::string_view(text.constData(), std::size_t(text.size())));
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     const auto code = parsed->find("errcode");

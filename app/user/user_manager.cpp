@@ -4,6 +4,7 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "user/server_user_backend.h"
+#include "utils/limited_json.h"
 #include "utils/utils.h"
 
 #include <QCoreApplication>
@@ -103,13 +104,12 @@ void UserManager::init()
         return fail(error);
     // Invalid UTF-8 becomes replacement characters, which no key or type check misses.
     const QByteArray text = QString::fromUtf8(*plain).toUtf8();
-    OrderedJson map;
-    try {
-        map = OrderedJson::parse(text.constBegin(), text.constEnd());
-    } catch (const nlohmann::json::exception &) {
-        return fail(QStringLiteral("the deciphered record is not JSON"));
-    }
-    const auto record = UserInfo::fromMap(map, &error);
+    JsonParseError parseError;
+    const auto map = parseLimitedJson(std::string_view(text.constData(), std::size_t(text.size())), &parseError);
+    if (!map)
+        return fail(parseError.tooDeep ? QStringLiteral("the deciphered record is nested too deep")
+                                       : QStringLiteral("the deciphered record is not JSON"));
+    const auto record = UserInfo::fromMap(*map, &error);
     if (!record)
         return fail(error);
     _userInfo = *record;

@@ -390,6 +390,14 @@ QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSize
     return showCommonDialog(context, frame, std::move(o));
 }
 
+QFuture<void> okDone()
+{
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+}
+
 bool closeCommonDialog(QWidget *content, const QVariant &value)
 {
     OverlayLayer *layer = OverlayLayer::enclosing(content);

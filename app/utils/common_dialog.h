@@ -113,6 +113,9 @@ QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSize
                                    bool barrierDismissible = false,
                                    std::optional<QMarginsF> insetPadding = std::nullopt);
 
+// What an OK callback returns when it has nothing to wait for.
+QFuture<void> okDone();
+
 // Lets a content control close its dialog with a value (the future carries it).
 // Returns false when the content is in no open dialog.
 bool closeCommonDialog(QWidget *content, const QVariant &value = {});

@@ -9,6 +9,8 @@
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"
 #include "utils/time_picker.h"
+#include "utils/color_picker.h"
+#include "utils/hour_picker.h"
 #include "utils/toast.h"
 
 #include <QBoxLayout>
@@ -163,4 +165,19 @@ TEST_F(GrabsTest, TimePickerInADialog)
     o.height = 320;
     showCommonDialog(window.get(), new TimePickerWidget(value, {}, true), o);
     save("time_picker.png");
+}
+
+TEST_F(GrabsTest, HourlyChimePicker)
+{
+    showSelectHourDialog(window.get(), SettingsManager::defaultHourlyChimeList(), {}, VoiceGender::female,
+                         VoiceLanguage::mandarin);
+    save("hour_picker.png");
+}
+
+TEST_F(GrabsTest, ColourPickers)
+{
+    showColorPicker(window.get(), 8, {}, 0xFF3F51B5, 220);
+    save("color_picker.png");
+    showCustomColorPicker(window.get(), {}, 0xFF2374D9);
+    save("custom_color_picker.png");
 }
