@@ -88,11 +88,12 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     services().initSettings(RunMode::settings);
     services().initWeixin();
     services().initUpdate();
-    services().initStat(true, [] {
+    services().initStat(true, [arguments] {
         services().refreshRemoteAdConfig();
         services().reportPolicyState(QStringLiteral("cold_start"));
+        // The token's check is a request that carries the identity.
+        handleSignInRedirect(arguments);
     });
-    handleSignInRedirect(arguments);
     installPageOpeners();
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;

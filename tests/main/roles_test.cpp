@@ -265,6 +265,8 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
     ASSERT_NE(stored, calls.end());
     EXPECT_LT(stored - calls.begin(),
               std::find(calls.begin(), calls.end(), "root(SettingsApp)") - calls.begin());  // written before the root starts
+    EXPECT_GT(stored - calls.begin(),
+              std::find(calls.begin(), calls.end(), "stat(screen)") - calls.begin());  // its check carries the identity
     EXPECT_TRUE(log().contains("Sign-in redirect accepted"));
     EXPECT_FALSE(log().contains(good));
 

@@ -128,6 +128,14 @@ TEST_F(ApiTest, RefusedConnectionIsATransportError)
 
 // ---- Wire form ---------------------------------------------------------------
 
+TEST_F(ApiTest, AnOversizedReplyIsNotRead)
+{
+    server->script("GET", "/v1/tavlen/user/info", {Reply::json("{\"errmsg\":\"" + std::string(3 << 20, 'x') + "\"}")});
+    const ApiOutcome o = send(getInfo(), RetryPolicy::standard());
+    EXPECT_EQ(o.kind, Kind::transportError);
+    EXPECT_TRUE(o.body.isEmpty());
+}
+
 TEST_F(ApiTest, QueryValuesArriveWhole)
 {
     ApiRequest r = getInfo();

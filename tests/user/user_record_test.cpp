@@ -64,7 +64,8 @@ TEST(UserRecordForm, FromMapIsWholeOrNothing)
         bool ok;
     };
     for (const Case &c : {Case{"{}", true}, Case{R"({"id":7,"other":[1]})", true}, Case{R"({"id":"7"})", false},
-                          Case{R"({"id":7.5})", false}, Case{R"({"hasPassword":"true"})", false},
+                          Case{R"({"id":7.5})", false}, Case{R"({"id":18446744073709551615})", false},
+                          Case{R"({"hasPassword":"true"})", false},
                           Case{R"({"nicknameManual":1})", false}, Case{R"({"email":null})", false}, Case{"[]", false}})
         EXPECT_EQ(UserInfo::fromMap(Json::parse(c.json)).has_value(), c.ok) << c.json;
 }
