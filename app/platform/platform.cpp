@@ -1,14 +1,38 @@
 #include "platform/platform.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_battery.h"
+#include "platform/windows/windows_data_protection.h"
+#include "platform/windows/windows_platform.h"
+#else
 #include "platform/linux/linux_battery.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_platform.h"
+#endif
 
 #include <mutex>
 
 namespace platform {
 
 namespace {
+#ifdef Q_OS_WIN
+using NativeRegistry = win::WinRegistry;
+using NativeProcesses = win::WinProcesses;
+using NativeWindowShell = win::WinWindowShell;
+using NativeScreens = win::WinScreens;
+using NativeBattery = win::WinBattery;
+using NativeDataProtection = win::WinDataProtection;
+#else
+using NativeRegistry = LinuxRegistry;
+using NativeProcesses = LinuxProcesses;
+using NativeWindowShell = LinuxWindowShell;
+using NativeScreens = LinuxScreens;
+using NativeBattery = LinuxBattery;
+using NativeDataProtection = LinuxDataProtection;
+#endif
+
 struct Instances {
     std::mutex lock;
     std::shared_ptr<Registry> registry;
@@ -46,29 +70,29 @@ void install(std::shared_ptr<T> &slot, std::shared_ptr<T> instance)
 
 Registry &registry()
 {
-    return current(instances().registry, [] { return std::make_shared<LinuxRegistry>(); });
+    return current(instances().registry, [] { return std::make_shared<NativeRegistry>(); });
 }
 Processes &processes()
 {
-    return current(instances().processes, [] { return std::make_shared<LinuxProcesses>(); });
+    return current(instances().processes, [] { return std::make_shared<NativeProcesses>(); });
 }
 WindowShell &windowShell()
 {
-    return current(instances().windowShell, [] { return std::make_shared<LinuxWindowShell>(); });
+    return current(instances().windowShell, [] { return std::make_shared<NativeWindowShell>(); });
 }
 Screens &screens()
 {
-    return current(instances().screens, [] { return std::make_shared<LinuxScreens>(); });
+    return current(instances().screens, [] { return std::make_shared<NativeScreens>(); });
 }
 
 Battery &battery()
 {
-    return current(instances().battery, [] { return std::make_shared<LinuxBattery>(); });
+    return current(instances().battery, [] { return std::make_shared<NativeBattery>(); });
 }
 
 DataProtection &dataProtection()
 {
-    return current(instances().dataProtection, [] { return std::make_shared<LinuxDataProtection>(); });
+    return current(instances().dataProtection, [] { return std::make_shared<NativeDataProtection>(); });
 }
 
 std::shared_ptr<HardwareQueries> hardwareQueries()

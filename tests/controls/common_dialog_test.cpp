@@ -5,7 +5,6 @@
 #include "utils/common_dialog.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -310,38 +309,47 @@ TEST_F(CommonDialogTest, OkWaitsForItsCallbackAndAFailureKeepsTheDialogOpen)
     EXPECT_EQ(host()->layers().size(), 0);
 }
 
-// OK looks at the callback's future at once: one that has already ended is
-// judged by how it ended (a write that failed quickly keeps the dialog open).
-TEST_F(CommonDialogTest, OkJudgesAFutureThatHasAlreadyEndedByItsResult)
+TEST_F(CommonDialogTest, AnOkThatFailsAtOnceOrIsCancelledLaterKeepsTheDialogOpen)
 {
-    struct Case {
-        const char *name;
-        std::function<QFuture<void>()> make;
-        bool closes;
-    } cases[] = {
-        {"empty", [] { return QFuture<void>(); }, true},
-        {"done", [] { return QtFuture::makeReadyFuture(); }, true},
-        {"failed", [] {
-             QPromise<void> p;
-             p.start();
-             p.setException(std::make_exception_ptr(std::runtime_error("disk full")));
-             p.finish();
-             return p.future();
-         }, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    // What the OK callback answers: failed before it returned, cancelled
+    // later, or nothing to wait for (an empty future).
+    enum class Answer { failsAtOnce, cancelledLater, empty };
+    const std::pair<Answer, bool> cases[] = {
+        {Answer::failsAtOnce, false}, {Answer::cancelledLater, false}, {Answer::empty, true}};
+    for (const auto &[answer, closes] : cases) {
+        SCOPED_TRACE(int(answer));
+        auto promise = std::make_shared<QPromise<void>>();
+        int okCalls = 0;
         CommonDialogOptions o;
-        o.onOkPressed = [&](QWidget *) { return c.make(); };
+        o.onOkPressed = [&, answer = answer](QWidget *) {
+            ++okCalls;
+            if (answer == Answer::empty)
+                return QFuture<void>();
+            promise->start();
+            if (answer == Answer::failsAtOnce) {
+                promise->setException(std::make_exception_ptr(std::runtime_error("write failed")));
+                promise->finish();
+            }
+            return promise->future();
+        };
         QFuture<QVariant> future = showCommonDialog(window.get(), new QLabel("x"), o);
-        QPointer<CommonDialog> d = topDialog(host());
-        d->pressOk();
-        EXPECT_FALSE(d->okPending());
+        auto *d = topDialog(host());
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        if (answer == Answer::cancelledLater) {
+            settle();
+            promise->future().cancel();
+            promise->finish();
+        }
         settle();
-        EXPECT_EQ(future.isFinished(), c.closes);
-        EXPECT_EQ(bool(d), !c.closes);
-        if (d)
-            d->finish();
+        EXPECT_EQ(future.isFinished(), closes);
+        if (closes)
+            continue;
+        EXPECT_EQ(host()->top(), d);
+        EXPECT_FALSE(d->okPending()) << "OK works again";
+        promise = std::make_shared<QPromise<void>>();
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        EXPECT_EQ(okCalls, 2);
+        d->pressCancel();
         settle();
     }
 }
