@@ -82,7 +82,7 @@ void showBasicSetingsPage(QWidget *context, std::function<void()> onClosed)
     o.barrierDismissible = false;
     o.onOkPressed = [](QWidget *content) {
         const auto &save = contents().saveBasicSettings;
-        return save ? save(content) : QtFuture::makeReadyFuture();
+        return save ? save(content) : okDone();
     };
     const QFuture<QVariant> dialog = showCommonDialog(context, contents().basicSettings(), std::move(o));
     whenDialogClosed(context, dialog, [onClosed] {
@@ -107,7 +107,7 @@ QFuture<void> showSkinSetingsPage(QWidget *context, std::function<void()> onClos
         const auto &read = contents().skinSaveModel;
         const std::optional<SkinSaveModel> model = read ? read(content) : std::nullopt;
         if (!model)
-            return QtFuture::makeReadyFuture();
+            return okDone();
         return saveSkinSettings(*model);
     };
     const QFuture<QVariant> dialog = showCommonDialog(context, contents().skinSettings(), std::move(o));
