@@ -3,6 +3,7 @@
 #include "flip_clock/custom_time_picker_dialog.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "utils/utils.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ ClockPageHooks::ClockPageHooks()
     : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
       toggleCountdownPaused(
           [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
-      pickCustomTime(showCustomTimePicker)
+      pickCustomTime(showCustomTimePicker),
+      startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }
 

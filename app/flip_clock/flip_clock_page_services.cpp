@@ -1,6 +1,5 @@
 #include "flip_clock/flip_clock_page_services.h"
 
-#include "audio/tick_silence.h"
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/logger.h"
@@ -8,9 +7,11 @@
 #include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
+#include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
+#include "welcome_widget/welcome_widget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -50,7 +51,9 @@ void FlipClockPageServices::reset()
     keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
-    showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
+    showWelcomeDialog = [](FlipClockPage *page, std::function<void()> onContinue) {
+        ::showWelcomeDialog(page, std::move(onContinue));
+    };
     isLogin = [] { return UserManager::isLogin(); };
     focusCloudSync = [](bool) {};
     listenUserStatus = [](QObject *context, std::function<void()> listener) {
@@ -69,10 +72,9 @@ void FlipClockPageServices::reset()
         if (ClockPagePresenter *presenter = ClockPagePresenter::of(page))
             presenter->startCarousel();
     };
-    showCountdownCompleted = [](FlipClockPage *) {
-        TickSilence::release(TickSilence::countdownEnd);
-        PlayerManager::resumeWhiteNoise();
-    };
+    // The completion dialog lives on the window: it stays when the page is
+    // replaced, and its close releases the tick and resumes white noise.
+    showCountdownCompleted = [](FlipClockPage *page) { ::showCountdownCompleted(page); };
     replacePage = [](FlipClockPage *page) {
         QPointer<FlipClockPage> guard(page);
         // On the next turn of the loop: the page may be in the middle of a tick.

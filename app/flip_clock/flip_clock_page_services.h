@@ -23,6 +23,7 @@ struct UpdateInfo {
     QString version;
     QString changeLog;
     int urlType = 0;
+    QString currentVersion;  // this program's, set when the first check starts
 };
 
 struct FlipClockPageServices {
@@ -44,6 +45,7 @@ struct FlipClockPageServices {
     std::function<void(bool on)> keepAwake;
 
     // --- update service: checks once per process, every caller gets the same answer
+    // (nullopt: the check failed, which is never "up to date").
     std::function<void(std::function<void(std::optional<UpdateInfo> info)> done)> checkUpdate;
     std::function<void(FlipClockPage *page, const UpdateInfo &info)> showUpdateDialog;
 
@@ -66,7 +68,7 @@ struct FlipClockPageServices {
     // The countdown-completed dialog of a main-window countdown, opened after
     // the chime and not awaited; the page then stores time mode and is
     // replaced. Closing the dialog hands back the countdownEnd tick owner and
-    // resumes white noise (the stand-in does that at once and never loops).
+    // resumes white noise (settings/countdown_completed_dialog.h).
     std::function<void(FlipClockPage *page)> showCountdownCompleted;
 
     // --- page replacement ----------------------------------------------------

@@ -5,6 +5,9 @@
 #include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "settings/countdown_completed_dialog.h"
+
+#include <QAbstractButton>
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
 
 namespace {
@@ -155,18 +158,25 @@ TEST_F(CountdownFlowTest, TheEndChimesOnceOpensTheDialogStoresTimeModeAndReplace
     EXPECT_EQ(SettingsManager::_flipClockMode, 0);
 }
 
-TEST_F(CountdownFlowTest, TheCompletedDialogStandInHandsTheTickBack)
+TEST_F(CountdownFlowTest, APastTargetEndsOnTheFirstTickInTheCompletedDialog)
 {
-    FlipClockPageServices::instance().reset();
+    FlipClockPageServices::instance().reset();  // the real dialog
     FlipClockPageServices::instance().replacePage = [this](FlipClockPage *) { ++replaced; };
     FlipClockPageServices::instance().delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
     SettingsManager::_flipClockMode = 1;
-    SettingsManager::_countdownTargetTime = at(9, 0, 0);  // already past: ends on the first tick
+    SettingsManager::_countdownTargetTime = at(9, 0, 0);  // already past
     _FlipClockPageState *state = open();
     state->_timeStream->listen([](const QDateTime &) {});
     EXPECT_TRUE(state->_countdownCompletionHandled);
-    EXPECT_FALSE(TickSilence::isHeld());
     EXPECT_EQ(chimes(), 1);
+    ASSERT_TRUE(countdownCompletedDialogOpen());
+    EXPECT_TRUE(TickSilence::isHeldBy(TickSilence::countdownEnd)) << "held while the dialog is open";
+    auto *content = page->findChild<CountdownCompletedContent *>();
+    ASSERT_TRUE(content);
+    content->button()->click();
+    settle();
+    EXPECT_FALSE(countdownCompletedDialogOpen());
+    EXPECT_FALSE(TickSilence::isHeld());
 }
 
 TEST_F(CountdownFlowTest, TheTimerButtonOpensThePickerInTimeModeAndLeavesARunningTimer)
