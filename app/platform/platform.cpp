@@ -1,14 +1,39 @@
 #include "platform/platform.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_battery.h"
+#include "platform/windows/windows_data_protection.h"
+#include "platform/windows/windows_platform.h"
+#else
 #include "platform/linux/linux_battery.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_platform.h"
+#endif
 
 #include <mutex>
 
 namespace platform {
 
 namespace {
+// The real implementations of this system.
+#ifdef Q_OS_WIN
+using SystemRegistry = win::WinRegistry;
+using SystemProcesses = win::WinProcesses;
+using SystemWindowShell = win::WinWindowShell;
+using SystemScreens = win::WinScreens;
+using SystemBattery = win::WinBattery;
+using SystemDataProtection = win::WinDataProtection;
+#else
+using SystemRegistry = LinuxRegistry;
+using SystemProcesses = LinuxProcesses;
+using SystemWindowShell = LinuxWindowShell;
+using SystemScreens = LinuxScreens;
+using SystemBattery = LinuxBattery;
+using SystemDataProtection = LinuxDataProtection;
+#endif
+
 struct Instances {
     std::mutex lock;
     std::shared_ptr<Registry> registry;
@@ -45,29 +70,29 @@ void install(std::shared_ptr<T> &slot, std::shared_ptr<T> instance)
 
 Registry &registry()
 {
-    return current(instances().registry, [] { return std::make_shared<LinuxRegistry>(); });
+    return current(instances().registry, [] { return std::make_shared<SystemRegistry>(); });
 }
 Processes &processes()
 {
-    return current(instances().processes, [] { return std::make_shared<LinuxProcesses>(); });
+    return current(instances().processes, [] { return std::make_shared<SystemProcesses>(); });
 }
 WindowShell &windowShell()
 {
-    return current(instances().windowShell, [] { return std::make_shared<LinuxWindowShell>(); });
+    return current(instances().windowShell, [] { return std::make_shared<SystemWindowShell>(); });
 }
 Screens &screens()
 {
-    return current(instances().screens, [] { return std::make_shared<LinuxScreens>(); });
+    return current(instances().screens, [] { return std::make_shared<SystemScreens>(); });
 }
 
 Battery &battery()
 {
-    return current(instances().battery, [] { return std::make_shared<LinuxBattery>(); });
+    return current(instances().battery, [] { return std::make_shared<SystemBattery>(); });
 }
 
 DataProtection &dataProtection()
 {
-    return current(instances().dataProtection, [] { return std::make_shared<LinuxDataProtection>(); });
+    return current(instances().dataProtection, [] { return std::make_shared<SystemDataProtection>(); });
 }
 
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }

@@ -1,0 +1,81 @@
+# The whole program for Windows (preset win64-app): tavlen_app and Tavlen.exe
+# linked against the Qt for Windows that scripts/build-qt-windows.sh makes from
+# Debian's sources (TAVLEN_WIN_QT, its install prefix, also holds ICU and the
+# header-only libraries). Qt's host tools (moc, rcc, uic) come from Debian's Qt.
+# Linux-only parts (D-Bus, X11, Qt Multimedia) are left out; their Windows
+# counterparts are in app/platform/windows.
+set(TAVLEN_WIN_QT "" CACHE PATH "Qt for Windows prefix made by scripts/build-qt-windows.sh")
+if(NOT TAVLEN_WIN_QT OR NOT EXISTS "${TAVLEN_WIN_QT}/tavlen-qt.complete")
+  message(FATAL_ERROR "TAVLEN_WIN_QT must name a finished Qt for Windows build: run scripts/build-qt-windows.sh "
+                      "and pass the folder it prints (-DTAVLEN_WIN_QT=...)")
+endif()
+list(PREPEND CMAKE_PREFIX_PATH ${TAVLEN_WIN_QT})
+set(QT_HOST_PATH /usr CACHE PATH "")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test)
+
+set(ICU_ROOT ${TAVLEN_WIN_QT})
+find_package(ICU REQUIRED COMPONENTS uc i18n data)
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TAVLEN_WIN_QT}/include)
+
+# The mingw-w64 runtime the program and Qt load beside them.
+set(TAVLEN_WIN_RUNTIME_DLLS)
+foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll} OUTPUT_VARIABLE _path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${_path}")
+    find_file(_path_found ${_dll} PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    set(_path ${_path_found})
+    unset(_path_found CACHE)
+  endif()
+  if(NOT EXISTS "${_path}")
+    message(FATAL_ERROR "mingw-w64 runtime ${_dll} not found")
+  endif()
+  list(APPEND TAVLEN_WIN_RUNTIME_DLLS ${_path})
+endforeach()
+file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icu*.dll ${TAVLEN_WIN_QT}/lib/icu*.dll)
+
+# The folders a Windows program of this build finds its DLLs in: for tests
+# run from the build tree (WINEPATH), where the deploy folder is not used.
+set(TAVLEN_WINEPATH "")
+foreach(_d ${TAVLEN_WIN_QT}/bin ${TAVLEN_WIN_QT}/lib)
+  string(APPEND TAVLEN_WINEPATH "Z:${_d};")
+endforeach()
+foreach(_dll ${TAVLEN_WIN_RUNTIME_DLLS})
+  get_filename_component(_d ${_dll} DIRECTORY)
+  string(APPEND TAVLEN_WINEPATH "Z:${_d};")
+endforeach()
+
+# tavlen_windows_app_deploy(): build/win64-app/deploy holds the program as an
+# installer lays it out: Tavlen.exe, Qt's DLLs and plug-ins, ICU, the mingw
+# runtime, our plug-ins and the assets.
+function(tavlen_windows_app_deploy)
+  set(dir ${CMAKE_BINARY_DIR}/deploy)
+  set(copy ${CMAKE_COMMAND} -E copy_if_different)
+  set(cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles ${dir}/imageformats
+                   ${dir}/tls ${dir}/plugins)
+  foreach(_t Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:${_t}> ${dir})
+  endforeach()
+  foreach(_pair platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin
+                imageformats:QJpegPlugin imageformats:QICOPlugin imageformats:QGifPlugin
+                tls:QSchannelBackendPlugin)
+    string(REPLACE ":" ";" _pair ${_pair})
+    list(GET _pair 0 _sub)
+    list(GET _pair 1 _plugin)
+    if(TARGET Qt6::${_plugin})
+      list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:Qt6::${_plugin}> ${dir}/${_sub})
+    endif()
+  endforeach()
+  foreach(_dll ${TAVLEN_WIN_ICU_DLLS} ${TAVLEN_WIN_RUNTIME_DLLS})
+    list(APPEND cmds COMMAND ${copy} ${_dll} ${dir})
+  endforeach()
+  list(APPEND cmds
+    COMMAND ${copy} $<TARGET_FILE:Tavlen> ${dir}
+    COMMAND ${copy} $<TARGET_FILE:Pointwatch> $<TARGET_FILE:Keywatch> ${dir}/plugins
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAVLEN_ASSET_DIR} ${dir}/assets)
+  add_custom_target(deploy ALL ${cmds} DEPENDS Tavlen Pointwatch Keywatch
+                    COMMENT "Laying out the Windows program in ${dir}" VERBATIM)
+endfunction()
