@@ -1,9 +1,9 @@
 # The whole program for Windows (preset win64-app): tavlen_app and Tavlen.exe
 # linked against the Qt for Windows that scripts/build-qt-windows.sh makes from
-# Debian's sources (TAVLEN_WIN_QT, its install prefix, also holds ICU and the
-# header-only libraries). Qt's host tools (moc, rcc, uic) come from Debian's Qt.
-# Linux-only parts (D-Bus, X11, Qt Multimedia) are left out; their Windows
-# counterparts are in app/platform/windows.
+# Debian's sources (TAVLEN_WIN_QT, its install prefix, also holds ICU,
+# libqrencode and the header-only libraries). Qt's host tools (moc, rcc, uic)
+# come from Debian's Qt. Linux-only parts (D-Bus, X11, Qt Multimedia) are left
+# out; their Windows counterparts are in app/platform/windows.
 set(TAVLEN_WIN_QT "" CACHE PATH "Qt for Windows prefix made by scripts/build-qt-windows.sh")
 if(NOT TAVLEN_WIN_QT OR NOT EXISTS "${TAVLEN_WIN_QT}/tavlen-qt.complete")
   message(FATAL_ERROR "TAVLEN_WIN_QT must name a finished Qt for Windows build: run scripts/build-qt-windows.sh "
@@ -19,6 +19,11 @@ find_package(ICU REQUIRED COMPONENTS uc i18n data)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TAVLEN_WIN_QT}/include)
+
+# libqrencode, linked statically.
+add_library(tavlen_win_qrencode STATIC IMPORTED)
+set_target_properties(tavlen_win_qrencode PROPERTIES IMPORTED_LOCATION ${TAVLEN_WIN_QT}/lib/libqrencode.a
+                      INTERFACE_INCLUDE_DIRECTORIES ${TAVLEN_WIN_QT}/include)
 
 # The mingw-w64 runtime the program and Qt load beside them.
 set(TAVLEN_WIN_RUNTIME_DLLS)
@@ -37,28 +42,14 @@ foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icu*.dll ${TAVLEN_WIN_QT}/lib/icu*.dll)
 
-# The folders a Windows program of this build finds its DLLs in: for tests
-# run from the build tree (WINEPATH), where the deploy folder is not used.
-set(TAVLEN_WINEPATH "")
-foreach(_d ${TAVLEN_WIN_QT}/bin ${TAVLEN_WIN_QT}/lib)
-  string(APPEND TAVLEN_WINEPATH "Z:${_d};")
-endforeach()
-foreach(_dll ${TAVLEN_WIN_RUNTIME_DLLS})
-  get_filename_component(_d ${_dll} DIRECTORY)
-  string(APPEND TAVLEN_WINEPATH "Z:${_d};")
-endforeach()
-
 # tavlen_windows_app_deploy(): build/win64-app/deploy holds the program as an
 # installer lays it out: Tavlen.exe, Qt's DLLs and plug-ins, ICU, the mingw
 # runtime, our plug-ins and the assets.
 function(tavlen_windows_app_deploy)
   set(dir ${CMAKE_BINARY_DIR}/deploy)
+  tavlen_windows_runtime_commands(${dir} cmds)
   set(copy ${CMAKE_COMMAND} -E copy_if_different)
-  set(cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles ${dir}/imageformats
-                   ${dir}/tls ${dir}/plugins)
-  foreach(_t Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-    list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:${_t}> ${dir})
-  endforeach()
+  list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/styles ${dir}/imageformats ${dir}/tls ${dir}/plugins)
   foreach(_pair platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin
                 imageformats:QJpegPlugin imageformats:QICOPlugin imageformats:QGifPlugin
                 tls:QSchannelBackendPlugin)
@@ -69,13 +60,35 @@ function(tavlen_windows_app_deploy)
       list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:Qt6::${_plugin}> ${dir}/${_sub})
     endif()
   endforeach()
-  foreach(_dll ${TAVLEN_WIN_ICU_DLLS} ${TAVLEN_WIN_RUNTIME_DLLS})
-    list(APPEND cmds COMMAND ${copy} ${_dll} ${dir})
-  endforeach()
   list(APPEND cmds
     COMMAND ${copy} $<TARGET_FILE:Tavlen> ${dir}
     COMMAND ${copy} $<TARGET_FILE:Pointwatch> $<TARGET_FILE:Keywatch> ${dir}/plugins
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAVLEN_ASSET_DIR} ${dir}/assets)
   add_custom_target(deploy ALL ${cmds} DEPENDS Tavlen Pointwatch Keywatch
                     COMMENT "Laying out the Windows program in ${dir}" VERBATIM)
+endfunction()
+
+# Commands that put Qt's DLLs, ICU and the mingw-w64 runtime into dir,
+# appended to the list out_var.
+function(tavlen_windows_runtime_commands dir out_var)
+  set(copy ${CMAKE_COMMAND} -E copy_if_different)
+  set(cmds ${${out_var}} COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms)
+  foreach(_t Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:${_t}> ${dir})
+  endforeach()
+  foreach(_dll ${TAVLEN_WIN_ICU_DLLS} ${TAVLEN_WIN_RUNTIME_DLLS})
+    list(APPEND cmds COMMAND ${copy} ${_dll} ${dir})
+  endforeach()
+  set(${out_var} ${cmds} PARENT_SCOPE)
+endfunction()
+
+# tavlen_windows_app_deploy_runtime(dir): a target tavlen_test_runtime that
+# puts the runtime, Qt Test and the offscreen platform plug-in into dir.
+function(tavlen_windows_app_deploy_runtime dir)
+  set(cmds)
+  tavlen_windows_runtime_commands(${dir} cmds)
+  list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::Test> ${dir}
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                           $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> ${dir}/platforms)
+  add_custom_target(tavlen_test_runtime ${cmds} COMMENT "Qt and the runtime beside the tests" VERBATIM)
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Qt for Windows (x86_64, mingw-w64) and the ICU it needs from Debian's own
-# source packages, once per machine, into a cache outside the tree.
+# Builds Qt for Windows (x86_64, mingw-w64), and the ICU and libqrencode the
+# program needs, from Debian's own source packages, once per machine, into a
+# cache outside the tree.
 #
 # The cache folder is keyed by the Qt and ICU versions of the host packages and by
 # the hash of this script and its toolchain file, so a change to either builds it
@@ -23,6 +24,7 @@ jobs=${QT_JOBS:-${JOBS:-12}}
 
 qt_deb=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) || fail "qt6-base-dev is not installed (run scripts/setup.sh)"
 icu_deb=$(dpkg-query -W -f='${Version}' libicu-dev 2>/dev/null) || fail "libicu-dev is not installed (run scripts/setup.sh)"
+qrencode_deb=$(dpkg-query -W -f='${Version}' libqrencode-dev 2>/dev/null) || fail "libqrencode-dev is not installed (run scripts/setup.sh)"
 qt_version=${qt_deb%%+*}; qt_version=${qt_version%%-*}
 icu_version=${icu_deb%%-*}
 hash=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
@@ -69,7 +71,20 @@ fetch_source() {  # package version
   fi
   say "fetching the source of $pkg $ver"
   rm -rf "$work/src/$pkg"-*/
-  (cd "$work/src" && apt-get source -qq --only-source "$pkg=$ver" >&2) || fail "apt-get source $pkg=$ver failed"
+  if ! (cd "$work/src" && apt-get source -qq --only-source "$pkg=$ver" >&2); then
+    # Some mirrors do not serve every Debian part of a source package: take the
+    # upstream tarball alone, checked against the hash of the signed index.
+    say "$pkg: the Debian parts are not served; using the upstream tarball"
+    local line uri file hash
+    line=$(cd "$(mktemp -d)" && apt-get source --only-source --print-uris "$pkg=$ver" 2>/dev/null | grep "^'.*\.orig\.tar\." | head -1)
+    [[ -n $line ]] || fail "apt-get source $pkg=$ver failed and names no upstream tarball"
+    read -r uri file _ hash <<<"$line"
+    uri=${uri//\'/}
+    rm -f "$work/src/$file"
+    /usr/lib/apt/apt-helper download-file "$uri" "$work/src/$file" "$hash" >&2 || fail "fetching $file failed"
+    mkdir -p "$work/src/$pkg-${ver%%-*}"
+    tar -xf "$work/src/$file" -C "$work/src/$pkg-${ver%%-*}" --strip-components=1 || fail "unpacking $file failed"
+  fi
   touch "$work/src/.$pkg-$ver.ok"
 }
 add_deb_src() {
@@ -88,8 +103,10 @@ add_deb_src() {
 
 fetch_source icu "$icu_deb"
 fetch_source qt6-base "$qt_deb"
+fetch_source qrencode "$qrencode_deb"
 icu_src=$(echo "$work"/src/icu-*/source)
 qt_src=$(echo "$work"/src/qt6-base-*/)
+qrencode_src=$(echo "$work"/src/qrencode-*/)
 
 # ICU: a host build provides the data tools; the Windows build uses them.
 if [[ ! -f "$work/icu-host/.ok" ]]; then
@@ -109,6 +126,15 @@ rm -rf "$work/icu-win"; mkdir -p "$work/icu-win"
   make -j"$jobs" >>"$work/icu-win.log" 2>&1 && make install >>"$work/icu-win.log" 2>&1) \
   || fail "ICU Windows build failed; see $work/icu-win.log"
 
+say "libqrencode"
+rm -rf "$work/qrencode"
+cmake -G Ninja -S "$qrencode_src" -B "$work/qrencode" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
+  -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=OFF -DWITH_TESTS=OFF -DWITHOUT_PNG=ON \
+  >"$work/qrencode.log" 2>&1 &&
+  cmake --build "$work/qrencode" -j "$jobs" >>"$work/qrencode.log" 2>&1 &&
+  cmake --install "$work/qrencode" >>"$work/qrencode.log" 2>&1 || fail "libqrencode build failed; see $work/qrencode.log"
+
 say "Qt: configuring qtbase"
 mkdir -p "$work/qtbase"
 cmake -G Ninja -S "$qt_src" -B "$work/qtbase" \
@@ -120,7 +146,7 @@ cmake -G Ninja -S "$qt_src" -B "$work/qtbase" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF \
-  -DFEATURE_opengl=ON \
+  -DFEATURE_opengl=ON -DFEATURE_direct2d=OFF \
   >"$work/qtbase-configure.log" 2>&1 || fail "qtbase configure failed; see $work/qtbase-configure.log"
 say "Qt: building qtbase"
 cmake --build "$work/qtbase" -j "$jobs" >"$work/qtbase-build.log" 2>&1 || fail "qtbase build failed; see $work/qtbase-build.log"
