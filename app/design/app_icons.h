@@ -26,6 +26,20 @@ inline constexpr Icon radioUnchecked = 0xe836;
 inline constexpr Icon chevronRight = 0xe5cc;
 inline constexpr Icon settings = 0xe8b8;
 inline constexpr Icon timer = 0xe425;
+// The moment templates' icons.
+inline constexpr Icon cake = 0xe7e9;
+inline constexpr Icon favoriteBorder = 0xe87e;
+inline constexpr Icon menuBook = 0xea19;
+inline constexpr Icon diamond = 0xead5;
+inline constexpr Icon flightTakeoff = 0xe905;
+inline constexpr Icon equalizer = 0xe01d;
+inline constexpr Icon rocketLaunch = 0xeb9b;
+inline constexpr Icon wbTwilight = 0xe1c6;
+inline constexpr Icon eco = 0xea35;
+inline constexpr Icon wbSunny = 0xe430;
+inline constexpr Icon darkMode = 0xe51c;
+inline constexpr Icon localFlorist = 0xe545;
+inline constexpr Icon notificationsActive = 0xe7f7;
 
 // Registers the font once; returns its family name (empty when the file
 // could not be loaded: icons are then simply not drawn).

@@ -28,7 +28,8 @@ struct ClockPageHooks {
     std::function<void(QWidget *page)> switchToCompact;
 
     // The custom start-time picker: done gets the picked time, or nullopt
-    // when the picker was dismissed.
+    // when the picker was dismissed. Filled from the start with the page's own
+    // dialog (custom_time_picker_dialog.h).
     std::function<void(QWidget *page, const QDateTime &initial,
                        std::function<void(std::optional<QDateTime> picked)> done)>
         pickCustomTime;
@@ -44,6 +45,7 @@ struct ClockPageHooks {
     // The install prompt of the system-screensaver button.
     std::function<void(QWidget *button)> openScreensaverInstallPrompt;
 
+    ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty
+    void reset();  // every hook empty, but the custom time picker
 };

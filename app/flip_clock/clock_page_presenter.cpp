@@ -10,9 +10,9 @@
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/page_alignment.h"
-#include "platform/periodic_timer.h"
 #include "settings/settings_manager.h"
 #include "settings/theme_contrast.h"
+#include "utils/date_time_widget.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -174,7 +174,7 @@ QList<PageLayer> ClockPagePresenter::shownLayers() const
         out << PageLayer::video;
     if (layerShown(FlipClockPage::Layer::clock) && s && s->flipClock() && !s->flipClock()->isHidden())
         out << PageLayer::clock;
-    if (!m_dateLine->isHidden())
+    if (!m_dateLine->isHidden() || (m_liveLine && !m_liveLine->isHidden()))
         out << PageLayer::dateLine;
     if (m_battery && !m_battery->isHidden())
         out << PageLayer::battery;
@@ -197,14 +197,6 @@ QString ClockPagePresenter::sloganText() const
     if (!SettingsManager::_enableSlogan || SettingsManager::_slogan.isEmpty() || SettingsManager::_focusActive)
         return {};
     return SettingsManager::getFormatSlogan();
-}
-
-QString ClockPagePresenter::liveDateTimeText() const
-{
-    const QDateTime now = SettingsManager::getCurrentDisplayTime();
-    const QString time = SettingsManager::_enable24Hour ? now.toString(QStringLiteral("HH:mm:ss"))
-                                                        : QLocale().toString(now.time(), QStringLiteral("h:mm:ss AP"));
-    return SettingsManager::formatNowDate() + QStringLiteral("  ") + time;
 }
 
 void ClockPagePresenter::onBuilt()
@@ -240,39 +232,71 @@ void ClockPagePresenter::onBuilt()
 void ClockPagePresenter::layoutDate(const ClockPageFacts &f)
 {
     const bool shown = ClockPageLayout::shows(f, PageLayer::dateLine);
-    m_dateLine->setVisible(shown);
+    if (!shown || f.mode == FlipClockMode::time)
+        dropLiveLine();
     if (!shown) {
-        if (m_liveDate)
-            m_liveDate->stop();
+        m_dateLine->hide();
         return;
     }
     const double scale = m_page->state()->_clockScale;
     const quint32 colour = SettingsManager::_dateColor;
-    m_dateLine->setStyle(colour, ClockPageLayout::textPixelSize * scale,
-                         ThemeContrast::clockTextShadows(colour, SettingsManager::_enableTextShadow).value_or(
-                             QList<ClockShadow>{}));
     // A moment's ceremony takes the top: the line then sits 68 below it.
-    m_dateLine->setTopOffset(f.lightweightMoment && f.momentPlays ? 68 : -1);
-    m_dateLine->setAlignmentInParent(0, ClockPageLayout::dateLineY);
+    const int topOffset = f.lightweightMoment && f.momentPlays ? 68 : -1;
     if (f.mode == FlipClockMode::time) {
-        if (m_liveDate)
-            m_liveDate->stop();
+        m_dateLine->show();
+        m_dateLine->setStyle(colour, ClockPageLayout::textPixelSize * scale,
+                             ThemeContrast::clockTextShadows(colour, SettingsManager::_enableTextShadow)
+                                 .value_or(QList<ClockShadow>{}));
+        m_dateLine->setTopOffset(topOffset);
+        m_dateLine->setAlignmentInParent(0, ClockPageLayout::dateLineY);
         m_dateLine->setText(m_page->state()->_dateTextNotifier ? m_page->state()->_dateTextNotifier->value()
                                                                 : SettingsManager::formatNowDate());
         if (m_page->state()->_dateTextNotifier)
             connect(m_page->state()->_dateTextNotifier, &TextNotifier::changed, m_dateLine,
                     &ClockShadowedText::setText, Qt::UniqueConnection);
-    } else {
-        if (m_page->state()->_dateTextNotifier)
-            disconnect(m_page->state()->_dateTextNotifier, &TextNotifier::changed, m_dateLine,
-                       &ClockShadowedText::setText);
-        // The live date and time, every second.
-        m_dateLine->setText(liveDateTimeText());
-        if (!m_liveDate)
-            m_liveDate = new PeriodicTimer(this);
-        if (!m_liveDate->isActive())
-            m_liveDate->start(1000, [this] { m_dateLine->setText(liveDateTimeText()); });
+        return;
     }
+    // The timer modes: the live date and time of the wall clock, every second.
+    if (m_page->state()->_dateTextNotifier)
+        disconnect(m_page->state()->_dateTextNotifier, &TextNotifier::changed, m_dateLine,
+                   &ClockShadowedText::setText);
+    m_dateLine->hide();
+    const double size = ClockPageLayout::textPixelSize * scale;
+    if (!m_liveLine) {
+        QWidget *layer = m_page->layer(FlipClockPage::Layer::date);
+        m_liveLine = new DateTimeWidget(size, colour, layer);
+        layer->installEventFilter(this);
+        m_liveLine->show();
+    }
+    m_liveLine->setFontSize(size);
+    m_liveLine->setColor(colour);
+    m_liveLineTop = topOffset;
+    placeLiveLine();
+}
+
+DateTimeWidget *ClockPagePresenter::liveLine() const { return m_liveLine.data(); }
+
+void ClockPagePresenter::placeLiveLine()
+{
+    if (!m_liveLine)
+        return;
+    // As wide as the page, the text centred in it, so a longer or shorter
+    // line never needs a new place.
+    const QRect area = m_page->layer(FlipClockPage::Layer::date)->rect();
+    QRect rect = alignedRect(QSize(area.width(), m_liveLine->sizeHint().height()), area, 0,
+                             ClockPageLayout::dateLineY);
+    if (m_liveLineTop >= 0)
+        rect.moveTop(m_liveLineTop);
+    m_liveLine->setGeometry(rect);
+}
+
+void ClockPagePresenter::dropLiveLine()
+{
+    if (!m_liveLine)
+        return;
+    m_liveLine->hide();
+    m_liveLine->deleteLater();
+    m_liveLine = nullptr;
 }
 
 void ClockPagePresenter::layoutBattery(const ClockPageFacts &f)
@@ -356,6 +380,8 @@ bool ClockPagePresenter::eventFilter(QObject *watched, QEvent *event)
             m_background->setGeometry(static_cast<QWidget *>(watched)->rect());
         else if (watched == m_page->layer(FlipClockPage::Layer::controls))
             m_controls->setGeometry(static_cast<QWidget *>(watched)->rect());
+        else if (watched == m_page->layer(FlipClockPage::Layer::date))
+            placeLiveLine();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -19,9 +19,9 @@ class BatteryStatusWidget;
 class ClockBackgroundView;
 class ClockControlsLayer;
 class ClockShadowedText;
+class DateTimeWidget;
 class FlipClockPage;
 class PageFrameCorners;
-class PeriodicTimer;
 
 class ClockPagePresenter : public QObject {
     Q_OBJECT
@@ -44,7 +44,9 @@ public:
     ClockBackgroundView *background() const { return m_background; }
     ClockControlsLayer *controls() const { return m_controls; }
     BatteryStatusWidget *battery() const { return m_battery; }
+    // The date line of time mode; the live date and time of the timer modes.
     ClockShadowedText *dateLine() const { return m_dateLine; }
+    DateTimeWidget *liveLine() const;
     ClockShadowedText *bottomLine() const { return m_bottomLine; }
     AntiBurnSweep *sweep() const { return m_sweep; }
 
@@ -58,7 +60,8 @@ private:
     void layoutBattery(const ClockPageFacts &facts);
     void layoutBottomLine(const ClockPageFacts &facts);
     QString sloganText() const;
-    QString liveDateTimeText() const;
+    void placeLiveLine();
+    void dropLiveLine();
 
     FlipClockPage *m_page;
     ClockBackgroundView *m_background = nullptr;
@@ -69,7 +72,8 @@ private:
     AntiBurnSweep *m_sweep = nullptr;
     PageFrameCorners *m_corners = nullptr;
     BackgroundCarouselController *m_carousel = nullptr;
-    PeriodicTimer *m_liveDate = nullptr;
+    QPointer<DateTimeWidget> m_liveLine;
+    int m_liveLineTop = -1;  // a fixed top (over a ceremony), else -1
     QPoint m_pressAt;
     bool m_pressed = false;
 };

@@ -3,6 +3,8 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
+#include "main/logger.h"
+#include "moment/countdown_moment_manager.h"
 #include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
@@ -21,11 +23,22 @@ FlipClockPageServices &FlipClockPageServices::instance()
 
 void FlipClockPageServices::reset()
 {
-    setMomentReachedCallback = [](MomentReached) {};
-    initMomentEngine = [] {};
-    subscribeMomentEngine = [](TimeStream *) {};
-    disposeMomentEngine = [](TimeStream *) {};
-    playMoment = [](FlipClockPage *, const QString &, qint64) {};
+    setMomentReachedCallback = [](MomentReached handler) {
+        CountdownMomentManager::instance().onMomentReached = std::move(handler);
+    };
+    initMomentEngine = [] { CountdownMomentManager::instance().init(); };
+    subscribeMomentEngine = [](TimeStream *stream) { CountdownMomentManager::instance().subscribeToTimeStream(stream); };
+    disposeMomentEngine = [](TimeStream *stream) {
+        // A replaced page's disposal may come after the new page subscribed.
+        CountdownMomentManager &engine = CountdownMomentManager::instance();
+        if (engine.isListening() && !engine.isListeningTo(stream))
+            return;
+        engine.dispose();
+    };
+    playMoment = [](FlipClockPage *, const CountdownMomentRef &moment, qint64 triggerMillis) {
+        logInfo(QStringLiteral("Moment reached: %1 (%2) at %3").arg(moment->id, moment->resolveTitle()).arg(triggerMillis));
+        CountdownMomentManager::instance().markAsCompleted(moment->id, triggerMillis);
+    };
     keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};

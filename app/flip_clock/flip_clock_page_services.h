@@ -4,6 +4,8 @@
 // carousel, the account. An area installs its real call here when it lands;
 // until then the stand-ins below do what can be done locally and nothing else.
 // Tests replace them with recorders.
+#include "moment/countdown_moment.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -25,16 +27,18 @@ struct UpdateInfo {
 
 struct FlipClockPageServices {
     // --- moment engine (it has no timer; it reads the page's time stream) ---
-    // The page's handler for a reached moment: the moment's id and the
+    // The page's handler for a reached moment: the store's record and the
     // trigger time in milliseconds.
-    using MomentReached = std::function<void(const QString &momentId, qint64 triggerMillis)>;
+    using MomentReached = std::function<void(const CountdownMomentRef &moment, qint64 triggerMillis)>;
     std::function<void(MomentReached handler)> setMomentReachedCallback;
     std::function<void()> initMomentEngine;                 // not awaited; failures are the engine's to print
     std::function<void(TimeStream *stream)> subscribeMomentEngine;
     // Ends the engine's subscription when it is to this stream (a replaced
     // page's disposal may come after the new page subscribed).
     std::function<void(TimeStream *stream)> disposeMomentEngine;
-    std::function<void(FlipClockPage *page, const QString &momentId, qint64 triggerMillis)> playMoment;
+    // Plays the celebration; the page's playback reports its end to the engine
+    // (until it lands, the moment is logged and marked completed at once).
+    std::function<void(FlipClockPage *page, const CountdownMomentRef &moment, qint64 triggerMillis)> playMoment;
 
     // --- platform ---------------------------------------------------------
     std::function<void(bool on)> keepAwake;

@@ -75,9 +75,9 @@ void _FlipClockPageState::initState()
     qDebug().noquote() << "FlipClock initState";
     // 1, 2: the moment engine calls the page when a moment is reached.
     QPointer<_FlipClockPageState> self(this);
-    services().setMomentReachedCallback([self](const QString &momentId, qint64 triggerMillis) {
+    services().setMomentReachedCallback([self](const CountdownMomentRef &moment, qint64 triggerMillis) {
         if (self && self->mounted())
-            services().playMoment(self->m_page, momentId, triggerMillis);
+            services().playMoment(self->m_page, moment, triggerMillis);
     });
     services().initMomentEngine();
     // 3: application lifecycle.

@@ -3,6 +3,7 @@
 #include "flip_clock/flip_clock_page.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
+#include "moment/countdown_moment_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
@@ -31,6 +32,8 @@ void RoleServices::reset()
         TokenProtection::install();               // the user token is stored protected
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        // A jump of the display time lets moments come again.
+        SettingsServices::instance().clearPlayingKeys = [] { CountdownMomentManager::instance().clearPlayingKeys(); };
         SettingsManager::init(mode);
     };
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };

@@ -1,19 +1,12 @@
 #include "settings/date_line.h"
 
 #include "utils/calendar_manager.h"
+#include "utils/icu_date_format.h"
 #include "utils/lunar_calendar.h"
 
 #include <QRegularExpression>
 
-#include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <utility>
 
 namespace {
 
@@ -37,49 +30,10 @@ DatePattern westernPattern(int languageIndex)
     }
 }
 
-QString toQString(const icu::UnicodeString &text)
-{
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text.getBuffer()), text.length());
-}
-
-// `date` written with an ICU pattern in a locale. Formatters are costly to
-// build and the line is asked for every second, so they are kept per pattern
-// and locale. The date is formatted at noon GMT so no time zone moves it.
+// `date` written with an ICU pattern in a locale, at noon so no time zone moves it.
 QString icuFormat(const QDate &date, const char *pattern, const char *locale)
 {
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::SimpleDateFormat>> formatters;
-    static std::unique_ptr<icu::GregorianCalendar> gregorian;
-
-    std::lock_guard lock(mutex);
-    UErrorCode status = U_ZERO_ERROR;
-    if (!gregorian) {
-        gregorian = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), status);
-        if (U_FAILURE(status)) {
-            gregorian.reset();
-            return {};
-        }
-    }
-    auto &formatter = formatters[{pattern, locale}];
-    if (!formatter) {
-        status = U_ZERO_ERROR;
-        formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
-                                                            icu::Locale(locale), status);
-        if (U_FAILURE(status)) {
-            formatter.reset();
-            return {};
-        }
-        formatter->setTimeZone(*icu::TimeZone::getGMT());
-    }
-    status = U_ZERO_ERROR;
-    gregorian->clear();
-    gregorian->set(date.year(), date.month() - 1, date.day(), 12, 0, 0);
-    const UDate moment = gregorian->getTime(status);
-    if (U_FAILURE(status))
-        return {};
-    icu::UnicodeString out;
-    formatter->format(moment, out);
-    return toQString(out);
+    return IcuDateFormat::format(date, QTime(12, 0), QString::fromUtf8(pattern), QString::fromUtf8(locale));
 }
 
 QString chineseLine(const QDate &date, int languageIndex, int solarLunarIndex,

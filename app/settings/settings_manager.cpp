@@ -907,7 +907,7 @@ QFuture<void> SettingsManager::setLastManualCountdownDurationSeconds(int seconds
 QFuture<void> SettingsManager::setCustomTimeMode(bool value)
 {
     _customTimeMode = value;
-    return afterWrite(writeQueued("customTimeMode", value), [] { SettingsServices::instance().clearMomentMarks(); });
+    return afterWrite(writeQueued("customTimeMode", value), [] { SettingsServices::instance().clearPlayingKeys(); });
 }
 
 QFuture<void> SettingsManager::setCustomStartTime(const QDateTime &time)
@@ -921,7 +921,7 @@ QFuture<void> SettingsManager::setCustomStartTime(const QDateTime &time)
         return _prefs->apply({{"customStartTime", k(toIsoText(time))},
                               {"customStartMoment", k(toIsoTextMicros(nowMicros))}});
     });
-    return afterWrite(write, [] { SettingsServices::instance().clearMomentMarks(); });
+    return afterWrite(write, [] { SettingsServices::instance().clearPlayingKeys(); });
 }
 
 QDateTime SettingsManager::getCurrentDisplayTime()

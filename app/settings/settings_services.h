@@ -26,7 +26,7 @@ struct SettingsServices {
     // Loads the text catalogue of a locale ("zh_CN", "en_US") and makes it current.
     std::function<void(const QString &localeName)> loadTexts = intl::loadTextsForLocaleName;
     // Lets moments fire again after the display time has jumped.
-    std::function<void()> clearMomentMarks = [] {};
+    std::function<void()> clearPlayingKeys = [] {};
     // The stored form of the user token and back (the operating system's
     // per-user data protection where there is one). unprotectToken returns
     // the text unchanged when it is not in the protected form.

@@ -5,6 +5,7 @@
 #include "audio/tick_silence.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
+#include "moment/countdown_moment_manager.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keep_awake.h"
@@ -60,6 +61,7 @@ void resetAll()
         r();
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
+    CountdownMomentManager::resetForTests();
     TickSilence::reset();
     KeepAwake::reset();
     KeepAwake::setBackend([](bool) {});  // no test asks the desktop

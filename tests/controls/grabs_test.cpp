@@ -8,6 +8,7 @@
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"
+#include "utils/time_picker.h"
 #include "utils/toast.h"
 
 #include <QBoxLayout>
@@ -152,4 +153,14 @@ TEST_F(GrabsTest, DesktopDialogFrame)
                                                 .contentPadding = QMargins(16, 16, 16, 16)});
     showFramedDialog(window.get(), frame, QSizeF(560, 420));
     save("desktop_dialog_frame.png");
+}
+
+TEST_F(GrabsTest, TimePickerInADialog)
+{
+    auto value = std::make_shared<TimeInfo>(TimeInfo{0, 25, 0});
+    CommonDialogOptions o;
+    o.title = "Focus length";
+    o.height = 320;
+    showCommonDialog(window.get(), new TimePickerWidget(value, {}, true), o);
+    save("time_picker.png");
 }

@@ -1,5 +1,7 @@
 #include "fakes/fake_timers.h"
 
+#include "fakes/fake_clock.h"
+
 #include <algorithm>
 
 std::shared_ptr<FakeTimers> FakeTimers::install()
@@ -41,4 +43,17 @@ std::optional<qint64> FakeTimers::nextDue() const
         if (!due || e.due < *due)
             due = e.due;
     return due;
+}
+
+void FakeTimers::advanceWithClock(FakeClock &clock, qint64 ms)
+{
+    const qint64 end = m_now + ms;
+    for (;;) {
+        const auto due = nextDue();
+        const qint64 step = (due && *due <= end ? std::max(*due, m_now) : end) - m_now;
+        clock.advanceMs(step);
+        advance(step);
+        if (m_now >= end && !(nextDue() && *nextDue() <= end))
+            break;
+    }
 }

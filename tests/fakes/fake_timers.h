@@ -2,9 +2,12 @@
 #include "platform/timers.h"
 
 #include <QPointer>
+#include <QtGlobal>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class FakeClock;
 
 // Timers that fire only when the test advances them. install() makes a fresh
 // instance the program's timers; IsolatedTest puts QTimer back.
@@ -16,6 +19,9 @@ public:
     // due time (then of scheduling); tasks scheduled meanwhile fire too when due.
     void advance(qint64 ms);
     void runDue() { advance(0); }
+    // Moves the timers and the clock on together by ms: the clock stands at
+    // each task's due time when the task fires.
+    void advanceWithClock(FakeClock &clock, qint64 ms);
     std::size_t pending() const { return m_tasks.size(); }
     // The due time of the earliest pending task, if any.
     std::optional<qint64> nextDue() const;

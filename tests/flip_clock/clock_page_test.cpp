@@ -19,6 +19,7 @@
 #include "main/app_window.h"
 #include "main/role_services.h"
 #include "main/settings_app.h"
+#include "moment/countdown_moment_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "utils/player_manager.h"
@@ -88,18 +89,7 @@ protected:
 
     // Moves the clock and the timers on together: the clock stands at each
     // timer's due time when it fires.
-    void run(qint64 ms)
-    {
-        const qint64 end = timers->now() + ms;
-        for (;;) {
-            const auto due = timers->nextDue();
-            const qint64 step = (due && *due <= end ? std::max(*due, timers->now()) : end) - timers->now();
-            clock->advanceMs(step);
-            timers->advance(step);
-            if (timers->now() >= end && !(timers->nextDue() && *timers->nextDue() <= end))
-                break;
-        }
-    }
+    void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
 
     // The journal lines of the sounds since the last call.
     QStringList sounds()
@@ -603,7 +593,8 @@ TEST_F(ClockPageTest, TheClockIsKeptWhileItsKeyStaysAndRemadeWhenItChanges)
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(*state()->flipClock()->config().initialTime, at(8, 10, 0));
     EXPECT_TRUE(state()->_timeStream->isRunning());
-    EXPECT_EQ(state()->_timeStream->listenerCount(), 1) << "the page's clock listener stays one";
+    const int engine = CountdownMomentManager::instance().isListeningTo(state()->_timeStream) ? 1 : 0;
+    EXPECT_EQ(state()->_timeStream->listenerCount(), 1 + engine) << "the page's clock listener stays one";
 }
 
 // --- page replacement -------------------------------------------------------------------

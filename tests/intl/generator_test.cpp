@@ -39,6 +39,13 @@ TEST(CatalogueGenerator, GoodCataloguesGenerateTheAccessor)
     EXPECT_TRUE(h.contains("QString focusDurationHoursMinutes(int hours, int minutes) const;"));
     EXPECT_TRUE(h.contains("QString saveFailed(const QString &error) const;"));
     EXPECT_TRUE(h.contains("QString cancel() const;"));
+    // One unit per catalogue, holding its texts exactly (non-ASCII escaped).
+    for (const char *unit : {"messages_en.cpp", "messages_zh_CN.cpp", "messages_de_DE.cpp"})
+        EXPECT_TRUE(QFile::exists(out.filePath(unit))) << unit;
+    QFile german(out.filePath("messages_de_DE.cpp"));
+    ASSERT_TRUE(german.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(german.readAll().contains("{u\"Speichern fehlgeschlagen: \", 26, -1}, {nullptr, 0, 0}"));
+    EXPECT_FALSE(QFile::exists(out.filePath("catalogues.cpp")));
 }
 
 TEST(CatalogueGenerator, BrokenCataloguesStopWithAClearMessage)
@@ -51,6 +58,12 @@ TEST(CatalogueGenerator, BrokenCataloguesStopWithAClearMessage)
         {"placeholder_missing", "zh_CN.json: 'saveFailed': placeholder {error} is missing"},
         {"placeholder_repeated", "zh_CN.json: 'saveFailed': placeholder {error} is repeated 2 times"},
         {"placeholder_undeclared", "zh_CN.json: 'saveFailed': placeholder {err} is not declared"},
+        {"bad_json", "de_DE.json: not valid JSON"},
+        {"byte_order_mark", "de_DE.json: starts with a byte-order mark"},
+        {"duplicate_key", "de_DE.json: key 'cancel' appears twice"},
+        {"empty_text", "de_DE.json: 'ok': the text is empty"},
+        {"direction_mark", "de_DE.json: 'cancel': holds U+200F RIGHT-TO-LEFT MARK"},
+        {"embedded_bom", "de_DE.json: 'ok': holds U+FEFF BYTE ORDER MARK"},
     };
     for (const auto &c : cases) {
         QTemporaryDir out;

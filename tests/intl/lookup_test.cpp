@@ -1,7 +1,11 @@
 // Locale names, verification, registration and the fallback to English.
 #include "intl_test_support.h"
 
+#include "generated/intl/catalogue_data.h"
+
 #include <QLocale>
+
+#include <vector>
 
 using intl::LocaleCode;
 
@@ -117,14 +121,21 @@ TEST_F(IntlTest, LaterLoadWinsAndEarlierCataloguesStayRegistered)
 
 TEST_F(IntlTest, MissingEntryFallsBackToEnglish)
 {
-    // The further catalogues leave the display-protection texts to English.
-    S::load(locale("de", "DE"));
-    EXPECT_EQ(intl::resolvedCatalogueName(), "de_DE");
-    EXPECT_FALSE(intl::registeredCatalogue("de_DE")->hasEntry("displayProtectionIntro"));
+    // Every shipped catalogue carries every key, so a catalogue that lacks
+    // most of them is added for this test alone.
+    const intl::data::Piece cancelText[] = {{u"Abbruch", 7, -1}};
+    std::vector<intl::data::Entry> entries(size_t(intl::kKeyCount), intl::data::Entry{false, nullptr, 0});
+    entries[size_t(intl::Key::cancel)] = {true, cancelText, 1};
+    intl::addCatalogueForTests("eo", entries.data());
+
+    S::load(locale("eo"));
+    EXPECT_EQ(intl::resolvedCatalogueName(), "eo");
+    EXPECT_EQ(S::current().cancel(), "Abbruch");
+    EXPECT_FALSE(intl::registeredCatalogue("eo")->hasEntry("displayProtectionIntro"));
     EXPECT_EQ(S::current().displayProtectionIntro(),
               "OLED and similar screens may develop image retention or burn-in when fixed content stays bright "
               "for long periods.");
-    EXPECT_EQ(S::current().displayProtectionDialogTitle(), "About anti screen burn");
+    EXPECT_EQ(S::current().saveFailed("disk full"), "Save failed: disk full");
 }
 
 TEST_F(IntlTest, QLocaleLoadFormsTheSameName)

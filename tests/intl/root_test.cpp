@@ -64,6 +64,10 @@ TEST_F(IntlTest, QtStandardDialogTextsFollowTheLanguage)
     intl::wireRoot(&root, locale("zh", "TW"));
     EXPECT_EQ(intl::installedToolkitLanguage(), "zh_TW");
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    // European Portuguese reads Qt's Brazilian Portuguese texts.
+    intl::wireRoot(&root, locale("pt", "PT"));
+    EXPECT_EQ(intl::installedToolkitLanguage(), "pt_PT");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
     intl::wireRoot(&root, locale("en", "US"));
     EXPECT_TRUE(intl::installedToolkitLanguage().isEmpty());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");

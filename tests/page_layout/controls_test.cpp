@@ -50,7 +50,7 @@ TEST_F(ControlsTest, ButtonsWithoutTheirScreenArePresentButDisabled)
     }
     EXPECT_TRUE(button("action-mobile-app")->isEnabled());
     EXPECT_TRUE(button("close")->isEnabled());
-    EXPECT_FALSE(layer->timeModeSelector()->customSegment()->isEnabled());  // no picker yet
+    EXPECT_TRUE(layer->timeModeSelector()->customSegment()->isEnabled());  // the page's own picker
     EXPECT_TRUE(layer->timeModeSelector()->systemSegment()->isEnabled());
 
     // Once an area fills a hook, its button works; the tick is held meanwhile.

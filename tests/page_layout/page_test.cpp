@@ -19,6 +19,11 @@
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/role_services.h"
 #include "main/window_drag_area.h"
+#include "fakes/manual_animation_driver.h"
+#include "flip_clock/clock_control_widgets.h"
+#include "flip_clock/custom_time_picker_dialog.h"
+#include "utils/date_time_picker.h"
+#include "utils/date_time_widget.h"
 #include "utils/player_manager.h"
 
 #include <QAbstractButton>
@@ -179,11 +184,25 @@ TEST_F(PageTest, CountUpModeRows)
               (QList<L>{L::background, L::clock, L::dateLine, L::topLeftRow, L::mainActionBar}));
     EXPECT_EQ(presenter()->controls()->timeModeSelector(), nullptr);
     EXPECT_TRUE(presenter()->controls()->button(QStringLiteral("action-pause-resume")));
-    // The live date and time line, every second.
-    EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:00")));
+    // The live date and time of the wall clock, every second, at size 20 in the date colour.
+    DateTimeWidget *live = presenter()->liveLine();
+    ASSERT_TRUE(live);
+    EXPECT_TRUE(presenter()->dateLine()->isHidden());
+    EXPECT_EQ(live->text(), QStringLiteral("Thu, December 17, 09:41:00"));
+    EXPECT_EQ(live->color(), SettingsManager::_dateColor);
+    EXPECT_DOUBLE_EQ(live->fontSize(), 20 * page->state()->_clockScale);
     clock->advanceMs(1000);
     timers->advance(1000);
-    EXPECT_TRUE(presenter()->dateLine()->text().endsWith(QStringLiteral("09:41:01")));
+    EXPECT_EQ(live->text(), QStringLiteral("Thu, December 17, 09:41:01"));
+    grab(QStringLiteral("countup_live_line.png"));
+
+    // Back in time mode the shadowed date line returns and the live line goes.
+    SettingsManager::_flipClockMode = 0;
+    page->state()->_mode = FlipClockMode::time;
+    page->state()->markNeedsBuild();
+    rebuild();
+    EXPECT_FALSE(presenter()->liveLine());
+    EXPECT_FALSE(presenter()->dateLine()->isHidden());
 }
 
 TEST_F(PageTest, TheBackgroundFadesOnlyWhileTheCarouselRuns)
@@ -338,6 +357,56 @@ TEST_F(PageTest, GrabsOverAPictureAndOverAPlainColour)
     EXPECT_FALSE(presenter()->background()->hasPicture());
     EXPECT_TRUE(presenter()->dateLine()->shadows().isEmpty());
     grab(QStringLiteral("page_time_plain.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, CustomTimeOpensTheDialogAndConfirmStartsTheClockThere)
+{
+    ManualAnimationDriver animations;
+    open();
+    TimeModeSelector *selector = presenter()->controls()->timeModeSelector();
+    ASSERT_TRUE(selector);
+    ASSERT_TRUE(selector->customSegment()->isEnabled());
+    QTest::mouseClick(selector->customSegment(), Qt::LeftButton);
+    rebuild();
+    auto *dialog = page->findChild<_CustomTimePickerDialog *>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->selectedTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)));
+    _DesktopDateTimePicker *picker = dialog->picker()->picker();
+    ASSERT_EQ(picker->columns().size(), 6);
+    animations.advanceMs(200);
+    grab(QStringLiteral("custom_time_dialog.png"));
+
+    // The hour row above the centre: 22:59 on the same day.
+    _DesktopDateTimeColumn *hours = picker->columns()[3];
+    QTest::mouseClick(hours, Qt::LeftButton, {}, hours->rowRect(22).center().toPoint());
+    animations.advanceMs(400);
+    EXPECT_EQ(dialog->selectedTime(), QDateTime(QDate(2026, 12, 31), QTime(22, 59, 0)));
+
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([] { return SettingsManager::_customTimeMode; }));
+    rebuild();
+    EXPECT_EQ(SettingsManager::_customStartTime, QDateTime(QDate(2026, 12, 31), QTime(22, 59, 0)));
+    EXPECT_EQ(SettingsManager::getCurrentDisplayTime(), QDateTime(QDate(2026, 12, 31), QTime(22, 59, 0)));
+    EXPECT_FALSE(page->findChild<_CustomTimePickerDialog *>());
+    EXPECT_TRUE(presenter()->controls()->timeModeSelector()->customSelected());
+}
+
+TEST_F(PageTest, ADismissedCustomTimeDialogChangesNothing)
+{
+    open();
+    QTest::mouseClick(presenter()->controls()->timeModeSelector()->customSegment(), Qt::LeftButton);
+    rebuild();
+    auto *dialog = page->findChild<_CustomTimePickerDialog *>();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    rebuild();
+    EXPECT_FALSE(page->findChild<_CustomTimePickerDialog *>());
+    EXPECT_FALSE(SettingsManager::_customTimeMode);
+    EXPECT_FALSE(SettingsManager::_customStartTime);
 }
 
 }  // namespace

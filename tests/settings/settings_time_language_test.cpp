@@ -9,7 +9,7 @@ TEST_F(SettingsTest, CustomDisplayTimeRunsOnFromWhenItWasChosen)
 {
     FakeClock clock(QDateTime(QDate(2026, 12, 17), QTime(20, 0, 0)));
     int cleared = 0;
-    SettingsServices::instance().clearMomentMarks = [&] { ++cleared; };
+    SettingsServices::instance().clearPlayingKeys = [&] { ++cleared; };
     SM::init(RunMode::settings);
     EXPECT_EQ(SM::getCurrentDisplayTime(), clock.now()) << "custom time off: the real time";
 
@@ -134,7 +134,7 @@ TEST(SettingsLanguage, ConvertSimplifiedToTraditionalWordByWord)
 TEST_F(SettingsTest, CustomTimeWriteFailureStillReachesTheCallerAfterMarksClear)
 {
     int cleared = 0;
-    SettingsServices::instance().clearMomentMarks = [&] { ++cleared; };
+    SettingsServices::instance().clearPlayingKeys = [&] { ++cleared; };
     SM::init(RunMode::settings);
     JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("read-only disk"); });
     EXPECT_EQ(await(SM::setCustomTimeMode(true)), "read-only disk");

@@ -16,9 +16,17 @@ arguments, in accessor order, under "@<key>":
 Argument types are "int" and "String". Texts are copied code point for code
 point; nothing is normalised.
 
-The build stops (exit status 1, one line per fault on stderr) when a
-catalogue holds a key English does not know, lacks a key it must carry, or
-uses a placeholder that is missing, repeated or not declared.
+Every catalogue carries every key of the English file. The build stops
+(exit status 1, one line per fault on stderr, naming the file and the key)
+when a catalogue is not UTF-8 JSON, starts with a byte-order mark, holds a
+key twice, holds a key English does not know or lacks one, uses a
+placeholder that is missing, repeated or not declared, has an empty text, or
+holds a directional control or a byte-order mark inside a text (a text shows
+as written; the display orders right-to-left runs itself).
+
+Output: s.h and s.cpp (the accessor, the key names and the catalogue table)
+and one messages_<locale>.cpp per catalogue file with that catalogue's
+entries.
 """
 
 import argparse
@@ -30,25 +38,16 @@ import sys
 # The ten catalogue names, in the order of the catalogue table.
 CATALOGUE_NAMES = ["ar_SA", "de_DE", "en", "es_ES", "fr_FR", "ja_JP", "nl_NL", "pt_PT", "zh_CN", "zh_TW"]
 
-# Catalogues that carry every key.
-FULL_CATALOGUES = {"en", "zh_CN", "zh_TW"}
-
-# Keys the further catalogues (every catalogue outside FULL_CATALOGUES) leave
-# to English. They carry every other key and no key of this list.
-FURTHER_OMISSIONS = [
-    "displayProtectionDialogTitle",
-    "displayProtectionDisclaimer",
-    "displayProtectionHowItWorks",
-    "displayProtectionImportant",
-    "displayProtectionIntro",
-    "displayProtectionMechanism",
-    "displayProtectionSuggestions",
-    "displayProtectionTip",
-    "emailVerification",
-    "fileNotExist",
-    "networkErrorPleaseRetry",
-    "phoneVerification",
-]
+# Characters a text may not hold: the directional controls (LRM, RLM, the
+# embeddings and overrides, the isolates, the Arabic letter mark) and the
+# byte-order mark / zero-width no-break space.
+FORBIDDEN_CHARS = {0x200E: "LEFT-TO-RIGHT MARK", 0x200F: "RIGHT-TO-LEFT MARK",
+                   0x202A: "LEFT-TO-RIGHT EMBEDDING", 0x202B: "RIGHT-TO-LEFT EMBEDDING",
+                   0x202C: "POP DIRECTIONAL FORMATTING", 0x202D: "LEFT-TO-RIGHT OVERRIDE",
+                   0x202E: "RIGHT-TO-LEFT OVERRIDE", 0x2066: "LEFT-TO-RIGHT ISOLATE",
+                   0x2067: "RIGHT-TO-LEFT ISOLATE", 0x2068: "FIRST STRONG ISOLATE",
+                   0x2069: "POP DIRECTIONAL ISOLATE", 0x061C: "ARABIC LETTER MARK",
+                   0xFEFF: "BYTE ORDER MARK"}
 
 ARG_TYPES = {"int": "int", "String": "const QString &"}
 
@@ -190,6 +189,13 @@ def read_english(path, errors):
 
 
 def check_text(path, key, text, declared, errors):
+    if text == "":
+        errors.append("%s: '%s': the text is empty" % (path, key))
+        return None
+    bad = sorted({ord(ch) for ch in text if ord(ch) in FORBIDDEN_CHARS})
+    if bad:
+        errors.append("%s: '%s': holds %s" % (path, key, ", ".join("U+%04X %s" % (o, FORBIDDEN_CHARS[o]) for o in bad)))
+        return None
     try:
         pieces = parse_text(text)
     except CatalogueError as e:
@@ -274,15 +280,8 @@ def read_catalogues(paths):
             pieces = check_text(path, key, value, declared[key], errors)
             if pieces is not None:
                 entries[key] = pieces
-        if locale in FULL_CATALOGUES:
-            expected = key_set
-        else:
-            expected = key_set - set(FURTHER_OMISSIONS)
-            for key in data:
-                if key in FURTHER_OMISSIONS:
-                    errors.append("%s: carries '%s', which this catalogue leaves to English" % (path, key))
         for key in all_keys:
-            if key in expected and key not in data:
+            if key not in data:
                 errors.append("%s: missing key '%s'" % (path, key))
         tables[locale] = entries
     return (all_keys, declared, tables), errors
@@ -363,8 +362,10 @@ def emit(out_dir, model):
     h.append("};\n")
     write_if_changed(os.path.join(out_dir, "s.h"), "".join(h))
 
-    # s.cpp
-    c = [HEADER_NOTE, "#include \"generated/intl/s.h\"\n\n#include \"generated/intl/message_lookup.h\"\n\n"]
+    # s.cpp: the accessors, the key names and the catalogue table.
+    present = [locale for locale in CATALOGUE_NAMES if tables.get(locale) is not None]
+    c = [HEADER_NOTE, "#include \"generated/intl/s.h\"\n\n#include \"generated/intl/catalogue_data.h\"\n"
+         "#include \"generated/intl/message_lookup.h\"\n\n"]
     for k in all_keys:
         d = declared[k]
         c.append("QString S::%s(%s) const\n{\n" % (accessor_name(k), params(d)))
@@ -374,51 +375,37 @@ def emit(out_dir, model):
             conv = ", ".join("QString::number(%s)" % n if t == "int" else n for n, t in d)
             c.append("    const QString args[] = {%s};\n" % conv)
             c.append("    return intl::lookupMessage(intl::Key::%s, args);\n}\n\n" % accessor_name(k))
+    c.append("namespace intl::data {\n\n")
+    for locale in present:
+        c.append("extern const Entry kEntries_%s[];\n" % locale)
+    c.append("\nconst char16_t *const kKeyNames[] = {\n")
+    for k in all_keys:
+        c.append("    %s,\n" % cpp_u16(k))
+    c.append("};\n\nconst int kArgCounts[] = {\n")
+    for k in all_keys:
+        c.append("    %d,\n" % len(declared[k]))
+    c.append("};\n\nconst CatalogueTable kCatalogueTables[] = {\n")
+    for locale in CATALOGUE_NAMES:
+        c.append("    {%s, %s},\n" % (cpp_u16(locale), ("kEntries_" + locale) if locale in present else "nullptr"))
+    c.append("};\n\nconst int kCatalogueTableCount = %d;\n\n}  // namespace intl::data\n" % len(CATALOGUE_NAMES))
     write_if_changed(os.path.join(out_dir, "s.cpp"), "".join(c))
 
-    # catalogues.cpp
-    t = [HEADER_NOTE, "#include \"generated/intl/catalogue_data.h\"\n\nnamespace intl::data {\n\n"]
-    t.append("const char16_t *const kKeyNames[] = {\n")
-    for k in all_keys:
-        t.append("    %s,\n" % cpp_u16(k))
-    t.append("};\n\nconst int kArgCounts[] = {\n")
-    for k in all_keys:
-        t.append("    %d,\n" % len(declared[k]))
-    t.append("};\n\n")
-    present = []
-    for locale in CATALOGUE_NAMES:
-        entries = tables.get(locale)
-        if entries is None:
-            continue
-        present.append(locale)
-        ident = locale.replace("-", "_")
-        t.append("namespace {\n")
+    # messages_<locale>.cpp: one catalogue's entries, indexed by intl::Key.
+    for locale in present:
+        entries = tables[locale]
+        t = [HEADER_NOTE, "#include \"generated/intl/catalogue_data.h\"\n\nnamespace intl::data {\n\nnamespace {\n"]
         for k in all_keys:
-            pieces = entries.get(k)
-            if pieces is None or not pieces:
-                continue
-            t.append("const Piece p_%s_%s[] = {" % (ident, k))
+            pieces = entries[k]
+            t.append("const Piece p_%s[] = {" % k)
             t.append(", ".join("{%s, %d, -1}" % (cpp_u16(v), u16len(v)) if kind == "lit" else "{nullptr, 0, %d}" % v
                                for kind, v in pieces))
             t.append("};\n")
-        t.append("}  // namespace\n\nconst Entry kEntries_%s[] = {\n" % ident)
+        t.append("}  // namespace\n\nextern const Entry kEntries_%s[];\nconst Entry kEntries_%s[] = {\n"
+                 % (locale, locale))
         for k in all_keys:
-            pieces = entries.get(k)
-            if pieces is None:
-                t.append("    {false, nullptr, 0},\n")
-            elif not pieces:
-                t.append("    {true, nullptr, 0},\n")
-            else:
-                t.append("    {true, p_%s_%s, %d},\n" % (ident, k, len(pieces)))
-        t.append("};\n\n")
-    t.append("const CatalogueTable kCatalogueTables[] = {\n")
-    for locale in CATALOGUE_NAMES:
-        if locale in present:
-            t.append("    {%s, kEntries_%s},\n" % (cpp_u16(locale), locale.replace("-", "_")))
-        else:
-            t.append("    {%s, nullptr},\n" % cpp_u16(locale))
-    t.append("};\n\nconst int kCatalogueTableCount = %d;\n\n}  // namespace intl::data\n" % len(CATALOGUE_NAMES))
-    write_if_changed(os.path.join(out_dir, "catalogues.cpp"), "".join(t))
+            t.append("    {true, p_%s, %d},\n" % (k, len(entries[k])))
+        t.append("};\n\n}  // namespace intl::data\n")
+        write_if_changed(os.path.join(out_dir, "messages_%s.cpp" % locale), "".join(t))
 
 
 def main(argv):

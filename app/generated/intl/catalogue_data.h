@@ -1,6 +1,6 @@
 #pragma once
 // Layout of the compiled catalogue tables that the catalogue generator writes
-// (catalogues.cpp in the build folder).
+// (s.cpp and one messages_<locale>.cpp per catalogue in the build folder).
 
 namespace intl::data {
 
@@ -11,8 +11,9 @@ struct Piece {
     int arg;
 };
 
-// The entry of one key in one catalogue. An absent entry lets the key fall
-// back to English; a present entry with no pieces is the empty text.
+// The entry of one key in one catalogue. Generated catalogues carry every
+// key; an absent entry (a catalogue registered by a test) lets the key fall
+// back to English.
 struct Entry {
     bool present;
     const Piece *pieces;

@@ -111,7 +111,11 @@ void applyToolkitLocale(const LocaleCode &locale)
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase_zh_TW, qtbase_zh_CN, qtbase_de ...: QTranslator tries the most
     // specific name first.
-    if (translator->load(locale.toQLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
+    bool loaded = translator->load(locale.toQLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), dir);
+    // Qt ships Portuguese only as Brazilian Portuguese: closer than English.
+    if (!loaded && lang == QLatin1String("pt"))
+        loaded = translator->load(QStringLiteral("qtbase_pt_BR"), dir);
+    if (loaded) {
         QCoreApplication::installTranslator(translator.get());
         st.translator = std::move(translator);
         st.language = locale.name();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace intl {
 
@@ -55,11 +56,30 @@ LookupState &state()
     return s;
 }
 
-// Catalogue instances, created on first read and kept for the process.
-std::unique_ptr<MessageLookup> &instanceSlot(int tableIndex)
+// The catalogue names with their compiled entries (the generated table, then
+// any catalogue a test added) and their instances, created on first read and
+// kept for the process.
+struct CatalogueRegistry {
+    QStringList names;
+    std::vector<const data::Entry *> entries;
+    std::vector<std::unique_ptr<MessageLookup>> instances;
+    int generatedCount = 0;
+
+    CatalogueRegistry()
+    {
+        for (int i = 0; i < data::kCatalogueTableCount; ++i) {
+            names << QString::fromUtf16(data::kCatalogueTables[i].name);
+            entries.push_back(data::kCatalogueTables[i].entries);
+        }
+        instances.resize(size_t(names.size()));
+        generatedCount = int(names.size());
+    }
+};
+
+CatalogueRegistry &registry()
 {
-    static std::unique_ptr<MessageLookup> slots[16];
-    return slots[tableIndex];
+    static CatalogueRegistry r;
+    return r;
 }
 
 }  // namespace
@@ -87,25 +107,17 @@ std::optional<QString> MessageLookup::evaluate(Key key, std::span<const QString>
     return evaluateEntry(m_entries[int(key)], args);
 }
 
-const QStringList &catalogueNames()
-{
-    static const QStringList names = [] {
-        QStringList l;
-        for (int i = 0; i < data::kCatalogueTableCount; ++i)
-            l << QString::fromUtf16(data::kCatalogueTables[i].name);
-        return l;
-    }();
-    return names;
-}
+const QStringList &catalogueNames() { return registry().names; }
 
 const MessageLookup *findExact(const QString &name)
 {
-    const int i = catalogueNames().indexOf(name);
+    CatalogueRegistry &r = registry();
+    const qsizetype i = r.names.indexOf(name);
     if (i < 0)
         return nullptr;
-    auto &slot = instanceSlot(i);
+    auto &slot = r.instances[size_t(i)];
     if (!slot)
-        slot = std::make_unique<MessageLookup>(name, data::kCatalogueTables[i].entries);
+        slot = std::make_unique<MessageLookup>(name, r.entries[size_t(i)]);
     return slot.get();
 }
 
@@ -215,10 +227,24 @@ std::optional<Key> keyFromName(const QString &name)
 
 int argumentCount(Key key) { return data::kArgCounts[int(key)]; }
 
+void addCatalogueForTests(const QString &name, const data::Entry *entries)
+{
+    CatalogueRegistry &r = registry();
+    Q_ASSERT(!r.names.contains(name));
+    r.names << name;
+    r.entries.push_back(entries);
+    r.instances.emplace_back();
+}
+
 void resetMessageLookupForTests()
 {
-    // Catalogue instances live for the process, as they do in the program.
+    // Generated catalogue instances live for the process, as they do in the
+    // program; catalogues added by a test go.
     state() = LookupState{};
+    CatalogueRegistry &r = registry();
+    r.names.resize(r.generatedCount);
+    r.entries.resize(size_t(r.generatedCount));
+    r.instances.resize(size_t(r.generatedCount));
 }
 
 }  // namespace intl

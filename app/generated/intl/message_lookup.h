@@ -78,6 +78,11 @@ int argumentCount(Key key);
 // (empty when they show English defaults because none resolves).
 QString resolvedCatalogueName();
 
+// Adds a catalogue under a name beside the generated ones; its entries are
+// indexed by Key, and a key whose entry is absent shows English. Tests only:
+// the entries must live until resetMessageLookupForTests, which removes it.
+void addCatalogueForTests(const QString &name, const data::Entry *entries);
+
 // Back to the state of a new process (tests only).
 void resetMessageLookupForTests();
 
