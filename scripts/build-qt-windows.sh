@@ -76,7 +76,10 @@ fetch_source() {  # package version
     # upstream tarball alone, checked against the hash of the signed index.
     say "$pkg: the Debian parts are not served; using the upstream tarball"
     local line uri file hash
-    line=$(cd "$(mktemp -d)" && apt-get source --only-source --print-uris "$pkg=$ver" 2>/dev/null | grep "^'.*\.orig\.tar\." | head -1)
+    local empty
+    empty=$(mktemp -d)  # where nothing is downloaded yet, so every file is listed
+    line=$(cd "$empty" && apt-get source --only-source --print-uris "$pkg=$ver" 2>/dev/null | grep "^'.*\.orig\.tar\." | head -1)
+    rmdir "$empty"
     [[ -n $line ]] || fail "apt-get source $pkg=$ver failed and names no upstream tarball"
     read -r uri file _ hash <<<"$line"
     uri=${uri//\'/}
@@ -137,6 +140,7 @@ cmake -G Ninja -S "$qrencode_src" -B "$work/qrencode" \
 
 say "Qt: configuring qtbase"
 mkdir -p "$work/qtbase"
+rm -f "$work/qtbase/CMakeCache.txt"  # options of an earlier run do not carry over
 cmake -G Ninja -S "$qt_src" -B "$work/qtbase" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release \
@@ -146,7 +150,7 @@ cmake -G Ninja -S "$qt_src" -B "$work/qtbase" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF \
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF \
-  -DFEATURE_opengl=ON -DFEATURE_direct2d=OFF \
+  -DFEATURE_opengl=ON \
   >"$work/qtbase-configure.log" 2>&1 || fail "qtbase configure failed; see $work/qtbase-configure.log"
 say "Qt: building qtbase"
 cmake --build "$work/qtbase" -j "$jobs" >"$work/qtbase-build.log" 2>&1 || fail "qtbase build failed; see $work/qtbase-build.log"

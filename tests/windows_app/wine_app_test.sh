@@ -57,10 +57,10 @@ wine reg delete 'HKCU\Software\cn.kenmora.tavlen' /v Path /f >/dev/null 2>&1 || 
 wine "$exe" >"$wine_temp/tavlen-main.out" 2>&1 &
 main=$!
 children+=("$main")
-main_window() { xdotool search --onlyvisible --name '^Tavlen$' >/dev/null 2>&1; }
+main_window() { xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' >/dev/null 2>&1; }
 check "the main window is shown" wait_for 900 main_window
 if main_window; then
-  window=$(xdotool search --onlyvisible --name '^Tavlen$' | head -1)
+  window=$(xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' | head -1)
   geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   echo "main window: $geometry"
   big_enough() { [[ ${geometry%x*} -ge 400 && ${geometry#*x} -ge 300 ]]; }
@@ -85,7 +85,7 @@ second=$?
 echo "second start exit code: $second"
 check "a second start exits 0" test "$second" -eq 0
 check "the first instance still runs" kill -0 "$main"
-windows_count() { [[ $(xdotool search --onlyvisible --name '^Tavlen$' | wc -l) -eq 1 ]]; }
+windows_count() { [[ $(xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' | wc -l) -eq 1 ]]; }
 check "one main window only" windows_count
 
 # The screensaver for monitor 2: its own log file.
