@@ -40,7 +40,11 @@ foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   list(APPEND TAVLEN_WIN_RUNTIME_DLLS ${_path})
 endforeach()
-file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icu*.dll ${TAVLEN_WIN_QT}/lib/icu*.dll)
+file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icu[dtu][tnc]*.dll)
+# Qt's own texts (dialog buttons and the like) are data: Debian's files serve.
+file(GLOB TAVLEN_WIN_QT_QM /usr/share/qt6/translations/qtbase_*.qm)
+# Beside the program, qt.conf points Qt at them.
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nTranslations = translations\n")
 
 # tavlen_windows_app_deploy(): build/win64-app/deploy holds the program as an
 # installer lays it out: Tavlen.exe, Qt's DLLs and plug-ins, ICU, the mingw
@@ -49,10 +53,8 @@ function(tavlen_windows_app_deploy)
   set(dir ${CMAKE_BINARY_DIR}/deploy)
   tavlen_windows_runtime_commands(${dir} cmds)
   set(copy ${CMAKE_COMMAND} -E copy_if_different)
-  list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/styles ${dir}/imageformats ${dir}/tls ${dir}/plugins)
-  foreach(_pair platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin
-                imageformats:QJpegPlugin imageformats:QICOPlugin imageformats:QGifPlugin
-                tls:QSchannelBackendPlugin)
+  list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/styles ${dir}/tls ${dir}/plugins)
+  foreach(_pair platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin tls:QSchannelBackendPlugin)
     string(REPLACE ":" ";" _pair ${_pair})
     list(GET _pair 0 _sub)
     list(GET _pair 1 _plugin)
@@ -68,14 +70,24 @@ function(tavlen_windows_app_deploy)
                     COMMENT "Laying out the Windows program in ${dir}" VERBATIM)
 endfunction()
 
-# Commands that put Qt's DLLs, ICU and the mingw-w64 runtime into dir,
-# appended to the list out_var.
+# Commands that put Qt's DLLs, image formats and texts, ICU and the mingw-w64
+# runtime into dir, appended to the list out_var.
 function(tavlen_windows_runtime_commands dir out_var)
   set(copy ${CMAKE_COMMAND} -E copy_if_different)
-  set(cmds ${${out_var}} COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms)
+  set(cmds ${${out_var}} COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/imageformats
+                                 ${dir}/translations)
   foreach(_t Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
     list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:${_t}> ${dir})
   endforeach()
+  foreach(_plugin QJpegPlugin QICOPlugin QGifPlugin)
+    if(TARGET Qt6::${_plugin})
+      list(APPEND cmds COMMAND ${copy} $<TARGET_FILE:Qt6::${_plugin}> ${dir}/imageformats)
+    endif()
+  endforeach()
+  list(APPEND cmds COMMAND ${copy} ${CMAKE_BINARY_DIR}/qt.conf ${dir})
+  if(TAVLEN_WIN_QT_QM)
+    list(APPEND cmds COMMAND ${copy} ${TAVLEN_WIN_QT_QM} ${dir}/translations)
+  endif()
   foreach(_dll ${TAVLEN_WIN_ICU_DLLS} ${TAVLEN_WIN_RUNTIME_DLLS})
     list(APPEND cmds COMMAND ${copy} ${_dll} ${dir})
   endforeach()
