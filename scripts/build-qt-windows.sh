@@ -163,9 +163,11 @@ cp -r /usr/include/nlohmann "$stage/include/"
 echo "qt $qt_deb icu $icu_deb script $hash" > "$stage/tavlen-qt.complete"
 rm -rf "$prefix"
 mv "$stage" "$prefix"
-# Older caches of this build are of no further use.
-for old in "$cache"/qt-win64-*; do
-  [[ "$old" == "$prefix" || ! -d "$old" ]] || rm -rf "$old"
+# Builds that were cut off leave their temporary folders (under this lock no
+# other build runs). Finished caches of other versions of this script stay:
+# another work tree may still use one.
+for old in "$cache"/qt-win64-*.tmp; do
+  [[ ! -d "$old" ]] || rm -rf "$old"
 done
 [[ -n ${TAVLEN_QT_KEEP_WORK:-} ]] || rm -rf "$work"
 say "done in $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s"
