@@ -3,6 +3,31 @@
 set(TAVLEN_API_BASE "http://127.0.0.1:8790" CACHE STRING "Account server base address")
 set(TAVLEN_REPORT_BASE "http://127.0.0.1:8791" CACHE STRING "Analytics report service base address")
 set(TAVLEN_REPORT_TOKEN "" CACHE STRING "Analytics report service token")
-set(TAVLEN_USER_RECORD_KEY "tavlen-dev-user-record-key-0000" CACHE STRING "Key for the stored user record")
+set(TAVLEN_USER_RECORD_KEY "tavlendevuserrecordkey0000000000" CACHE STRING "Key for the stored user record")
 set(TAVLEN_PASSWORD_SALT "tavlen-dev-salt" CACHE STRING "Password hash salt")
 set(TAVLEN_WECHAT_APP_ID "" CACHE STRING "WeChat open platform app id")
+# Build folders made before the key had to be 32 letters and digits keep the
+# old dev default in their cache: move them to the new one.
+if(TAVLEN_USER_RECORD_KEY STREQUAL "tavlen-dev-user-record-key-0000")
+  set(TAVLEN_USER_RECORD_KEY "tavlendevuserrecordkey0000000000" CACHE STRING "Key for the stored user record" FORCE)
+endif()
+
+# A malformed value would only show at run time (a record nobody can read, a
+# hash no server knows, requests that go nowhere): stop here instead. The
+# messages name the setting, never its value.
+if(NOT TAVLEN_USER_RECORD_KEY MATCHES "^[a-z0-9]+$")
+  message(FATAL_ERROR "TAVLEN_USER_RECORD_KEY must be 32 lower-case letters and digits")
+endif()
+string(LENGTH "${TAVLEN_USER_RECORD_KEY}" _tavlen_key_length)
+if(NOT _tavlen_key_length EQUAL 32)
+  message(FATAL_ERROR "TAVLEN_USER_RECORD_KEY must be 32 lower-case letters and digits")
+endif()
+string(LENGTH "${TAVLEN_PASSWORD_SALT}" _tavlen_salt_length)
+if(NOT _tavlen_salt_length EQUAL 15 OR NOT TAVLEN_PASSWORD_SALT MATCHES "^[!-~]+$")
+  message(FATAL_ERROR "TAVLEN_PASSWORD_SALT must be 15 printable ASCII characters")
+endif()
+# https and a host; plain http only to this machine (the dev build and tests).
+if(NOT TAVLEN_API_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$"
+   AND NOT TAVLEN_API_BASE MATCHES "^http://(127\\.0\\.0\\.1|localhost)(:[0-9]+)?$")
+  message(FATAL_ERROR "TAVLEN_API_BASE must be https://<host>[:port] (http only to 127.0.0.1 or localhost), without a path")
+endif()

@@ -37,6 +37,7 @@ constexpr int kBarHeight = 44;
 constexpr QSize kBarButton(64, 36);
 constexpr double kBarIcon = 24;
 constexpr int kBottomGap = 30;
+constexpr int kBottomMargin = 16;
 }  // namespace
 
 ClockControlsLayer::ClockControlsLayer(QWidget *page, std::function<void()> rebuild, QWidget *parent)
@@ -221,6 +222,7 @@ void ClockControlsLayer::buildBar(const ClockPageFacts &facts, bool paused)
 
 void ClockControlsLayer::buildBottom(double scale)
 {
+    m_bottomScale = scale;
     m_bottom = new QWidget(this);
     m_bottom->setObjectName(QStringLiteral("bottom-row"));
     auto *row = new QHBoxLayout(m_bottom);
@@ -296,6 +298,7 @@ void ClockControlsLayer::place()
         input += m_bar->geometry();
     }
     if (m_bottom) {
+        fitBottomRow(area.width() - 2 * kBottomMargin);
         m_bottom->setGeometry(alignedRect(m_bottom->sizeHint(), area, 0, ClockPageLayout::bottomRowY));
         input += m_bottom->geometry();
     }
@@ -306,6 +309,28 @@ void ClockControlsLayer::place()
     } else {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setMask(input);
+    }
+}
+
+// Long labels (German, Spanish, Portuguese...) or a narrow page: the row
+// shrinks, labels and gaps alike, to fit the width rather than run off it.
+void ClockControlsLayer::fitBottomRow(int width)
+{
+    const QList<ClockLabeledButton *> buttons =
+        m_bottom->findChildren<ClockLabeledButton *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *row = static_cast<QHBoxLayout *>(m_bottom->layout());
+    auto setScale = [&](double scale) {
+        for (ClockLabeledButton *b : buttons)
+            b->setScale(scale);
+        row->setSpacing(qRound(kBottomGap * scale));
+        row->invalidate();
+    };
+    double scale = m_bottomScale;
+    setScale(scale);
+    // Font sizes round to whole pixels, so a step may land a little wide.
+    for (int i = 0; i < 4 && width > 0 && m_bottom->sizeHint().width() > width; ++i) {
+        scale *= double(width) / m_bottom->sizeHint().width() * 0.99;
+        setScale(scale);
     }
 }
 

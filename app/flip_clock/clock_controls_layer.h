@@ -51,6 +51,7 @@ private:
     void buildBar(const ClockPageFacts &facts, bool paused);
     void buildBottom(double scale);
     void place();
+    void fitBottomRow(int width);
     void pressSystemScreensaver(QAbstractButton *button);
     void pressPreview();
     void pressDesktopWidget();
@@ -61,6 +62,7 @@ private:
     QWidget *m_topLeft = nullptr;
     ControlPanel *m_bar = nullptr;
     QWidget *m_bottom = nullptr;
+    double m_bottomScale = 1;
     TimeModeSelector *m_selector = nullptr;
     QPointer<QrCodePanel> m_qr;
     QPointer<QWidget> m_mobileButton;

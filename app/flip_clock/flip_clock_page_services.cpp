@@ -9,8 +9,10 @@
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
 #include "settings/settings_manager.h"
+#include "user/user_manager.h"
 #include "utils/player_manager.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 FlipClockPageServices::FlipClockPageServices() { reset(); }
@@ -26,7 +28,13 @@ void FlipClockPageServices::reset()
     setMomentReachedCallback = [](MomentReached handler) {
         CountdownMomentManager::instance().onMomentReached = std::move(handler);
     };
-    initMomentEngine = [] { CountdownMomentManager::instance().init(); };
+    initMomentEngine = [] {
+        QFuture<void> load = CountdownMomentManager::instance().init();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            load.onFailed(app, [](const SettingsWriteError &error) {
+                logInfo(QStringLiteral("Moments: the list could not be saved: ") + error.message());
+            });
+    };
     subscribeMomentEngine = [](TimeStream *stream) { CountdownMomentManager::instance().subscribeToTimeStream(stream); };
     disposeMomentEngine = [](TimeStream *stream) {
         // A replaced page's disposal may come after the new page subscribed.
@@ -43,10 +51,12 @@ void FlipClockPageServices::reset()
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
     showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
-    isLogin = [] { return false; };
+    isLogin = [] { return UserManager::isLogin(); };
     focusCloudSync = [](bool) {};
-    listenUserStatus = [](QObject *, std::function<void()>) {};
-    unlistenUserStatus = [](QObject *) {};
+    listenUserStatus = [](QObject *context, std::function<void()> listener) {
+        UserManager::listenUserStatus(context, std::move(listener));
+    };
+    unlistenUserStatus = [](QObject *context) { UserManager::unlistenUserStatus(context); };
     delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
     listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
         QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,

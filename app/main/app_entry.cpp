@@ -1,5 +1,9 @@
 #include "main/app_entry.h"
 
+#include "main/logger.h"
+#include "utils/limited_json.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QStringDecoder>
 
@@ -67,9 +71,22 @@ std::optional<OrderedJson> decodeLaunchArgument(const QString &argument)
     const QString text = utf8.decode(decoded.decoded);
     if (utf8.hasError())
         return std::nullopt;
-    OrderedJson json = OrderedJson::parse(decoded.decoded.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    JsonParseError why;
+    std::optional<OrderedJson> parsed =
+        parseLimitedJson(std::string_view(decoded.decoded.constData(), size_t(decoded.decoded.size())), &why);
+    if (!parsed) {
+        // Arguments that are not ours are skipped silently; one refused for
+        // its nesting is said, on the console too: the log may not be open yet.
+        if (why.tooDeep) {
+            const QString line = QStringLiteral("Launch argument refused: ") + why.message;
+            qWarning().noquote() << line;
+            logInfo(line);
+        }
         return std::nullopt;
+    }
+    if (!parsed->is_object())
+        return std::nullopt;
+    OrderedJson &json = *parsed;
     const auto name = json.find("name");
     if (name == json.end() || !name->is_string() || name->get_ref<const std::string &>().empty())
         return std::nullopt;

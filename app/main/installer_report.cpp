@@ -27,17 +27,19 @@ void _runInstallerStatReport(const QStringList &arguments, bool isInstall, std::
     auto &services = RoleServices::instance();
     initLogger(QStringLiteral("_stat"));
     services.initSettings(RunMode::settings);
-    services.initStat(false);
-    if (isInstall) {
-        const QString method = installMethod(arguments);
-        const bool silent = arguments.contains(QStringLiteral("--report-silent"));
-        logInfo(QStringLiteral("Installer report: install, method %1, silent %2")
-                    .arg(method, silent ? QStringLiteral("true") : QStringLiteral("false")));
-        services.reportInstall(method, silent, std::move(done));
-    } else {
-        logInfo(QStringLiteral("Installer report: uninstall"));
-        services.reportUninstall(std::move(done));
-    }
+    services.initStat(false, [arguments, isInstall, done] {
+        auto &services = RoleServices::instance();
+        if (isInstall) {
+            const QString method = installMethod(arguments);
+            const bool silent = arguments.contains(QStringLiteral("--report-silent"));
+            logInfo(QStringLiteral("Installer report: install, method %1, silent %2")
+                        .arg(method, silent ? QStringLiteral("true") : QStringLiteral("false")));
+            services.reportInstall(method, silent, done);
+        } else {
+            logInfo(QStringLiteral("Installer report: uninstall"));
+            services.reportUninstall(done);
+        }
+    });
 }
 
 bool handleStatReportingEntry(const QStringList &arguments)

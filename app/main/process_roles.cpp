@@ -87,9 +87,10 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     services().initSettings(RunMode::settings);
     services().initWeixin();
     services().initUpdate();
-    services().initStat(true);
-    services().refreshRemoteAdConfig();
-    services().reportPolicyState(QStringLiteral("cold_start"));
+    services().initStat(true, [] {
+        services().refreshRemoteAdConfig();
+        services().reportPolicyState(QStringLiteral("cold_start"));
+    });
     handleSignInRedirect(arguments);
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;
@@ -106,7 +107,7 @@ AppEntry handleScreenSaverAppEntry(AppEntry entry)
     services().setScreenIndex(args.screenIndex);
     services().setScreenSaverAudioEnabled(args.audioEnabled);
     services().initUpdate();
-    services().initStat(true);
+    services().initStat(true, {});
     entry.runMode = RunMode::screenSaver;
     startRoot(services().makeScreenSaverApp(entry.type == AppEntryType::screenSaverPreview));
     Timers::singleShot(1000, [] { services().statAction(QStringLiteral("screenSaver")); });
@@ -128,7 +129,7 @@ AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &arguments)
         qDebug().noquote() << "sync compact timer appearance failed: " + error;
     if (services().pluginStartupFlag())
         services().pluginStartupSetEnabled(true, index, arguments);
-    services().initStat(true);
+    services().initStat(true, {});
     startRoot(services().makePluginApp(index));
     Timers::singleShot(1000, [] { services().statAction(QStringLiteral("widget")); });
     return entry;

@@ -1,15 +1,18 @@
 #include "main/role_services.h"
 
 #include "flip_clock/flip_clock_page.h"
+#include "main/app_window.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
+#include "stat/stat_manager.h"
+#include "user/user_manager.h"
 #include "utils/player_manager.h"
 
-#include <QRegularExpression>
+#include <QCoreApplication>
 
 RoleServices::RoleServices() { reset(); }
 
@@ -19,12 +22,6 @@ RoleServices &RoleServices::instance()
     return services;
 }
 
-bool RoleServices::isWellFormedToken(const QString &token)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9\\-._~+/=]{16,512}$"));
-    return pattern.match(token).hasMatch();
-}
-
 void RoleServices::reset()
 {
     initSettings = [](RunMode mode) {
@@ -32,6 +29,7 @@ void RoleServices::reset()
         TokenProtection::install();               // the user token is stored protected
         // The store starts the audio engine at the end of its start-up.
         SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        SettingsServices::instance().loadUser = [] { UserManager::init(); };
         // A jump of the display time lets moments come again.
         SettingsServices::instance().clearPlayingKeys = [] { CountdownMomentManager::instance().clearPlayingKeys(); };
         SettingsManager::init(mode);
@@ -41,21 +39,23 @@ void RoleServices::reset()
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
     initWeixin = [] {};
     initUpdate = [] {};
-    setAppVersion = [](const QString &) {};
-    initStat = [](bool) {};
+    setAppVersion = [](const QString &version) { StatManager::setAppVersionOverride(version); };
+    initStat = [](bool readScreenSize, std::function<void()> done) { StatManager::init(readScreenSize, std::move(done)); };
     refreshRemoteAdConfig = [] {};
     reportPolicyState = [](const QString &) {};
     statAction = [](const QString &) {};
     reportInstall = [](const QString &, bool, std::function<void()> done) { done(); };
     reportUninstall = [](std::function<void()> done) { done(); };
-    // Until the account client can ask the server, only the form is checked.
-    checkToken = [](const QString &token, std::function<void(bool)> done) { done(isWellFormedToken(token)); };
+    // A user-info request with the token; only a good answer signs in.
+    checkToken = [](const QString &token, std::function<void(bool)> done) {
+        UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](bool valid) { done(valid); });
+    };
     pluginStartupSetup = [](int) {};
     initPluginSettings = [](int) {};
     syncCompactAppearance = [](int, QString *) { return true; };
     pluginStartupFlag = [] { return false; };
     pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
-    initScreenSize = [] { return false; };  // the analytics start-up read it already
+    initScreenSize = [] { return StatManager::initScreenSize(AppWindow::instance()); };
     // The main window's home page and every screensaver window are the clock
     // page (in the screensaver role it ends the process on input once ready).
     makeClockPage = []() -> QWidget * { return new FlipClockPage; };

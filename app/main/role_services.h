@@ -24,7 +24,9 @@ struct RoleServices {
     std::function<void()> initWeixin;                           // not awaited
     std::function<void()> initUpdate;
     std::function<void(const QString &version)> setAppVersion;  // update and analytics version override
-    std::function<void(bool readScreenSize)> initStat;
+    // The identity of the installation; done runs once it is known (a first
+    // start derives the device identifier without blocking the loop).
+    std::function<void(bool readScreenSize, std::function<void()> done)> initStat;
     std::function<void()> refreshRemoteAdConfig;
     std::function<void(const QString &context)> reportPolicyState;  // not awaited
     std::function<void(const QString &action)> statAction;         // "startup", "screenSaver", "widget", "settings"
@@ -58,9 +60,6 @@ struct RoleServices {
     static RoleServices &instance();
     void reset();  // the stand-ins
 
-    // The stand-in token check: a token is well formed when it has 16 to 512
-    // characters from A-Z a-z 0-9 and "-._~+/=".
-    static bool isWellFormedToken(const QString &token);
 
 private:
     RoleServices();

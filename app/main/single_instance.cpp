@@ -5,6 +5,7 @@
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "platform/folders.h"
+#include "utils/limited_json.h"
 #include "utils/utils.h"
 
 #include <QCoreApplication>
@@ -48,9 +49,10 @@ void defaultBringToFront()
 
 void deliver(const QByteArray &message)
 {
-    const auto arguments = SingleInstance::decodeMessage(message);
+    QString reason;
+    const auto arguments = SingleInstance::decodeMessage(message, &reason);
     if (!arguments) {
-        qDebug("single instance: dropped a message that does not decode");
+        logInfo(QStringLiteral("Hand-over message dropped: ") + reason);
         return;
     }
     if (state().onArguments)
@@ -120,19 +122,29 @@ QByteArray SingleInstance::encodeMessage(const QStringList &arguments)
     return QByteArray::fromStdString(list.dump());
 }
 
-std::optional<QStringList> SingleInstance::decodeMessage(const QByteArray &message)
+std::optional<QStringList> SingleInstance::decodeMessage(const QByteArray &message, QString *reason)
 {
-    if (message.size() > kMaxMessageBytes)
+    if (message.size() > kMaxMessageBytes) {
+        if (reason)
+            *reason = QStringLiteral("over %1 bytes").arg(kMaxMessageBytes);
         return std::nullopt;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(message);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
+        if (reason)
+            *reason = QStringLiteral("not UTF-8");
         return std::nullopt;
-    const OrderedJson json = OrderedJson::parse(message.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_array())
+    }
+    JsonParseError why;
+    const std::optional<OrderedJson> json = parseLimitedJson(std::string_view(message.constData(), size_t(message.size())), &why);
+    if (!json || !json->is_array()) {
+        if (reason)
+            *reason = json ? QStringLiteral("not a JSON array") : why.message;
         return std::nullopt;
+    }
     QStringList out;
-    for (const auto &element : json)
+    for (const auto &element : *json)
         out << QString::fromStdString(element.is_string() ? element.get<std::string>() : element.dump());
     return out;
 }

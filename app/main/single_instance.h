@@ -32,9 +32,10 @@ public:
     static void reset();  // release and restore the defaults (tests)
 
     static QByteArray encodeMessage(const QStringList &arguments);
-    // Strict UTF-8, a JSON array, at most kMaxMessageBytes; texts stay texts,
-    // other elements become their JSON text.
-    static std::optional<QStringList> decodeMessage(const QByteArray &message);
+    // Strict UTF-8, a JSON array nested at most kJsonMaxNesting levels, at
+    // most kMaxMessageBytes; texts stay texts, other elements become their
+    // JSON text. Nothing (and the reason) when the message is refused.
+    static std::optional<QStringList> decodeMessage(const QByteArray &message, QString *reason = nullptr);
 
     // The client end: delivers one message to the running instance. False when
     // nobody listens or the message could not be written.

@@ -4,13 +4,12 @@
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
-#include "moment/moment_list_json.h"
+#include "moment/moment_list_codec.h"
 #include "platform/clock.h"
 #include "settings/settings_manager.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QFuture>
 
@@ -23,14 +22,6 @@ bool engineRole()
 bool screenSaverRole() { return SettingsManager::_runMode == RunMode::screenSaver; }
 
 QFuture<void> done() { return QtFuture::makeReadyFuture(); }
-
-// Ids name files (video thumbnails) and keys ("<id>_<ms>"): letters, digits
-// and "-" (the edit page makes UUIDs), or the built-in moment's id.
-bool isWellFormedId(const QString &id)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]{1,128}$"));
-    return id == CountdownMoment::kBuiltInId || pattern.match(id).hasMatch();
-}
 
 QString happyNewYearText()
 {
@@ -85,32 +76,19 @@ QFuture<void> CountdownMomentManager::_loadFromStorage()
     const OrderedJson raw = SettingsManager::getItem(QString::fromLatin1(kStorageKey));
     if (raw.is_string() && !QString::fromStdString(raw.get<std::string>()).trimmed().isEmpty()) {
         const std::string &text = raw.get_ref<const std::string &>();
-        QString why;
-        const std::optional<OrderedJson> list = parseMomentListText(text, &why);
-        if (!list) {
-            logInfo(QStringLiteral("Moments: the stored list is unreadable (%1); no moments this time").arg(why));
-            keepAside(text, why);
+        DecodedMomentList decoded = decodeMomentList(text);
+        if (!decoded.readable) {
+            logInfo(QStringLiteral("Moments: the stored list is unreadable (%1); no moments this time")
+                        .arg(decoded.unreadableReason));
+            keepAside(text, decoded.unreadableReason);
             return done();
         }
-        QSet<QString> ids;
-        int skipped = 0;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            QString reason;
-            std::optional<CountdownMoment> moment = CountdownMoment::fromJson((*list)[i], &reason);
-            if (moment && !isWellFormedId(moment->id))
-                reason = QStringLiteral("its id is not a plain id"), moment.reset();
-            else if (moment && ids.contains(moment->id))
-                reason = QStringLiteral("its id \"%1\" is already in the list").arg(moment->id), moment.reset();
-            if (!moment) {
-                logInfo(QStringLiteral("Moments: record %1 skipped: %2").arg(i).arg(reason));
-                ++skipped;
-                continue;
-            }
-            ids.insert(moment->id);
-            m_moments.push_back(std::make_shared<CountdownMoment>(std::move(*moment)));
-        }
-        if (skipped > 0)
-            keepAside(text, QStringLiteral("%1 of %2 records unreadable").arg(skipped).arg(list->size()));
+        for (const QString &line : std::as_const(decoded.skipped))
+            logInfo(QStringLiteral("Moments: %1 skipped").arg(line));
+        for (CountdownMoment &moment : decoded.moments)
+            m_moments.push_back(std::make_shared<CountdownMoment>(std::move(moment)));
+        if (!decoded.skipped.isEmpty())
+            keepAside(text, QStringLiteral("%1 records unreadable").arg(decoded.skipped.size()));
         if (_migrateBuiltInNewYearMoment())
             return _save();
         return done();
@@ -226,11 +204,7 @@ QFuture<void> CountdownMomentManager::_save()
         return done();
     }
     writePendingCopy();
-    OrderedJson list = OrderedJson::array();
-    for (const auto &m : m_moments)
-        list.push_back(m->toJson());
-    const std::string text = list.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-    return SettingsManager::_prefs->set(kStorageKey, OrderedJson(text));
+    return SettingsManager::_prefs->set(kStorageKey, OrderedJson(encodeMomentList(m_moments)));
 }
 
 std::vector<CountdownMomentRef> CountdownMomentManager::getMoments() const

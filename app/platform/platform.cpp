@@ -5,6 +5,7 @@
 #ifdef Q_OS_WIN
 #include "platform/windows/windows_battery.h"
 #include "platform/windows/windows_data_protection.h"
+#include "platform/windows/windows_hardware_queries.h"
 #include "platform/windows/windows_platform.h"
 #else
 #include "platform/linux/linux_battery.h"
@@ -25,6 +26,7 @@ using SystemWindowShell = win::WinWindowShell;
 using SystemScreens = win::WinScreens;
 using SystemBattery = win::WinBattery;
 using SystemDataProtection = win::WinDataProtection;
+using SystemHardwareQueries = win::WinHardwareQueries;
 #else
 using SystemRegistry = LinuxRegistry;
 using SystemProcesses = LinuxProcesses;
@@ -32,6 +34,7 @@ using SystemWindowShell = LinuxWindowShell;
 using SystemScreens = LinuxScreens;
 using SystemBattery = LinuxBattery;
 using SystemDataProtection = LinuxDataProtection;
+using SystemHardwareQueries = LinuxHardwareQueries;
 #endif
 
 struct Instances {
@@ -42,6 +45,7 @@ struct Instances {
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Battery> battery;
     std::shared_ptr<DataProtection> dataProtection;
+    std::shared_ptr<HardwareQueries> hardwareQueries;
 };
 Instances &instances()
 {
@@ -95,12 +99,21 @@ DataProtection &dataProtection()
     return current(instances().dataProtection, [] { return std::make_shared<SystemDataProtection>(); });
 }
 
+std::shared_ptr<HardwareQueries> hardwareQueries()
+{
+    current(instances().hardwareQueries, [] { return std::make_shared<SystemHardwareQueries>(); });
+    std::lock_guard guard(instances().lock);
+    return instances().hardwareQueries;
+}
+
 void setRegistry(std::shared_ptr<Registry> r) { install(instances().registry, std::move(r)); }
 void setProcesses(std::shared_ptr<Processes> p) { install(instances().processes, std::move(p)); }
 void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().windowShell, std::move(w)); }
 void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
+
+void setHardwareQueries(std::shared_ptr<HardwareQueries> q) { install(instances().hardwareQueries, std::move(q)); }
 
 void reset()
 {
@@ -111,6 +124,7 @@ void reset()
     instances().screens.reset();
     instances().battery.reset();
     instances().dataProtection.reset();
+    instances().hardwareQueries.reset();
 }
 
 }  // namespace platform

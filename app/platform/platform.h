@@ -102,6 +102,17 @@ public:
     virtual std::optional<std::string> unprotect(const std::string &protectedBytes) = 0;
 };
 
+// The hardware queries of the device identifier: runs the system's WMI
+// command-line program ("wmic", by its absolute path) with these arguments and
+// gives its standard output as the pieces in which it arrived. nullopt when it
+// could not be started or ran past its bound. Blocking: call it off the UI
+// thread. Linux has no such source and always answers nullopt.
+class HardwareQueries {
+public:
+    virtual ~HardwareQueries() = default;
+    virtual std::optional<std::vector<std::string>> wmic(const std::vector<std::string> &arguments) = 0;
+};
+
 // The process-wide instances. Defaults are the real implementations of the
 // platform; tests install fakes and call reset() afterwards.
 Registry &registry();
@@ -110,12 +121,14 @@ WindowShell &windowShell();
 Screens &screens();
 Battery &battery();
 DataProtection &dataProtection();
+std::shared_ptr<HardwareQueries> hardwareQueries();  // shared: used from a worker thread
 void setRegistry(std::shared_ptr<Registry> r);
 void setProcesses(std::shared_ptr<Processes> p);
 void setWindowShell(std::shared_ptr<WindowShell> w);
 void setScreens(std::shared_ptr<Screens> s);
 void setBattery(std::shared_ptr<Battery> b);
 void setDataProtection(std::shared_ptr<DataProtection> d);
+void setHardwareQueries(std::shared_ptr<HardwareQueries> q);
 void reset();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "settings/theme_assets.h"
+#include "utils/limited_json.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,11 +47,13 @@ std::string encode(const QList<ImageSkinItem> &list)
 Decoded decode(const std::string &text)
 {
     Decoded out;
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) {
-        out.problems.append(QStringLiteral("not a JSON array"));
+    JsonParseError why;
+    const std::optional<nlohmann::ordered_json> parsed = parseLimitedJson(text, &why);
+    if (!parsed || !parsed->is_array()) {
+        out.problems.append(parsed ? QStringLiteral("not a JSON array") : why.message);
         return out;
     }
+    const nlohmann::ordered_json &j = *parsed;
     out.parsed = true;
     int position = 0;
     for (const auto &element : j) {
@@ -94,11 +97,13 @@ QList<ImageSkinItem> defaultList()
 DecodedTextList decodeTextList(const std::string &text)
 {
     DecodedTextList out;
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) {
-        out.problems.append(QStringLiteral("not a JSON array"));
+    JsonParseError why;
+    const std::optional<nlohmann::ordered_json> parsed = parseLimitedJson(text, &why);
+    if (!parsed || !parsed->is_array()) {
+        out.problems.append(parsed ? QStringLiteral("not a JSON array") : why.message);
         return out;
     }
+    const nlohmann::ordered_json &j = *parsed;
     int position = 0;
     for (const auto &element : j) {
         const int at = position++;

@@ -2,6 +2,7 @@
 
 #include "main/logger.h"
 #include "platform/clock.h"
+#include "utils/limited_json.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +11,13 @@
 #include <QLockFile>
 #include <QMap>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
+#include <atomic>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -29,6 +32,7 @@ struct Registry {
     QMap<QString, std::shared_ptr<JsonFileStore>> stores;
     std::function<QString(const QString &)> fault;
     std::function<void()> betweenChunks;
+    std::atomic<int> lockWaitMs = kLockWaitMs;
 };
 Registry &registry()
 {
@@ -111,17 +115,15 @@ std::optional<OrderedJson> readObject(const QString &path, QString *why, QByteAr
         *content = bytes;
     if (bytes.trimmed().isEmpty())
         return OrderedJson::object();
-    try {
-        OrderedJson parsed = OrderedJson::parse(bytes.constBegin(), bytes.constEnd());
-        if (!parsed.is_object()) {
-            *why = QStringLiteral("not a JSON object");
-            return std::nullopt;
-        }
-        return parsed;
-    } catch (const std::exception &e) {
-        *why = QStringLiteral("not JSON: ") + QString::fromUtf8(e.what());
+    JsonParseError error;
+    std::optional<OrderedJson> parsed = parseLimitedJson(std::string_view(bytes.constData(), size_t(bytes.size())), &error);
+    if (!parsed)
+        *why = error.message;
+    else if (!parsed->is_object()) {
+        *why = QStringLiteral("not a JSON object");
         return std::nullopt;
     }
+    return parsed;
 }
 
 // What identifies one version of a file: its inode, size and change time
@@ -205,7 +207,10 @@ void JsonFileStore::load()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(kStaleLockMs);
-    const bool locked = lock.tryLock(kLockWaitMs);
+    const bool locked = lock.tryLock(registry().lockWaitMs);
+
+    if (locked)
+        removeStaleTemporaryFiles();
 
     QString why;
     std::optional<OrderedJson> object = readObject(m_path, &why, &m_loadedBytes);
@@ -228,6 +233,22 @@ void JsonFileStore::load()
     }
     if (locked)
         lock.unlock();
+}
+
+void JsonFileStore::removeStaleTemporaryFiles()
+{
+    // QSaveFile names its temporary file "<file>.XXXXXX" (six letters or digits).
+    const QFileInfo info(m_path);
+    const QRegularExpression pattern(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const bool removed = folder.remove(name);
+        logInfo(QStringLiteral("Settings: %1 temporary file %2 left by an interrupted write")
+                    .arg(removed ? QStringLiteral("removed the") : QStringLiteral("could not remove the"), name));
+    }
 }
 
 OrderedJson JsonFileStore::value(const std::string &key) const
@@ -281,7 +302,7 @@ void JsonFileStore::runWrite(const Changes &changes)
 
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs))
+    if (!lock.tryLock(registry().lockWaitMs))
         fail(QStringLiteral("cannot lock %1").arg(m_path));
 
     QString why;
@@ -340,9 +361,12 @@ void JsonFileStore::setBetweenChunksHook(std::function<void()> hook)
     registry().betweenChunks = std::move(hook);
 }
 
+void JsonFileStore::setLockWait(int ms) { registry().lockWaitMs = ms; }
+
 void JsonFileStore::resetAll()
 {
     writer().waitForDone(10000);
+    registry().lockWaitMs = kLockWaitMs;
     std::lock_guard guard(registry().lock);
     registry().stores.clear();
     registry().fault = nullptr;

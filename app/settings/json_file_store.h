@@ -40,8 +40,12 @@ private:
 //   process loaded and changed.
 // - The new text goes to a temporary file in the same folder, is flushed and
 //   renamed over the old file: a crash leaves the old or the new file.
-// - A file that is not a JSON object is kept aside as
-//   "<file>.corrupt-<timestamp>" and the store starts empty.
+// - A file that is not a JSON object (or is nested deeper than
+//   kJsonMaxNesting) is kept aside as "<file>.corrupt-<timestamp>" and the
+//   store starts empty.
+// - Opening removes the temporary files "<file>.XXXXXX" that a killed writer
+//   left behind. It does so under the lock, which every writer holds for the
+//   whole life of its temporary file, so a live writer's file is never touched.
 class JsonFileStore : public std::enable_shared_from_this<JsonFileStore> {
 public:
     // A change list: key and new value, or no value to remove the key.
@@ -81,6 +85,9 @@ public:
     // written (a slow disk, so that a kill lands in the middle of a write).
     static void setBetweenChunksHook(std::function<void()> hook);
 
+    // Tests: how long opening and writing wait for the lock file (default 5 s).
+    static void setLockWait(int ms);
+
     // Tests: waits for pending writes and forgets every open store.
     static void resetAll();
 
@@ -90,6 +97,7 @@ public:
 private:
     JsonFileStore(QString folder, QString fileName, bool privateFile);
     void load();
+    void removeStaleTemporaryFiles();  // call with the lock held
     void runWrite(const Changes &changes);
 
     QString m_fileName;

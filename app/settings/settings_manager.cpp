@@ -8,12 +8,14 @@
 #include "settings/iso_date_time.h"
 #include "settings/settings_services.h"
 #include "settings/theme_assets.h"
+#include "utils/limited_json.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -91,12 +93,27 @@ void loadBool(const char *key, bool &field)
     }
 }
 
-void loadInt(const char *key, int &field)
+// Stored numbers that later code turns into milliseconds, pixels or counts
+// (multiplies, adds, converts to int) are kept in a range where that cannot
+// overflow, far wider than anything the screens write: a value outside is
+// clamped to the nearer end and logged.
+template <typename T>
+T clampStored(const char *key, T value, T lowest, T highest)
+{
+    const T clamped = std::clamp(value, lowest, highest);
+    if (clamped != value)
+        logInfo(QStringLiteral("Settings: stored %1 %2 is out of range; using %3")
+                    .arg(QString::fromLatin1(key), QString::number(value), QString::number(clamped)));
+    return clamped;
+}
+
+void loadInt(const char *key, int &field, int lowest = std::numeric_limits<int>::min(),
+             int highest = std::numeric_limits<int>::max())
 {
     if (const OrderedJson *v = stored(key)) {
         const std::optional<qint64> n = asInteger(*v);
         if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())
-            field = int(*n);
+            field = clampStored(key, int(*n), lowest, highest);
         else
             markBad(key);
     }
@@ -115,15 +132,23 @@ void loadColor(const char *key, quint32 &field)
 }
 
 // Real keys take any JSON number.
-void loadReal(const char *key, double &field)
+void loadReal(const char *key, double &field, double lowest = -std::numeric_limits<double>::max(),
+              double highest = std::numeric_limits<double>::max())
 {
     if (const OrderedJson *v = stored(key)) {
         if (v->is_number())
-            field = v->get<double>();
+            field = clampStored(key, v->get<double>(), lowest, highest);
         else
             markBad(key);
     }
 }
+
+// The ranges of the clamped keys.
+constexpr int kMaxMinutes = 7 * 24 * 60;            // intervals in minutes: a week
+constexpr int kMaxSeconds = 7 * 24 * 3600;          // focus lengths in seconds: a week
+constexpr qint64 kMaxCountdownMs = 3650LL * 86400 * 1000;  // a countdown: ten years
+constexpr int kMaxLoopCount = 1000000;
+constexpr double kMaxPosition = 100000.0;           // window positions, pixels
 
 void loadText(const char *key, QString &field)
 {
@@ -297,18 +322,16 @@ QFuture<void> SettingsManager::init(RunMode mode)
         if (!v->is_string()) {
             markBad("hourlyChimeList");
         } else if (!v->get<std::string>().empty()) {
-            try {
-                const OrderedJson map = OrderedJson::parse(v->get<std::string>());
-                if (!map.is_object())
-                    throw std::runtime_error("not a map");
-                for (const auto &[hour, on] : map.items()) {
+            const std::optional<OrderedJson> map = parseLimitedJson(v->get_ref<const std::string &>());
+            if (!map || !map->is_object())
+                markBad("hourlyChimeList");
+            else {
+                for (const auto &[hour, on] : map->items()) {
                     if (on.is_boolean())
                         _hourlyChimeList.insert(QString::fromStdString(hour), on.get<bool>());
                     else
                         markBad("hourlyChimeList");
                 }
-            } catch (const std::exception &) {
-                markBad("hourlyChimeList");
             }
         }
     }
@@ -316,18 +339,16 @@ QFuture<void> SettingsManager::init(RunMode mode)
         if (!v->is_string()) {
             markBad("localImageFolderList");
         } else if (!v->get<std::string>().empty()) {
-            try {
-                const OrderedJson list = OrderedJson::parse(v->get<std::string>());
-                if (!list.is_array())
-                    throw std::runtime_error("not a list");
-                for (const OrderedJson &item : list) {
+            const std::optional<OrderedJson> list = parseLimitedJson(v->get_ref<const std::string &>());
+            if (!list || !list->is_array())
+                markBad("localImageFolderList");
+            else {
+                for (const OrderedJson &item : *list) {
                     if (item.is_string())
                         _localImageFolderList << QString::fromStdString(item.get<std::string>());
                     else
                         markBad("localImageFolderList");
                 }
-            } catch (const std::exception &) {
-                markBad("localImageFolderList");
             }
         }
     }
@@ -422,7 +443,7 @@ void SettingsManager::loadAll()
     loadBool("paddingZero", _paddingZero);
     loadBool("singleDigitFlip", _singleDigitFlip);
     loadBool("antiScreenBurn", _antiScreenBurn);
-    loadInt("antiScreenBurnInterval", _antiScreenBurnInterval);
+    loadInt("antiScreenBurnInterval", _antiScreenBurnInterval, 0, kMaxMinutes);
     loadBool("enableWakelock", _enableWakelock);
     loadBool("showBattery", _showBattery);
     loadInt("landscape", _landscape);
@@ -439,9 +460,9 @@ void SettingsManager::loadAll()
     loadInt("backgroundImageIndex", _backgroundImageIndex);
     loadColor("digitBackgroundColor", _digitBackgroundColor);
     loadInt("digitBackgroundOpacity", _digitBackgroundOpacity);
-    loadReal("digitScale", _digitScale);
-    loadReal("digitTextScale", _digitTextScale);
-    loadReal("digitSpacing", _digitSpacing);
+    loadReal("digitScale", _digitScale, 0.05, 20.0);
+    loadReal("digitTextScale", _digitTextScale, 0.05, 20.0);
+    loadReal("digitSpacing", _digitSpacing, -1000.0, 1000.0);
     loadColor("digitColor", _digitColor);
     loadColor("dateColor", _dateColor);
     loadColor("sloganColor", _sloganColor);
@@ -455,12 +476,12 @@ void SettingsManager::loadAll()
     loadInt("backgroundCarouselThemeScope", _backgroundCarouselThemeScope);
     loadInt("backgroundCarouselThemeCategoriesMask", _backgroundCarouselThemeCategoriesMask);
     loadInt("flipClockMode", _flipClockMode);
-    loadReal("countdownLoopInterval", _countdownLoopInterval);
-    loadInt("countdownLoopCount", _countdownLoopCount);
+    loadReal("countdownLoopInterval", _countdownLoopInterval, 0.0, double(kMaxMinutes));
+    loadInt("countdownLoopCount", _countdownLoopCount, 0, kMaxLoopCount);
     loadBool("desktopCountdownFullscreen", _desktopCountdownFullscreen);
     loadBool("desktopCountdownCompact", _desktopCountdownCompact);
-    loadReal("desktopCountdownCompactX", _desktopCountdownCompactX);
-    loadReal("desktopCountdownCompactY", _desktopCountdownCompactY);
+    loadReal("desktopCountdownCompactX", _desktopCountdownCompactX, -kMaxPosition, kMaxPosition);
+    loadReal("desktopCountdownCompactY", _desktopCountdownCompactY, -kMaxPosition, kMaxPosition);
     loadReal("bimVolume", _bimVolume);
 }
 
@@ -468,9 +489,9 @@ void SettingsManager::loadFocus()
 {
     if (const OrderedJson *v = stored("focus_timer_mode"))
         _focusTimerMode = focusTimerModeFromValue(*v, _focusTimerMode);
-    loadInt("focus_duration_seconds", _focusDurationSeconds);
-    loadInt("focus_break_duration_seconds", _focusBreakDurationSeconds);
-    loadInt("focus_last_preset_seconds", _focusLastPresetSeconds);
+    loadInt("focus_duration_seconds", _focusDurationSeconds, 0, kMaxSeconds);
+    loadInt("focus_break_duration_seconds", _focusBreakDurationSeconds, 0, kMaxSeconds);
+    loadInt("focus_last_preset_seconds", _focusLastPresetSeconds, 0, kMaxSeconds);
     loadBool("focus_auto_break_enabled", _focusAutoBreakEnabled);
     loadBool("focus_loop_enabled", _focusLoopEnabled);
     loadBool("focus_show_seconds", _focusShowSeconds);
@@ -494,8 +515,8 @@ void SettingsManager::loadTimes()
     loadDateTime("countdownTargetTime", _countdownTargetTime);
     if (const OrderedJson *v = stored("countdownDuration")) {
         const std::optional<qint64> ms = asInteger(*v);
-        if (ms && *ms > 0)
-            _countdownDuration = std::chrono::milliseconds(*ms);
+        if (ms && *ms > 0)  // kept small enough to count in microseconds
+            _countdownDuration = std::chrono::milliseconds(clampStored("countdownDuration", *ms, qint64(1), kMaxCountdownMs));
         else if (!v->is_number_integer())
             markBad("countdownDuration");
     }
@@ -540,14 +561,16 @@ OrderedJson SettingsManager::getItem(const QString &key)
     return _prefs->value(k(key));
 }
 
-std::optional<QString> SettingsManager::getUserItem()
+std::optional<OrderedJson> SettingsManager::getUserItem()
 {
     if (!_userPrefs)
         return std::nullopt;
+    // A damaged value is handed on as it is: the caller must see that the
+    // key is there, or the main file's old copy would be moved over it.
     const OrderedJson v = _userPrefs->value("userInfo");
-    if (!v.is_string())
+    if (v.is_null())
         return std::nullopt;
-    return QString::fromStdString(v.get<std::string>());
+    return v;
 }
 
 bool SettingsManager::hasCurrentPrivacyConsent()

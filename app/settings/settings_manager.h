@@ -185,7 +185,9 @@ public:
 
     // --- storage --------------------------------------------------------
     static OrderedJson getItem(const QString &key);  // null when absent or before init
-    static std::optional<QString> getUserItem();     // the stored user record
+    // The raw value stored under "userInfo" in the user file (whatever its
+    // type), nullopt when the key is absent.
+    static std::optional<OrderedJson> getUserItem();
     static bool hasCurrentPrivacyConsent();
     static QFuture<void> _setScreenSaverBackedItem(const QString &key, const OrderedJson &value);
     static QFuture<void> setItem(const QString &key, const OrderedJson &value);

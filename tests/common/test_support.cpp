@@ -13,6 +13,9 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
+#include "stat/stat_manager.h"
+#include "user/api_client.h"
+#include "user/user_manager.h"
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
@@ -66,6 +69,10 @@ void resetAll()
     KeepAwake::reset();
     KeepAwake::setBackend([](bool) {});  // no test asks the desktop
     SettingsServices::reset();
+    // The signed-out user, no identity, the build's API address.
+    UserManager::reset();
+    StatManager::reset();
+    ApiConfig::reset();
     resetLogger();
     Clock::reset();
     platform::reset();

@@ -103,3 +103,26 @@ void FakeScreens::add(double left, double top, double width, double height, bool
     s.primary = primary;
     list.push_back(s);
 }
+
+std::shared_ptr<FakeHardwareQueries> FakeHardwareQueries::install()
+{
+    auto f = std::make_shared<FakeHardwareQueries>();
+    platform::setHardwareQueries(f);
+    return f;
+}
+
+std::optional<std::vector<std::string>> FakeHardwareQueries::wmic(const std::vector<std::string> &arguments)
+{
+    std::lock_guard guard(m_lock);
+    m_queries.push_back(arguments);
+    const auto it = answers.find(arguments.empty() ? std::string() : arguments.front());
+    if (it == answers.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::vector<std::string>> FakeHardwareQueries::queries() const
+{
+    std::lock_guard guard(m_lock);
+    return m_queries;
+}

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,22 @@ public:
     std::vector<Call> calls;
     std::map<platform::WindowHandle, std::string> owners;  // window -> executable file name
     bool answer = true;                                    // result of every operation on a non-zero handle
+};
+
+// Canned wmic output by the query's first argument ("baseboard", "csproduct",
+// "cpu", "diskdrive", "os"), as the pieces in which it arrives. A query without
+// an answer could not run. Every query is recorded (it runs on a worker thread).
+class FakeHardwareQueries : public platform::HardwareQueries {
+public:
+    static std::shared_ptr<FakeHardwareQueries> install();
+    std::optional<std::vector<std::string>> wmic(const std::vector<std::string> &arguments) override;
+
+    std::map<std::string, std::vector<std::string>> answers;
+    std::vector<std::vector<std::string>> queries() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::vector<std::string>> m_queries;
 };
 
 class FakeScreens : public platform::Screens {

@@ -1,5 +1,9 @@
+#include "common/test_support.h"
 #include "main/app_entry.h"
+#include "main/logger.h"
+#include "utils/limited_json.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,4 +85,29 @@ TEST(ParseArguments, TypedArgumentReads)
     EXPECT_EQ(e.absolutePathsArg("settings_paths"), QStringList{"/home/a/x"});
     EXPECT_EQ(toString(AppEntryType::screenSaverPreview), "AppEntryType.screenSaverPreview");
     EXPECT_EQ(toString(RunMode::pluginSettings), "RunMode.pluginSettings");
+}
+
+// A launch argument nested past the JSON limit is refused with a log line;
+// one at the limit is an ordinary argument.
+class LaunchArgumentNesting : public TestSupport::IsolatedTest {};
+
+TEST_F(LaunchArgumentNesting, DeepArgumentsAreRefusedAndLogged)
+{
+    ASSERT_TRUE(initLogger());
+    auto nested = [](int levels) {
+        return std::string("{\"name\":\"clock\",\"x\":") + std::string(size_t(levels - 1), '[') +
+               std::string(size_t(levels - 1), ']') + "}";
+    };
+    EXPECT_TRUE(decodeLaunchArgument(raw(QByteArray::fromStdString(nested(kJsonMaxNesting)))).has_value());
+    for (int levels : {kJsonMaxNesting + 1, 100000}) {
+        SCOPED_TRACE(levels);
+        const QString deep = raw(QByteArray::fromStdString(nested(levels)));
+        EXPECT_FALSE(decodeLaunchArgument(deep).has_value());
+        // The next argument still counts.
+        EXPECT_EQ(parseArguments({deep, arg({{"name", "screen_saver"}})}).type, AppEntryType::screenSaver);
+    }
+    logInfo(QStringLiteral("--"));  // the file output is buffered until an entry is written
+    QFile log(logFilePath(QString()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Launch argument refused: nested deeper than 64")), 4);
 }

@@ -10,6 +10,7 @@
 #include "main/process_roles.h"
 #include "main/role_services.h"
 #include "main/settings_app.h"
+#include "utils/limited_json.h"
 #include "main/single_instance.h"
 #include "main/window_drag_area.h"
 #include "main/startup_hooks.h"
@@ -52,7 +53,12 @@ protected:
         s.initWeixin = rec("weixin");
         s.initUpdate = rec("update");
         s.setAppVersion = [this](const QString &v) { calls.push_back("version(" + v.toStdString() + ")"); };
-        s.initStat = [this](bool screen) { calls.push_back(std::string("stat(") + (screen ? "screen" : "noscreen") + ")"); };
+        s.initStat = [this](bool screen, std::function<void()> done) {
+            calls.push_back(std::string("stat(") + (screen ? "screen" : "noscreen") + ")");
+            if (done)
+                done();
+        };
+        s.initScreenSize = [] { return false; };  // the stat start-up (stubbed above) knew the screen
         s.refreshRemoteAdConfig = rec("adConfig");
         s.reportPolicyState = [this](const QString &c) { calls.push_back("policy(" + c.toStdString() + ")"); };
         s.statAction = [this](const QString &a) { calls.push_back("action(" + a.toStdString() + ")"); };
@@ -253,6 +259,7 @@ TEST(Redirect, TokenTable)
 TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
 {
     const QString good = "abcdefghijklmnop1234";
+    RoleServices::instance().checkToken = [](const QString &, std::function<void(bool)> done) { done(true); };
     handleSettingsAppEntry(parseArguments({}), {"--redirect", "tavlen://user/login?token=" + good});
     const auto stored = std::find(calls.begin(), calls.end(), "token(" + good.toStdString() + ")");
     ASSERT_NE(stored, calls.end());
@@ -283,14 +290,6 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
     EXPECT_EQ(calls, (Calls{"token(" + good.toStdString() + "X)", "front"}));
 }
 
-TEST(Redirect, StandInCheckAcceptsOnlyWellFormedTokens)
-{
-    EXPECT_TRUE(RoleServices::isWellFormedToken("eyJhbGciOiJIUzI1NiJ9.e30.abc-_~+/="));
-    for (const char *bad : {"", "short", "has space in the token!!", "quote\"quote\"quote\"", "line\nbreak-line-break"})
-        EXPECT_FALSE(RoleServices::isWellFormedToken(bad)) << bad;
-    EXPECT_FALSE(RoleServices::isWellFormedToken(QString(513, 'a')));
-}
-
 // ---- Single instance ------------------------------------------------------------
 
 TEST_F(RolesTest, FirstInstanceReceivesArgumentListsAndComesToTheFront)
@@ -319,6 +318,34 @@ TEST_F(RolesTest, FirstInstanceReceivesArgumentListsAndComesToTheFront)
     ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 2; }));
     EXPECT_EQ(received[1], args);
     EXPECT_EQ(calls, (Calls{"front", "front"}));
+}
+
+TEST_F(RolesTest, HandOverMessageNestedPastTheLimitIsDroppedWithALogLine)
+{
+    ASSERT_TRUE(initLogger());
+    std::vector<QStringList> received;
+    ASSERT_TRUE(SingleInstance::guard({}, [&](const QStringList &a) { received.push_back(a); }));
+    auto nested = [](int levels) {
+        return QByteArray("[\"a\",") + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "]";
+    };
+    EXPECT_EQ(SingleInstance::decodeMessage(nested(kJsonMaxNesting)).value(),
+              (QStringList{"a", QString(kJsonMaxNesting - 1, '[') + QString(kJsonMaxNesting - 1, ']')}));
+    // The deepest message that fits the size limit.
+    for (const QByteArray &deep : {nested(kJsonMaxNesting + 1), nested(SingleInstance::kMaxMessageBytes / 2 - 4)}) {
+        QString reason;
+        EXPECT_FALSE(SingleInstance::decodeMessage(deep, &reason).has_value());
+        EXPECT_TRUE(reason.startsWith("nested deeper than 64")) << reason.toStdString();
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::socketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(deep);
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"after"}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList{"after"});
+    EXPECT_EQ(log().count("Hand-over message dropped: nested deeper than 64 levels"), 2);
 }
 
 TEST_F(RolesTest, SecondInstanceHandsOverItsArgumentsAndExits)
@@ -433,7 +460,7 @@ TEST_F(RolesTest, InstallerRunEndsAtFourSecondsWhenTheReportHangs)
 
 TEST_F(RolesTest, InstallerRunEndsWithZeroWhenTheReportThrows)
 {
-    RoleServices::instance().initStat = [](bool) { throw std::runtime_error("no network"); };
+    RoleServices::instance().initStat = [](bool, std::function<void()>) { throw std::runtime_error("no network"); };
     EXPECT_TRUE(handleStatReportingEntry({"--report-uninstall"}));
     EXPECT_EQ(exits, std::vector<int>{0});
     timers->advance(5000);

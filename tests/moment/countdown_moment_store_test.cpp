@@ -4,6 +4,7 @@
 // list's operations.
 #include "fakes/fake_clock.h"
 #include "generated/intl/text_loading.h"
+#include "main/role_services.h"
 #include "moment/countdown_moment_manager.h"
 #include "settings/settings_fixture.h"
 
@@ -305,6 +306,20 @@ TEST_F(MomentStoreTest, RolesWithoutMomentsStartEmptyAndForgetTheHandler)
     EXPECT_EQ(await(store().init()), "");
     EXPECT_TRUE(store().getMoments().empty());
     EXPECT_FALSE(store().onMomentReached);
+}
+
+TEST_F(MomentStoreTest, AChangeOfTheCustomTimeLetsMomentsComeAgain)
+{
+    RoleServices::instance().initSettings(RunMode::settings);  // the role's start-up wires the store to it
+    store().markAsCompleted("a1", 5);
+    store().playingKeys.insert(QStringLiteral("b2_6"));
+    EXPECT_EQ(await(SettingsManager::setCustomTimeMode(true)), "");
+    EXPECT_TRUE(store().playingKeys.isEmpty());
+    EXPECT_TRUE(store().completedKeys.isEmpty());
+    store().markAsCompleted("a1", 5);
+    EXPECT_EQ(await(SettingsManager::setCustomStartTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0)))), "");
+    EXPECT_TRUE(store().completedKeys.isEmpty());
+    RoleServices::instance().reset();
 }
 
 }  // namespace

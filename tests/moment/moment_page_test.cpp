@@ -120,4 +120,13 @@ TEST_F(MomentPageTest, AReplacedPagesLateDisposalLeavesTheNewSubscriptionAlone)
     EXPECT_TRUE(CountdownMomentManager::instance().completedKeys.isEmpty());
 }
 
+TEST_F(MomentPageTest, AFailedSaveOfTheFirstRunsListIsLogged)
+{
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+    open();
+    EXPECT_TRUE(TestSupport::waitFor([] { return logText().contains("Moments: the list could not be saved: disk full"); }));
+    JsonFileStore::setWriteFault({});
+    EXPECT_EQ(CountdownMomentManager::instance().getMoments().front()->id, "default_newyear") << "kept in memory";
+}
+
 }  // namespace

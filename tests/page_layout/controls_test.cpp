@@ -6,6 +6,7 @@
 #include "utils/toast.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QTest>
 
 namespace {
@@ -102,6 +103,38 @@ TEST_F(ControlsTest, RowsPlacedAsTheLayoutSays)
     layer->apply(f, 1.0, false);
     settle();
     EXPECT_EQ(qobject_cast<ClockIconButton *>(button("action-pause-resume"))->icon(), AppIcons::Icon(0xe034));
+}
+
+TEST_F(ControlsTest, BottomRowShrinksToFitLongLabelsOrANarrowPage)
+{
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        int width;
+    } cases[] = {
+        {QLocale::Portuguese, QLocale::Portugal, 1080},
+        {QLocale::Spanish, QLocale::Spain, 1080},
+        {QLocale::German, QLocale::Germany, 1080},
+        {QLocale::English, QLocale::UnitedStates, 620},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        S::load(QLocale(c.language, c.territory));
+        page->resize(c.width, 760);
+        layer->setGeometry(page->rect());
+        layer->apply(timeFacts(), 1.0, false);
+        const QRect row = layer->bottomRow()->geometry();
+        EXPECT_GE(row.left(), 16);
+        EXPECT_LE(row.right(), c.width - 16);
+        // Every button keeps room for its whole label.
+        for (auto *b : layer->bottomRow()->findChildren<ClockLabeledButton *>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->label().toStdString();
+    }
+    // A wide page keeps the full size, gaps included.
+    page->resize(1600, 900);
+    layer->setGeometry(page->rect());
+    layer->apply(timeFacts(), 1.0, false);
+    EXPECT_EQ(layer->bottomRow()->layout()->spacing(), 30);
 }
 
 TEST_F(ControlsTest, CloseEndsTheProcessAfterPendingWrites)

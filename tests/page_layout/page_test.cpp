@@ -410,3 +410,40 @@ TEST_F(PageTest, ADismissedCustomTimeDialogChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The main window in each language with longer texts: every labelled control
+// lies inside the page with room for its whole label.
+TEST_F(PageTest, LabelsFitThePageInEachLanguage)
+{
+    const struct {
+        int languageIndex;
+        QLocale::Language language;
+        QLocale::Territory territory;
+    } cases[] = {
+        {3, QLocale::German, QLocale::Germany},
+        {4, QLocale::Spanish, QLocale::Spain},
+        {5, QLocale::Portuguese, QLocale::Portugal},
+        {6, QLocale::French, QLocale::France},
+    };
+    for (const auto &c : cases) {
+        SettingsManager::_languageIndex = c.languageIndex;
+        S::load(QLocale(c.language, c.territory));
+        open();
+        SCOPED_TRACE(S::current().settings().toStdString());
+        int labelled = 0;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            ++labelled;
+            const QRect r(b->mapTo(page.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(page->rect().contains(r)) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        EXPECT_GE(labelled, 3);  // the bottom row at least
+        grab(QStringLiteral("page_time_%1.png").arg(QLocale(c.language, c.territory).name()));
+    }
+}
+
+}  // namespace

@@ -47,7 +47,7 @@ TEST_F(TokenProtectionTest, AnOldPlainTokenStaysSignedInAndIsStoredProtected)
     EXPECT_EQ(SM::_userToken, "plain-old-token");
     EXPECT_FALSE(QString::fromStdString(readText(userPath())).contains("plain-old-token"));
     EXPECT_TRUE(storedToken().startsWith("dp1:"));
-    EXPECT_EQ(SM::getUserItem(), "{}");
+    EXPECT_EQ(SM::getUserItem(), OrderedJson("{}"));
 
     restart();
     EXPECT_EQ(SM::_userToken, "plain-old-token");

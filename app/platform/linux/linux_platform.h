@@ -51,4 +51,10 @@ public:
     std::vector<ScreenInfo> screens() override;
 };
 
+// Linux has no hardware query program: the device identifier is a random UUID.
+class LinuxHardwareQueries : public HardwareQueries {
+public:
+    std::optional<std::vector<std::string>> wmic(const std::vector<std::string> &) override { return std::nullopt; }
+};
+
 }  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// The identity of this installation and process, as every online request
+// sends it: platform, application version, distribution channel, device
+// identifier, operating-system text and screen size. init() fills it once per
+// role start; readers use the static fields directly.
+//
+// The layout questions (TV, touch layout, pages as dialogs) are answered here
+// too, because the platform decides them. On this desktop program they are
+// fixed (no TV, no touch layout, dialogs always); tests of the other variants
+// set an override.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Members by number, which is what goes on the wire. `unkown` is spelt the
+// way the servers and stored files know it.
+enum class PlatformType {
+    unkown = 0,
+    windows = 1,
+    macOS = 2,
+    linux = 3,
+    android = 4,
+    iPhone = 5,
+    androidPad = 6,
+    iPad = 7,
+    tv = 8,
+    windowsGlobal = 9,
+};
+
+// The platform code of the statistics service and of the API server.
+int statPlatformCode(PlatformType type);
+int apiPlatformCode(PlatformType type);
+const char *platformTypeName(PlatformType type);
+
+class StatManager {
+public:
+    static inline PlatformType _platform = PlatformType::unkown;
+    static inline QString _osName;
+    static inline QString _appVersion;
+    static inline QString _appVersionOverride;
+    static inline QString _channel;
+    static inline QString _deviceId;
+    static inline double _screenWidth = 0;
+    static inline double _screenHeight = 0;
+    static inline QString _screenSize;
+    // Whether init has run; reports made before are queued (statistics reports).
+    static inline bool _initialized = false;
+
+    // Fills the identity; done runs on the UI loop once it is complete. A first
+    // start derives the device identifier without blocking the loop.
+    static void init(bool loadDesktopScreenSize = true, std::function<void()> done = {});
+    // Kept unless empty; used only when the platform reports no version.
+    static void setAppVersionOverride(const QString &version);
+
+    static int apiPlatform();
+    static bool isTv();
+    static bool usesTouchMobileLayout();
+    static bool usesDialogLayout(const QWidget *context = nullptr);
+    // Learns the screen size from a root view when init found none; true
+    // only when it did.
+    static bool initScreenSize(const QWidget *context);
+
+    // Tests of the touch and TV variants.
+    struct Layout {
+        bool tv = false;
+        bool touchMobile = false;
+        bool dialog = true;
+    };
+    static void overrideLayoutForTests(std::optional<Layout> layout);
+
+    // The version the package reports (the application's version); tests
+    // replace it to reach the override.
+    static inline std::function<QString()> packageVersion;
+
+    // The statistics reports hook their replay of queued reports here; init
+    // calls it last.
+    static inline std::function<void()> _sendPendingReports;
+
+    static void reset();  // tests
+
+private:
+    static void _finishInit(bool loadDesktopScreenSize, const std::function<void()> &done);
+    static QString _wholeSize(double width, double height);
+};

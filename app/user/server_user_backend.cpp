@@ -1,0 +1,461 @@
+#include "user/server_user_backend.h"
+
+#include "settings/settings_manager.h"
+#include "stat/stat_manager.h"
+#include "user/api_client.h"
+
+#include <QDebug>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Completes a future once.
+template <typename T>
+struct Completion {
+    std::shared_ptr<QPromise<T>> promise = std::make_shared<QPromise<T>>();
+    Completion() { promise->start(); }
+    QFuture<T> future() const { return promise->future(); }
+    void operator()(const T &value) const
+    {
+        promise->addResult(value);
+        promise->finish();
+    }
+};
+
+// What a request does with a readable status-200 reply; it calls complete
+// with the result (after any waits). Returns false when the payload has not
+// the form the request expects (an unreadable reply: nothing was changed).
+using OnReply = std::function<bool(const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete)>;
+// What a request does with a status other than 200 (the mapping's default otherwise).
+using OnStatus = std::function<bool(int status, std::function<void(ErrorInfo)> complete)>;
+
+struct Exchange {
+    ApiRequest request;
+    FailureMapping mapping = FailureMapping::networkError;
+    std::function<QString(const QString &failure)> transportText;  // network-error text of a transport failure
+    OnReply onReply;
+    OnStatus onStatus;
+    std::optional<ErrorInfo> unreadable;  // replaces the mapping of an unreadable reply
+};
+
+QFuture<ErrorInfo> run(Exchange x)
+{
+    Completion<ErrorInfo> complete;
+    sendApiRequest(x.request, RetryPolicy::standard(), [x, complete](const ApiOutcome &o) {
+        ErrorInfo info;
+        auto transportFailure = [&](const QString &failure) {
+            if (x.unreadable) {
+                complete(*x.unreadable);
+                return;
+            }
+            mapTransportFailure(info, x.mapping, x.transportText ? x.transportText(failure) : QString());
+            complete(info);
+        };
+        if (o.kind != ApiOutcome::Kind::response)
+            return transportFailure(o.errorText);
+        if (o.status != 200) {
+            if (x.onStatus && x.onStatus(o.status, complete))
+                return;
+            mapStatusFailure(info, o.status, x.mapping);
+            complete(info);
+            return;
+        }
+        const auto reply = readApiReply(o.body, o.contentType, info);
+        if (!reply)
+            return transportFailure(QStringLiteral("the reply could not be read"));
+        if (!x.onReply) {
+            complete(info);
+            return;
+        }
+        if (!x.onReply(*reply, info, complete))
+            transportFailure(QStringLiteral("the reply could not be read"));
+    });
+    return complete.future();
+}
+
+QueryItems withCommonKeys(QueryItems own)
+{
+    appendCommonKeys(own, StatManager::_channel);
+    return own;
+}
+
+ApiRequest get(const QString &path, QueryItems query, std::optional<QString> token = std::nullopt)
+{
+    ApiRequest r;
+    r.shape = ApiRequest::Shape::get;
+    r.path = path;
+    r.query = std::move(query);
+    r.authorization = std::move(token);
+    return r;
+}
+
+ApiRequest postJson(const QString &path, const QList<QPair<QString, QString>> &fields,
+                    std::optional<QString> token = std::nullopt)
+{
+    ApiRequest r;
+    r.shape = ApiRequest::Shape::postJson;
+    r.path = path;
+    r.body = Json::object();
+    for (const auto &[k, v] : fields)
+        r.body[k.toStdString()] = v.toStdString();
+    r.authorization = std::move(token);
+    return r;
+}
+
+// Stores the token, then the record; complete after both.
+void storeSignIn(const QString &token, ErrorInfo info, std::function<void(ErrorInfo)> complete)
+{
+    whenFinished(SettingsManager::setUserToken(token), [info, complete](std::optional<QString> error) {
+        if (error)
+            qDebug().noquote() << "Failed to store the user token: " + *error;
+        whenFinished(UserManager::_saveUserInfo(), [info, complete](std::optional<QString>) { complete(info); });
+    });
+}
+
+// The sign-in result: the token and, when the reply has one, the whole record.
+OnReply signInResult(bool hasPasswordDefault)
+{
+    return [hasPasswordDefault](const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
+        if (info.errcode != 0) {
+            complete(info);
+            return true;
+        }
+        const auto token = reply.find("token");
+        if (token != reply.end() && !token->is_string())
+            return false;
+        std::optional<UserInfo> record;
+        if (const auto user = reply.find("user_info"); user != reply.end()) {
+            record = UserManager::_readServerUserInfo(*user, hasPasswordDefault);
+            if (!record)
+                return false;  // all or nothing: the record in memory stays as it was
+        }
+        if (record) {
+            UserManager::_userInfo = *record;
+            userStatusChangeNotifier().update(true);
+        }
+        storeSignIn(token == reply.end() ? QString() : QString::fromStdString(token->get<std::string>()), info,
+                    complete);
+        return true;
+    };
+}
+
+// Sign-in by e-mail or phone: silent, except on the TV platform.
+Exchange signIn(ApiRequest request, bool hasPasswordDefault)
+{
+    Exchange x;
+    x.request = std::move(request);
+    if (StatManager::isTv()) {
+        x.mapping = FailureMapping::networkError;
+        x.transportText = [](const QString &failure) { return UserManager::_networkErrorMessage(failure); };
+    } else {
+        x.mapping = FailureMapping::silent;
+    }
+    x.onReply = signInResult(hasPasswordDefault);
+    return x;
+}
+
+Exchange plain(ApiRequest request, FailureMapping mapping)
+{
+    Exchange x;
+    x.request = std::move(request);
+    x.mapping = mapping;
+    return x;
+}
+
+QString purposeText(int purpose) { return QString::number(purpose); }
+
+// The user-info request and what its reply says, before anything is applied.
+struct UserInfoReply {
+    ErrorInfo info;
+    std::optional<UserInfo> record;  // errcode 0 with a readable user_info
+    bool loginExpired = false;       // status 401
+};
+
+void fetchUserInfo(const QString &token, std::function<void(UserInfoReply)> done)
+{
+    QueryItems query;
+    appendCommonKeys(query, SettingsManager::_channel);
+    query.append({QStringLiteral("refresh_token"), QStringLiteral("0")});
+    sendApiRequest(get(QStringLiteral("user/info"), query, token), RetryPolicy::userRecordRefresh(),
+                   [done](const ApiOutcome &o) {
+                       UserInfoReply r;
+                       if (o.kind == ApiOutcome::Kind::timedOut) {
+                           r.info = {-1, ApiTexts::timedOut()};
+                       } else if (o.kind == ApiOutcome::Kind::transportError) {
+                           r.info = {-1, o.errorText};
+                       } else if (o.status == 401) {
+                           r.loginExpired = true;
+                           r.info = {401, ApiTexts::loginExpired()};
+                       } else if (o.status != 200) {
+                           r.info = {o.status, ApiTexts::httpStatus(o.status)};
+                       } else if (const auto reply = readApiReply(o.body, o.contentType, r.info); !reply) {
+                           r.info = {-1, QStringLiteral("the reply could not be read")};
+                       } else if (r.info.errcode == 0) {
+                           if (const auto user = reply->find("user_info"); user != reply->end()) {
+                               QString error;
+                               r.record = UserManager::_readServerUserInfo(*user, false, &error);
+                               if (!r.record)
+                                   r.info = {-1, error};
+                           }
+                       }
+                       done(r);
+                   });
+}
+
+}  // namespace
+
+QFuture<ErrorInfo> ServerUserBackend::requestUserInfo(const QString &token)
+{
+    Completion<ErrorInfo> complete;
+    fetchUserInfo(token, [token, complete](const UserInfoReply &r) {
+        // A reply to a token that is no longer the stored one changes nothing.
+        const bool current = SettingsManager::_userToken == token;
+        if (r.loginExpired && current) {
+            qDebug().noquote() << "⚠️ 登录已过期，执行登出";
+            whenFinished(UserManager::logout(), [r, complete](std::optional<QString>) { complete(r.info); });
+            return;
+        }
+        if (r.record && current) {
+            UserManager::_userInfo = *r.record;
+            whenFinished(UserManager::_saveUserInfo(), [r, complete](std::optional<QString>) {
+                userStatusChangeNotifier().update(true);
+                complete(r.info);
+            });
+            return;
+        }
+        complete(r.info);
+    });
+    return complete.future();
+}
+
+QFuture<bool> ServerUserBackend::signInWithToken(const QString &token)
+{
+    Completion<bool> complete;
+    fetchUserInfo(token, [token, complete](const UserInfoReply &r) {
+        if (!r.record || r.info.errcode != 0 || r.record->id <= 0) {
+            complete(false);
+            return;
+        }
+        UserManager::_userInfo = *r.record;
+        userStatusChangeNotifier().update(true);
+        storeSignIn(token, r.info, [complete](ErrorInfo) { complete(true); });
+    });
+    return complete.future();
+}
+
+QFuture<ErrorInfo> ServerUserBackend::login(const QString &email, const QString &password)
+{
+    return run(signIn(get(QStringLiteral("user/login/email"),
+                          withCommonKeys({{QStringLiteral("email"), email},
+                                          {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                      false));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::loginByPhone(const QString &phone, const QString &password)
+{
+    return run(signIn(get(QStringLiteral("user/login/phone"),
+                          withCommonKeys({{QStringLiteral("phone"), phone},
+                                          {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                      false));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::signup(const QString &email, const QString &password)
+{
+    Exchange x = plain(get(QStringLiteral("user/signup/email"),
+                           withCommonKeys({{QStringLiteral("email"), email},
+                                           {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                       FailureMapping::silent);
+    x.onReply = signInResult(true);
+    return run(x);
+}
+
+QFuture<ErrorInfo> ServerUserBackend::signupByPhone(const QString &phone, const QString &code, const QString &password)
+{
+    Exchange x = plain(get(QStringLiteral("user/signup/phone"),
+                           withCommonKeys({{QStringLiteral("phone"), phone},
+                                           {QStringLiteral("code"), code},
+                                           {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                       FailureMapping::networkError);
+    x.onReply = [](const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
+        if (info.errcode != 0) {
+            complete(info);
+            return true;
+        }
+        const auto token = reply.find("token");
+        if (token != reply.end() && !token->is_string())
+            return false;
+        if (const auto user = reply.find("user_info"); user != reply.end() && user->is_object()) {
+            UserManager::_applyUserInfoPatch(*user);
+            userStatusChangeNotifier().update(true);
+        }
+        storeSignIn(token == reply.end() ? QString() : QString::fromStdString(token->get<std::string>()), info,
+                    complete);
+        return true;
+    };
+    return run(x);
+}
+
+QFuture<ErrorInfo> ServerUserBackend::checkEmail(const QString &email)
+{
+    return run(plain(get(QStringLiteral("user/check/email"), {{QStringLiteral("email"), email}}), FailureMapping::silent));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::checkPhone(const QString &phone)
+{
+    return run(plain(get(QStringLiteral("user/check/phone"), {{QStringLiteral("phone"), phone}}),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::sendSmsCode(const QString &phone, int purpose)
+{
+    return run(plain(postJson(QStringLiteral("user/sms_code"),
+                              {{QStringLiteral("phone"), phone}, {QStringLiteral("from"), purposeText(purpose)}}),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::sendEmailCode(const QString &email, int purpose)
+{
+    return run(plain(postJson(QStringLiteral("user/email_code"),
+                              {{QStringLiteral("email"), email}, {QStringLiteral("from"), purposeText(purpose)}}),
+                     FailureMapping::networkError));
+}
+
+namespace {
+QList<QPair<QString, QString>> bindFields(const char *addressKey, const QString &address, const QString &code,
+                                          const std::optional<QString> &password)
+{
+    QList<QPair<QString, QString>> fields{{QString::fromLatin1(addressKey), address}, {QStringLiteral("code"), code}};
+    if (password && !password->isEmpty())
+        fields.append({QStringLiteral("password"), *password});  // a binding's new password goes as typed
+    return fields;
+}
+}  // namespace
+
+QFuture<ErrorInfo> ServerUserBackend::bindEmailWithCode(const QString &email, const QString &code,
+                                                        const std::optional<QString> &password, const QString &token)
+{
+    return run(plain(postJson(QStringLiteral("user/bind/email"), bindFields("email", email, code, password), token),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::bindPhoneWithCode(const QString &phone, const QString &code,
+                                                        const std::optional<QString> &password, const QString &token)
+{
+    return run(plain(postJson(QStringLiteral("user/bind/phone"), bindFields("phone", phone, code, password), token),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::resetPasswordByEmail(const QString &email, const QString &code,
+                                                           const QString &newPassword)
+{
+    return run(plain(postJson(QStringLiteral("user/reset/password/email"),
+                              {{QStringLiteral("email"), email},
+                               {QStringLiteral("code"), code},
+                               {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::resetPasswordByPhone(const QString &phone, const QString &code,
+                                                           const QString &newPassword)
+{
+    return run(plain(postJson(QStringLiteral("user/reset/password/phone"),
+                              {{QStringLiteral("phone"), phone},
+                               {QStringLiteral("code"), code},
+                               {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::updatePassword(const QString &password, const QString &newPassword,
+                                                     const QString &token)
+{
+    return run(plain(get(QStringLiteral("user/update/password"),
+                         withCommonKeys({{QStringLiteral("password"), UserManager::passwordHash(password)},
+                                         {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                         token),
+                     FailureMapping::silent));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::deleteAccount(const QString &password, const QString &token)
+{
+    ApiRequest request;
+    request.shape = ApiRequest::Shape::postQuery;
+    request.path = QStringLiteral("user/delete");
+    request.query = withCommonKeys({{QStringLiteral("password"), UserManager::passwordHash(password)}});
+    request.authorization = token;
+    Exchange x = plain(request, FailureMapping::silent);
+    x.unreadable = ErrorInfo{-1, ApiTexts::requestFailed()};
+    x.onReply = [](const Json &, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
+        if (info.errcode != 0) {
+            complete(info);
+            return true;
+        }
+        whenFinished(UserManager::logout(), [info, complete](std::optional<QString>) { complete(info); });
+        return true;
+    };
+    x.onStatus = [](int status, std::function<void(ErrorInfo)> complete) {
+        if (status != 401)
+            return false;  // nothing is set: (1, empty)
+        whenFinished(UserManager::logout(),
+                     [complete](std::optional<QString>) { complete({401, ApiTexts::loginExpired()}); });
+        return true;
+    };
+    return run(x);
+}
+
+QFuture<ErrorInfo> ServerUserBackend::unbindEmailWithPassword(const QString &password, const QString &token)
+{
+    return run(plain(postJson(QStringLiteral("user/unbind/email"),
+                              {{QStringLiteral("password"), UserManager::passwordHash(password)}}, token),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::unbindPhoneWithPassword(const QString &password, const QString &token)
+{
+    return run(plain(postJson(QStringLiteral("user/unbind/phone"),
+                              {{QStringLiteral("password"), UserManager::passwordHash(password)}}, token),
+                     FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::unbindWeixin(const QString &token)
+{
+    ApiRequest request;
+    request.shape = ApiRequest::Shape::postQuery;
+    request.path = QStringLiteral("user/unbind/weixin");
+    request.authorization = token;
+    return run(plain(request, FailureMapping::networkError));
+}
+
+QFuture<ErrorInfo> ServerUserBackend::updateNickname(const QString &nickname, const QString &token)
+{
+    Exchange x = plain(postJson(QStringLiteral("user/update/nickname"), {{QStringLiteral("nick_name"), nickname}}, token),
+                       FailureMapping::networkError);
+    x.onReply = [nickname](const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
+        if (info.errcode != 0) {
+            complete(info);
+            return true;
+        }
+        if (const auto user = reply.find("user_info"); user != reply.end() && user->is_object()) {
+            UserManager::_applyUserInfoPatch(*user);
+        } else {
+            UserManager::_userInfo.nickname = nickname;
+            UserManager::_userInfo.nicknameManual = true;
+        }
+        whenFinished(UserManager::_saveUserInfo(), [info, complete](std::optional<QString>) {
+            userStatusChangeNotifier().update(true);
+            complete(info);
+        });
+        return true;
+    };
+    x.onStatus = [](int status, std::function<void(ErrorInfo)> complete) {
+        if (status != 401)
+            return false;
+        whenFinished(UserManager::logout(),
+                     [complete](std::optional<QString>) { complete({401, ApiTexts::loginExpired()}); });
+        return true;
+    };
+    return run(x);
+}
