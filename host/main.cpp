@@ -5,6 +5,7 @@
 #include "channels/plugin_registrar.h"
 
 #include "main/app_main.h"
+#include "settings/json_file_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
     app::main(arguments);
     const int code = application.exec();
+    // No settings write outlives the loop: a queued one is dropped, a running one ends.
+    JsonFileStore::stopWriter();
     // Plug-in objects go first: their destructors remove the system hooks.
     PluginRegistrar::instance().destroyPlugins();
     return code;

@@ -92,6 +92,18 @@ void paintShadow(QPainter &painter, const QRectF &rect, double radius, double el
     painter.drawImage(rect.topLeft() + offset, *shadow);
 }
 
+void paintPlainCard(QPainter &painter, const QRectF &rect, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(rect.adjusted(0.4, 0.4, -0.4, -0.4), radius, radius);
+    painter.fillPath(shape, color(surface));
+    painter.setPen(QPen(color(cardBorder), 0.8));
+    painter.drawPath(shape);
+    painter.restore();
+}
+
 void styleScrollArea(QAbstractScrollArea *area)
 {
     area->setFrameShape(QFrame::NoFrame);

@@ -58,6 +58,10 @@ QFont font(double pixelSize, int weight = 400);
 // blurred by about the elevation, shifted down a little. Cached by size.
 void paintShadow(QPainter &painter, const QRectF &rect, double radius, double elevation);
 
+// A card without shadow: the surface colour inside a thin border, corners
+// rounded by radius.
+void paintPlainCard(QPainter &painter, const QRectF &rect, double radius);
+
 // Thin rounded scroll bars on a transparent track, and no painted
 // background behind the scrolled widget.
 void styleScrollArea(QAbstractScrollArea *area);

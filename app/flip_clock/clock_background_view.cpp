@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QEasingCurve>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,7 +25,8 @@ bool &animationsDisabled()
     return disabled;
 }
 
-// Downloaded pictures, by address and width, for the life of the process.
+// Downloaded pictures, by address and the page's physical size, decoded at
+// that size, for the life of the process.
 QCache<QString, QImage> &webCache()
 {
     static QCache<QString, QImage> cache(8);
@@ -167,20 +169,26 @@ void ClockBackgroundView::load(const BackgroundChoice &choice)
         m_frame.pixmap = cover(m_picture);
 }
 
+QSize ClockBackgroundView::physicalSize() const
+{
+    return (QSizeF(size().expandedTo(QSize(1, 1))) * devicePixelRatioF()).toSize();
+}
+
+QImage ClockBackgroundView::decodeToCover(QImageReader &reader, const QSize &target)
+{
+    reader.setAutoTransform(true);
+    const QSize source = reader.size();
+    if (source.isValid() && source.width() > target.width() && source.height() > target.height())
+        reader.setScaledSize(source.scaled(target, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
+}
+
 // Decodes a picture at the page's physical size (never at its own, which may
 // be far larger), large enough to cover the page.
 QImage ClockBackgroundView::decodeCover(const QString &file) const
 {
     QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize source = reader.size();
-    const qreal dpr = devicePixelRatioF();
-    const QSize target = (QSizeF(size().expandedTo(QSize(1, 1))) * dpr).toSize();
-    if (source.isValid() && source.width() > target.width() && source.height() > target.height()) {
-        const QSize scaled = source.scaled(target, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(scaled);
-    }
-    QImage image = reader.read();
+    QImage image = decodeToCover(reader, physicalSize());
     if (image.isNull())
         qDebug().noquote() << "Background picture could not be read:" << file;
     return image;
@@ -205,8 +213,9 @@ void ClockBackgroundView::fetchWeb(const QString &url)
     const QUrl address(url);
     if (!address.isValid() || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")))
         return;  // not a web address: the colour shows
-    const int width = qRound(this->width() * devicePixelRatioF());
-    const QString key = url + QLatin1Char('@') + QString::number(width);
+    const QSize target = physicalSize();
+    const QString key = url + QLatin1Char('@') + QString::number(target.width()) + QLatin1Char('x') +
+                        QString::number(target.height());
     if (QImage *cached = webCache().object(key)) {
         m_picture = *cached;
         return;
@@ -215,12 +224,17 @@ void ClockBackgroundView::fetchWeb(const QString &url)
         m_network = new QNetworkAccessManager(this);
     QNetworkReply *reply = m_network->get(QNetworkRequest(address));
     const QString identity = m_current.identity;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, identity] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, identity, target] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError)
             return;  // the colour behind it stays
-        QImage image;
-        if (!image.loadFromData(reply->read(32 * 1024 * 1024)))
+        // Decoded at the page's physical size: the cache holds that, never the whole picture.
+        QByteArray bytes = reply->read(32 * 1024 * 1024);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QImage image = decodeToCover(reader, target);
+        if (image.isNull())
             return;
         webCache().insert(key, new QImage(image));
         if (identity != m_current.identity)

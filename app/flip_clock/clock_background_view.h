@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QImageReader;
 class QNetworkAccessManager;
 class QVariantAnimation;
 
@@ -48,6 +49,11 @@ public:
     // Animations off (the platform's reduced motion, tests that grab).
     static void setAnimationsDisabled(bool disabled);
 
+    // Decodes what the reader holds at a size that just covers target (a
+    // physical size): a larger picture is scaled down while it is decoded,
+    // so a full-size copy never stays in memory. Files and downloads alike.
+    static QImage decodeToCover(QImageReader &reader, const QSize &target);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -58,6 +64,7 @@ private:
         QPixmap pixmap;
     };
     void load(const BackgroundChoice &choice);
+    QSize physicalSize() const;  // the page's size in device pixels
     QImage decodeCover(const QString &file) const;
     QPixmap cover(const QImage &image) const;
     void paintFrame(QPainter &p, const Frame &frame, double opacity);

@@ -245,8 +245,9 @@ void ClockControlsLayer::buildBottom(double scale)
     connect(screensaver, &QAbstractButton::clicked, this, [this, screensaver] { pressSystemScreensaver(screensaver); });
     connect(add("preview-screensaver", Icon::preview, s.previewScreensaver()), &QAbstractButton::clicked, this,
             [this] { pressPreview(); });
-    connect(add("desktop-widget", Icon::widgets, s.addDesktopWidget()), &QAbstractButton::clicked, this,
-            [this] { pressDesktopWidget(); });
+    auto *desktopWidget = add("desktop-widget", Icon::widgets, s.addDesktopWidget());
+    desktopWidget->setEnabled(bool(ClockPageHooks::instance().startDesktopWidget));
+    connect(desktopWidget, &QAbstractButton::clicked, this, [this] { pressDesktopWidget(); });
     m_bottom->show();
 }
 
@@ -274,10 +275,17 @@ void ClockControlsLayer::pressPreview()
 
 void ClockControlsLayer::pressDesktopWidget()
 {
-    const int index = SettingsManager::getOrCreateDesktopWidgetIndex();
-    Utils::createPlugin(index);
-    if (m_page)
-        AppToast::show(m_page, S::current().desktopWidgetOpenedHint());
+    const auto &start = ClockPageHooks::instance().startDesktopWidget;
+    if (!start)
+        return;
+    const platform::StartResult started = start(SettingsManager::getOrCreateDesktopWidgetIndex());
+    QWidget *context = m_page ? m_page.data() : this;
+    if (started.ok) {
+        AppToast::show(context, S::current().desktopWidgetOpenedHint());
+        return;
+    }
+    logInfo(QStringLiteral("Desktop widget did not start: ") + QString::fromStdString(started.error));
+    AppToast::show(context, S::current().desktopWidgetStartFailed());
 }
 
 void ClockControlsLayer::place()

@@ -2,6 +2,8 @@
 // What the clock page's controls call in other areas. An area fills its hook
 // when its screen lands; a control whose hook is empty is shown but disabled.
 // Tests replace the hooks with recorders.
+#include "platform/platform.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +46,11 @@ struct ClockPageHooks {
 
     // The install prompt of the system-screensaver button.
     std::function<void(QWidget *button)> openScreensaverInstallPrompt;
+
+    // Starts the desktop widget process of that widget index
+    // (Utils::createPlugin) and answers how the start went; empty until the
+    // desktop widget exists, which keeps its button disabled.
+    std::function<platform::StartResult(int index)> startDesktopWidget;
 
     ClockPageHooks();
     static ClockPageHooks &instance();

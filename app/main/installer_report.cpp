@@ -1,12 +1,15 @@
 #include "main/installer_report.h"
 
 #include "main/app_entry.h"
+#include "main/exit_watchdog.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "main/role_services.h"
 #include "platform/timers.h"
 
 #include <QDebug>
+#include <atomic>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -42,6 +45,24 @@ void _runInstallerStatReport(const QStringList &arguments, bool isInstall, std::
     });
 }
 
+namespace {
+int g_watchdogBoundMs = kInstallerReportBoundMs;
+
+std::unique_ptr<ExitWatchdog> &watchdog()
+{
+    static std::unique_ptr<ExitWatchdog> w;
+    return w;
+}
+}  // namespace
+
+void setInstallerReportWatchdogBound(int ms) { g_watchdogBoundMs = ms; }
+
+void resetInstallerReport()
+{
+    watchdog().reset();
+    g_watchdogBoundMs = kInstallerReportBoundMs;
+}
+
 bool handleStatReportingEntry(const QStringList &arguments)
 {
     const bool install = arguments.contains(QStringLiteral("--report-install"));
@@ -50,16 +71,25 @@ bool handleStatReportingEntry(const QStringList &arguments)
         return false;
 
     // Ends the process once: when the report is over, or at the bound.
-    auto finished = std::make_shared<bool>(false);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
     auto finish = [finished](const QString &error) {
-        if (*finished)
+        if (finished->exchange(true))
             return;
-        *finished = true;
+        if (watchdog())
+            watchdog()->cancel();
         if (!error.isEmpty())
             qDebug().noquote() << "Installer stat reporting skipped: " + error + "\n";
         ProcessExit::exit(0);
     };
     Timers::singleShot(kInstallerReportBoundMs, [finish] { finish(QStringLiteral("no answer within 4 seconds")); });
+    // The same bound without the loop: the settings start-up below may block
+    // it for longer (lock waits of up to 5 s per file).
+    watchdog() = std::make_unique<ExitWatchdog>(g_watchdogBoundMs, [finished] {
+        if (finished->exchange(true))
+            return;
+        std::fprintf(stderr, "Installer stat reporting skipped: no answer within 4 seconds\n\n");
+        ProcessExit::exitNow(0);
+    });
     try {
         _runInstallerStatReport(arguments, install, [finish] {
             // Reported: end on the next turn of the loop, out of the reporter's call.

@@ -16,3 +16,9 @@ void _runInstallerStatReport(const QStringList &arguments, bool isInstall, std::
 QString installMethod(const QStringList &arguments);
 
 constexpr int kInstallerReportBoundMs = 4000;
+
+// The bound also holds while the settings start-up blocks the loop: a watchdog
+// thread ends the process at it (ProcessExit::exitNow). Tests shorten the
+// watchdog's bound; the loop's stays on the Timers seam.
+void setInstallerReportWatchdogBound(int ms);
+void resetInstallerReport();  // tests: no watchdog, the bound back to 4 s

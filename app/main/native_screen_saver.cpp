@@ -10,6 +10,7 @@
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <memory>
 
@@ -184,9 +185,26 @@ void runNativeScreenSaver(const QStringList &arguments)
     handleScreenSaverAppEntry(entry);
 }
 
+namespace {
+// The UI binding: a host that embeds the program brings no Qt application of
+// its own, and without one no timer fires and no window can exist. Made once,
+// for the life of the process; the host runs its loop.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    // The launch arguments are not a command line for Qt: the application gets a name only.
+    static char name[] = "Tavlen";
+    static char *arguments[] = {name, nullptr};
+    static int count = 1;
+    new QApplication(count, arguments);
+}
+}  // namespace
+
 namespace app {
 void screenSaverMain(const QStringList &arguments)
 {
+    ensureApplication();
     installNativeScreenSaverLifecycleHandler();
     if (state().stopped)
         return;

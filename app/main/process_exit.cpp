@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,7 +14,7 @@ struct State {
     std::vector<std::pair<int, ProcessExit::Hook>> hooks;
     int nextId = 1;
     bool hooksRan = false;
-    bool exiting = false;
+    std::atomic<bool> exiting{false};
     ProcessExit::ExitFunction exitFunction;
 };
 State &state()
@@ -73,6 +74,17 @@ void ProcessExit::exitProcess(int code)
         std::fflush(nullptr);
         std::_Exit(code);
     });
+}
+
+void ProcessExit::exitNow(int code)
+{
+    state().exiting = true;
+    if (state().exitFunction) {
+        state().exitFunction(code);
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool ProcessExit::exiting() { return state().exiting; }

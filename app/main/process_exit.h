@@ -16,6 +16,12 @@ public:
     // Runs the hooks (once; an exit asked for again ends at once), then the exit function.
     static void exit(int code);
 
+    // Ends the process at once, from any thread, without the hooks: for a
+    // bound that must hold while the UI thread is blocked (a lock wait, a
+    // slow disk). Files stay whole: every settings write is atomic. Tests'
+    // exit function receives it like any other exit.
+    static void exitNow(int code);
+
     // Whether an exit has been asked for: start-up stops at its next step.
     static bool exiting();
 

@@ -51,21 +51,37 @@ std::optional<QString> redirectToken(const QStringList &arguments)
     return token;
 }
 
-void handleSignInRedirect(const QStringList &arguments)
+namespace {
+void acceptRedirectToken(const QString &token, const RoleServices::TokenCheck &check)
 {
-    const auto token = redirectToken(arguments);
-    if (!token)
-        return;
     logInfo(QStringLiteral("Sign-in redirect received"));
-    const QString value = *token;
-    services().checkToken(value, [value](bool valid) {
+    check(token, [token](bool valid) {
         if (!valid) {
             logInfo(QStringLiteral("Sign-in redirect rejected: the token did not check out"));
             return;
         }
         logInfo(QStringLiteral("Sign-in redirect accepted"));
-        services().setUserToken(value);
+        services().setUserToken(token);
     });
+}
+}  // namespace
+
+void handleSignInRedirect(const QStringList &arguments)
+{
+    if (const auto token = redirectToken(arguments))
+        acceptRedirectToken(*token, services().checkToken);
+}
+
+void handleHandedOverArguments(const QStringList &arguments)
+{
+    const auto token = redirectToken(arguments);
+    if (!token)
+        return;
+    if (!services().checkHandedOverToken) {
+        logInfo(QStringLiteral("Sign-in redirect from another instance refused: no account check to take it through"));
+        return;
+    }
+    acceptRedirectToken(*token, services().checkHandedOverToken);
 }
 
 ScreenSaverArgs screenSaverArgs(const AppEntry &entry)
@@ -81,17 +97,18 @@ ScreenSaverArgs screenSaverArgs(const AppEntry &entry)
 
 AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
 {
-    if (!SingleInstanceGuard(arguments, [](const QStringList &handedOver) { handleSignInRedirect(handedOver); }))
+    if (!SingleInstanceGuard(arguments, handleHandedOverArguments))
         return entry;  // a main instance runs already; this process ends
     initLogger();
     services().initSettings(RunMode::settings);
     services().initWeixin();
     services().initUpdate();
-    services().initStat(true, [] {
+    services().initStat(true, [arguments] {
         services().refreshRemoteAdConfig();
         services().reportPolicyState(QStringLiteral("cold_start"));
+        // The token's check is a request that carries the identity.
+        handleSignInRedirect(arguments);
     });
-    handleSignInRedirect(arguments);
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;
     return entry;

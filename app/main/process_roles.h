@@ -20,10 +20,14 @@ AppEntry handlePluginSettingsAppEntry(AppEntry entry);
 // URL containing "tavlen://user/login" with a non-empty query value "token".
 std::optional<QString> redirectToken(const QStringList &arguments);
 
-// Handles a sign-in redirect in a fresh main process and in a running one
-// (arguments from the pipe): the token is checked with the account service
-// before it replaces the stored one. The token never reaches a log.
+// Handles a sign-in redirect in a fresh main process: the token is checked
+// with the account service before it replaces the stored one. The token never
+// reaches a log.
 void handleSignInRedirect(const QStringList &arguments);
+// The argument list a later main instance handed over: a sign-in redirect in
+// it goes through RoleServices::checkHandedOverToken, and is refused while
+// there is none.
+void handleHandedOverArguments(const QStringList &arguments);
 
 // The screen-saver role's reading of its launch argument.
 struct ScreenSaverArgs {

@@ -27,8 +27,13 @@ void RoleServices::reset()
     initSettings = [](RunMode mode) {
         SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         TokenProtection::install();               // the user token is stored protected
-        // The store starts the audio engine at the end of its start-up.
-        SettingsServices::instance().startAudioEngine = [] { PlayerManager::initialize(); };
+        // The store asks for the audio engine at the end of its start-up. Its
+        // players take long to make: they are made once the window's first
+        // frame is up (well before the first tick), or by the first sound
+        // that comes earlier.
+        SettingsServices::instance().startAudioEngine = [] {
+            AppWindow::afterFirstFrame([] { PlayerManager::initialize(); });
+        };
         SettingsServices::instance().loadUser = [] { UserManager::init(); };
         // A jump of the display time lets moments come again.
         SettingsServices::instance().clearPlayingKeys = [] { CountdownMomentManager::instance().clearPlayingKeys(); };
@@ -46,10 +51,13 @@ void RoleServices::reset()
     statAction = [](const QString &) {};
     reportInstall = [](const QString &, bool, std::function<void()> done) { done(); };
     reportUninstall = [](std::function<void()> done) { done(); };
-    // A user-info request with the token; only a good answer signs in.
+    // A user-info request with the token; only a good answer signs in. A
+    // token that another start hands over through the local socket goes
+    // through the same check.
     checkToken = [](const QString &token, std::function<void(bool)> done) {
         UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](bool valid) { done(valid); });
     };
+    checkHandedOverToken = checkToken;
     pluginStartupSetup = [](int) {};
     initPluginSettings = [](int) {};
     syncCompactAppearance = [](int, QString *) { return true; };

@@ -36,7 +36,13 @@ struct RoleServices {
 
     // A sign-in token from a redirect is checked with the account service
     // (a user-info request) before it is stored; done(true) means it is valid.
-    std::function<void(const QString &token, std::function<void(bool valid)> done)> checkToken;
+    using TokenCheck = std::function<void(const QString &token, std::function<void(bool valid)> done)>;
+    TokenCheck checkToken;
+    // A token handed over by a later instance through the local socket: any
+    // process of this user can send one, so it is taken only through the
+    // account client's check. Empty until that check exists: such tokens are
+    // refused.
+    TokenCheck checkHandedOverToken;
 
     // Desktop widgets.
     std::function<void(int index)> pluginStartupSetup;

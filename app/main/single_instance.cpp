@@ -18,14 +18,24 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/single_instance_win.h"
+#endif
 
 namespace {
 
 struct State {
     QString key = QStringLiteral("Tavlen");
+#ifdef Q_OS_WIN
+    std::unique_ptr<platform::win::InstanceMutex> mutex;
+    std::unique_ptr<platform::win::PipeServer> pipe;
+#else
     std::unique_ptr<QLockFile> lock;
     QPointer<QLocalServer> server;
+#endif
     SingleInstance::OnArguments onArguments;
     std::function<void()> bringToFront;
     int handOverTimeoutMs = 2000;
@@ -62,6 +72,33 @@ void deliver(const QByteArray &message)
     else
         defaultBringToFront();
 }
+
+// The log is not open yet when the guard runs: its troubles go to stderr.
+void reportGuardTrouble(const QString &what)
+{
+    std::fprintf(stderr, "single instance: %s; the main window starts without the guard\n", qPrintable(what));
+    std::fflush(stderr);
+}
+
+#ifdef Q_OS_WIN
+
+std::wstring pipeName() { return SingleInstance::socketPath().toStdWString(); }
+
+// The pipe's reader runs on its own thread: each message goes to the UI loop.
+bool listen()
+{
+    auto pipe = std::make_unique<platform::win::PipeServer>(pipeName(), [](const std::string &message) {
+        const QByteArray bytes = QByteArray::fromStdString(message);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [bytes] { deliver(bytes); }, Qt::QueuedConnection);
+    });
+    if (!pipe->start())
+        return false;
+    state().pipe = std::move(pipe);
+    return true;
+}
+
+#else
 
 // Reads one message per connection: everything until the client disconnects.
 void acceptClient(QLocalSocket *socket)
@@ -109,10 +146,20 @@ bool listen()
     return true;
 }
 
+#endif
+
 }  // namespace
 
 QString SingleInstance::lockPath() { return QDir(Folders::temp()).filePath(state().key + QStringLiteral(".lock")); }
-QString SingleInstance::socketPath() { return QDir(Folders::temp()).filePath(state().key + QStringLiteral(".socket")); }
+
+QString SingleInstance::socketPath()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\\\\.\\pipe\\") + state().key;
+#else
+    return QDir(Folders::temp()).filePath(state().key + QStringLiteral(".socket"));
+#endif
+}
 
 QByteArray SingleInstance::encodeMessage(const QStringList &arguments)
 {
@@ -154,6 +201,9 @@ bool SingleInstance::sendToRunningInstance(const QStringList &arguments, int tim
     const QByteArray message = encodeMessage(arguments);
     if (message.size() > kMaxMessageBytes)
         return false;
+#ifdef Q_OS_WIN
+    return platform::win::sendPipeMessage(pipeName(), message.toStdString(), unsigned(std::max(timeoutMs, 1)));
+#else
     QDeadlineTimer deadline(timeoutMs);
     // The instance that holds the lock may not listen yet: try again briefly.
     for (;;) {
@@ -173,6 +223,7 @@ bool SingleInstance::sendToRunningInstance(const QStringList &arguments, int tim
             return false;
         QThread::msleep(50);
     }
+#endif
 }
 
 bool SingleInstance::sendToRunningInstance(const QStringList &arguments)
@@ -182,19 +233,44 @@ bool SingleInstance::sendToRunningInstance(const QStringList &arguments)
 
 void SingleInstance::setHandOverTimeout(int ms) { state().handOverTimeoutMs = ms; }
 
+// A later instance hands its arguments over and ends.
+static bool handOver(const QStringList &arguments)
+{
+    if (!SingleInstance::sendToRunningInstance(arguments))
+        qDebug("single instance: the running instance could not be reached");
+    ProcessExit::exit(0);
+    return false;
+}
+
 bool SingleInstance::guard(const QStringList &arguments, OnArguments onArguments)
 {
     if (isHeld())
         return true;
+#ifdef Q_OS_WIN
+    auto mutex = std::make_unique<platform::win::InstanceMutex>(state().key.toStdWString());
+    if (mutex->heldByAnother())
+        return handOver(arguments);
+    if (!mutex->isOnlyInstance()) {
+        reportGuardTrouble(QStringLiteral("the instance mutex cannot be made (error %1)").arg(mutex->error()));
+        return true;
+    }
+    state().mutex = std::move(mutex);
+#else
     QDir().mkpath(Folders::temp());
     auto lock = std::make_unique<QLockFile>(lockPath());
     if (!lock->tryLock(0)) {
-        if (!sendToRunningInstance(arguments))
-            qDebug("single instance: the running instance could not be reached");
-        ProcessExit::exit(0);
-        return false;
+        // Only a lock that a live instance holds means "another instance";
+        // a full disk or an unusable folder is no reason to end.
+        if (lock->error() == QLockFile::LockFailedError)
+            return handOver(arguments);
+        reportGuardTrouble(QStringLiteral("the lock %1 cannot be taken (%2)")
+                               .arg(lockPath(), lock->error() == QLockFile::PermissionError
+                                                    ? QStringLiteral("no permission")
+                                                    : QStringLiteral("unknown error")));
+        return true;
     }
     state().lock = std::move(lock);
+#endif
     state().onArguments = std::move(onArguments);
     if (!listen())
         qDebug("single instance: the main window runs without a listener");
@@ -203,6 +279,12 @@ bool SingleInstance::guard(const QStringList &arguments, OnArguments onArguments
 
 void SingleInstance::release()
 {
+#ifdef Q_OS_WIN
+    if (state().pipe)
+        state().pipe->stop();
+    state().pipe.reset();
+    state().mutex.reset();
+#else
     if (state().server) {
         state().server->close();
         delete state().server.data();
@@ -211,10 +293,20 @@ void SingleInstance::release()
     if (state().lock)
         state().lock->unlock();
     state().lock.reset();
+#endif
     state().onArguments = nullptr;
 }
 
-bool SingleInstance::isHeld() { return state().lock && state().lock->isLocked(); }
+SingleInstance::OnArguments SingleInstance::onArguments() { return state().onArguments; }
+
+bool SingleInstance::isHeld()
+{
+#ifdef Q_OS_WIN
+    return state().mutex && state().mutex->isOnlyInstance();
+#else
+    return state().lock && state().lock->isLocked();
+#endif
+}
 void SingleInstance::setKey(const QString &key) { state().key = key; }
 QString SingleInstance::key() { return state().key; }
 void SingleInstance::setBringToFront(std::function<void()> bringToFront) { state().bringToFront = std::move(bringToFront); }

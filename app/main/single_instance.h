@@ -17,11 +17,16 @@ public:
 
     // True in the first instance (which then listens). In a later instance the
     // arguments are handed over, the process exit is asked for, and the
-    // answer is false: the caller starts nothing further.
+    // answer is false: the caller starts nothing further. Only a lock that a
+    // live instance holds means "later instance": when the lock cannot be
+    // taken for another reason (full disk, unusable folder) that goes to
+    // stderr and the answer is true, without the guard.
     static bool guard(const QStringList &arguments, OnArguments onArguments);
 
     // Gives up the main-instance role (before a restart starts the replacement).
     static void release();
+    // The callback the held role hands arguments to (empty when not held).
+    static OnArguments onArguments();
     static bool isHeld();
 
     // The key (tests use their own); default "Tavlen".

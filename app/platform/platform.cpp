@@ -18,23 +18,22 @@
 namespace platform {
 
 namespace {
-// The real implementations of this system.
 #ifdef Q_OS_WIN
-using SystemRegistry = win::WinRegistry;
-using SystemProcesses = win::WinProcesses;
-using SystemWindowShell = win::WinWindowShell;
-using SystemScreens = win::WinScreens;
-using SystemBattery = win::WinBattery;
-using SystemDataProtection = win::WinDataProtection;
-using SystemHardwareQueries = win::WinHardwareQueries;
+using NativeRegistry = win::WinRegistry;
+using NativeProcesses = win::WinProcesses;
+using NativeWindowShell = win::WinWindowShell;
+using NativeScreens = win::WinScreens;
+using NativeBattery = win::WinBattery;
+using NativeDataProtection = win::WinDataProtection;
+using NativeHardwareQueries = win::WinHardwareQueries;
 #else
-using SystemRegistry = LinuxRegistry;
-using SystemProcesses = LinuxProcesses;
-using SystemWindowShell = LinuxWindowShell;
-using SystemScreens = LinuxScreens;
-using SystemBattery = LinuxBattery;
-using SystemDataProtection = LinuxDataProtection;
-using SystemHardwareQueries = LinuxHardwareQueries;
+using NativeRegistry = LinuxRegistry;
+using NativeProcesses = LinuxProcesses;
+using NativeWindowShell = LinuxWindowShell;
+using NativeScreens = LinuxScreens;
+using NativeBattery = LinuxBattery;
+using NativeDataProtection = LinuxDataProtection;
+using NativeHardwareQueries = LinuxHardwareQueries;
 #endif
 
 struct Instances {
@@ -74,34 +73,34 @@ void install(std::shared_ptr<T> &slot, std::shared_ptr<T> instance)
 
 Registry &registry()
 {
-    return current(instances().registry, [] { return std::make_shared<SystemRegistry>(); });
+    return current(instances().registry, [] { return std::make_shared<NativeRegistry>(); });
 }
 Processes &processes()
 {
-    return current(instances().processes, [] { return std::make_shared<SystemProcesses>(); });
+    return current(instances().processes, [] { return std::make_shared<NativeProcesses>(); });
 }
 WindowShell &windowShell()
 {
-    return current(instances().windowShell, [] { return std::make_shared<SystemWindowShell>(); });
+    return current(instances().windowShell, [] { return std::make_shared<NativeWindowShell>(); });
 }
 Screens &screens()
 {
-    return current(instances().screens, [] { return std::make_shared<SystemScreens>(); });
+    return current(instances().screens, [] { return std::make_shared<NativeScreens>(); });
 }
 
 Battery &battery()
 {
-    return current(instances().battery, [] { return std::make_shared<SystemBattery>(); });
+    return current(instances().battery, [] { return std::make_shared<NativeBattery>(); });
 }
 
 DataProtection &dataProtection()
 {
-    return current(instances().dataProtection, [] { return std::make_shared<SystemDataProtection>(); });
+    return current(instances().dataProtection, [] { return std::make_shared<NativeDataProtection>(); });
 }
 
 std::shared_ptr<HardwareQueries> hardwareQueries()
 {
-    current(instances().hardwareQueries, [] { return std::make_shared<SystemHardwareQueries>(); });
+    current(instances().hardwareQueries, [] { return std::make_shared<NativeHardwareQueries>(); });
     std::lock_guard guard(instances().lock);
     return instances().hardwareQueries;
 }

@@ -205,22 +205,6 @@ qint64 RandomSource::next()
 void RandomSource::seed(quint32 seed) { generator().emplace(seed); }
 void RandomSource::reset() { generator().reset(); }
 
-const ThemeItem *nextTheme(const QList<ThemeItem> &themes, int currentThemeIndex, BackgroundCarouselOrder order)
-{
-    if (themes.isEmpty())
-        return nullptr;
-    const int current = themePosition(themes, currentThemeIndex);
-    const int next = nextCarouselPosition(current, int(themes.size()), order, RandomSource::next());
-    return ThemeAssets::getThemeItem(themes[next].index);
-}
-
-int nextImagePosition(const QList<ImageSkinItem> &images, const ImageSkinItem *current, BackgroundCarouselOrder order)
-{
-    if (images.isEmpty())
-        return -1;
-    return nextCarouselPosition(imagePosition(images, current), int(images.size()), order, RandomSource::next());
-}
-
 }  // namespace BackgroundCarousel
 
 QString backgroundCarouselModeText(BackgroundCarouselMode mode)

@@ -84,9 +84,4 @@ public:
     static void reset();  // back to a system-seeded generator
 };
 
-// One automatic step: the theme to apply next (nullptr for an empty list).
-const ThemeItem *nextTheme(const QList<ThemeItem> &themes, int currentThemeIndex, BackgroundCarouselOrder order);
-// One automatic step in picture mode: the position of the picture to show next, or -1 for an empty list.
-int nextImagePosition(const QList<ImageSkinItem> &images, const ImageSkinItem *current, BackgroundCarouselOrder order);
-
 }  // namespace BackgroundCarousel

@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -40,16 +41,33 @@ Registry &registry()
     return r;
 }
 
-// One writer for every store: writes run strictly one after another, in call order.
+// One writer for every store: writes run strictly one after another, in call
+// order. It is made on first use and stopped once at exit (stopWriter), before
+// anything static it uses is destroyed.
+struct Writer {
+    std::mutex lock;
+    QThreadPool *pool = nullptr;
+    std::atomic<bool> stopping{false};
+};
+Writer &writerState()
+{
+    static Writer w;
+    return w;
+}
+
 QThreadPool &writer()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
+    Writer &w = writerState();
+    std::lock_guard guard(w.lock);
+    if (!w.pool) {
+        w.pool = new QThreadPool;
+        w.pool->setMaxThreadCount(1);
+        w.pool->setExpiryTimeout(-1);
+        // Registered after the statics the writes use: runs before they go.
+        static const bool stopAtExit = [] { return std::atexit([] { JsonFileStore::stopWriter(); }) == 0; }();
+        (void)stopAtExit;
+    }
+    return *w.pool;
 }
 
 QString currentFault(const QString &path)
@@ -276,7 +294,19 @@ QFuture<void> JsonFileStore::apply(const Changes &changes)
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
-    writer().start([self = shared_from_this(), changes, promise] {
+    auto dropped = [](QPromise<void> &p) {
+        p.setException(SettingsWriteError(QStringLiteral("not written: the program is ending")));
+        p.finish();
+    };
+    if (stopping()) {
+        dropped(*promise);
+        return future;
+    }
+    writer().start([self = shared_from_this(), changes, promise, dropped] {
+        if (stopping()) {  // queued when the exit came: not started, dropped
+            dropped(*promise);
+            return;
+        }
         try {
             self->runWrite(changes);
         } catch (const SettingsWriteError &error) {
@@ -334,6 +364,11 @@ void JsonFileStore::runWrite(const Changes &changes)
 
 QString JsonFileStore::keepCopyAside(const QString &reason)
 {
+    if (!m_keptAside.isEmpty()) {  // one copy of the loaded file is enough
+        logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); a copy is kept as %3")
+                    .arg(m_fileName, reason, QFileInfo(m_keptAside).fileName()));
+        return m_keptAside;
+    }
     const QString aside = corruptCopyPath(m_path);
     QFile copy(aside);
     const bool copied = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
@@ -341,13 +376,34 @@ QString JsonFileStore::keepCopyAside(const QString &reason)
     logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); %3")
                 .arg(m_fileName, reason, copied ? QStringLiteral("kept a copy as ") + QFileInfo(aside).fileName()
                                                  : QStringLiteral("no copy could be kept")));
-    return copied ? aside : QString();
+    if (copied)
+        m_keptAside = aside;
+    return m_keptAside;
 }
 
 bool JsonFileStore::flushAll(int timeoutMs)
 {
-    return writer().waitForDone(timeoutMs);
+    Writer &w = writerState();
+    std::lock_guard guard(w.lock);
+    return !w.pool || w.pool->waitForDone(timeoutMs);
 }
+
+void JsonFileStore::stopWriter()
+{
+    Writer &w = writerState();
+    w.stopping = true;
+    QThreadPool *pool = nullptr;
+    {
+        std::lock_guard guard(w.lock);
+        pool = std::exchange(w.pool, nullptr);
+    }
+    if (pool) {
+        pool->waitForDone(-1);  // the running write ends; queued ones drop out at once
+        delete pool;            // and its thread with it
+    }
+}
+
+bool JsonFileStore::stopping() { return writerState().stopping; }
 
 void JsonFileStore::setWriteFault(std::function<QString(const QString &)> fault)
 {
@@ -365,7 +421,8 @@ void JsonFileStore::setLockWait(int ms) { registry().lockWaitMs = ms; }
 
 void JsonFileStore::resetAll()
 {
-    writer().waitForDone(10000);
+    flushAll(10000);
+    writerState().stopping = false;
     registry().lockWaitMs = kLockWaitMs;
     std::lock_guard guard(registry().lock);
     registry().stores.clear();

@@ -71,11 +71,19 @@ public:
 
     // Keeps the file as it was when the store opened as "<file>.corrupt-<timestamp>";
     // used when the load found values it could not use. Returns the copy's path.
+    // One copy per store: later calls return the first copy.
     QString keepCopyAside(const QString &reason);
 
     // Waits, at most timeoutMs, until every queued write of every store has
     // ended. Returns whether they all did.
     static bool flushAll(int timeoutMs = 1000);
+
+    // At exit, after the bounded flush: a write still queued is dropped (its
+    // future fails), a running one is waited for, and the writer thread ends.
+    // Later writes fail at once. Also registered with atexit, so no write
+    // outlives the statics it uses.
+    static void stopWriter();
+    static bool stopping();
 
     // Tests: a fault called before each write; a non-empty text fails that
     // write with it. Empty = no fault.
@@ -105,6 +113,7 @@ private:
     bool m_private = false;
     OrderedJson m_data = OrderedJson::object();
     QByteArray m_loadedBytes;  // the file's content when the store opened
+    QString m_keptAside;       // the copy keepCopyAside made, if any
     mutable std::mutex m_dataMutex;  // the writer copies m_data under it; the UI thread writes under it
     Changes m_failed;                // writer thread only: changes of failed writes, retried with the next
     // Writer thread only: what this store last wrote, and the file's stamp

@@ -27,7 +27,14 @@ constexpr int kPrivacyPolicyVersion = 20260818;
 
 bool g_initialized = false;
 int g_exitHook = -1;  // the pre-exit flush, registered by init
-QStringList g_badKeys;  // keys whose stored value could not be used at load
+// Keys whose stored value could not be used at load, each with what the load
+// writes back in its place (its default as the load left it; none: removed, so
+// the next start takes the default again).
+struct BadKey {
+    std::string key;
+    std::optional<OrderedJson> repair;
+};
+std::vector<BadKey> g_badKeys;
 
 // Developer prints of the start-up go to the console, not to the log.
 void print(const QString &text) { qDebug().noquote() << text; }
@@ -68,7 +75,16 @@ const OrderedJson *stored(const char *key)
     return it == data.end() ? nullptr : &*it;
 }
 
-void markBad(const char *key) { g_badKeys << QString::fromLatin1(key); }
+void markBad(const char *key, std::optional<OrderedJson> repair = std::nullopt)
+{
+    for (BadKey &bad : g_badKeys) {
+        if (bad.key == key) {
+            bad.repair = std::move(repair);
+            return;
+        }
+    }
+    g_badKeys.push_back({key, std::move(repair)});
+}
 
 std::optional<qint64> asInteger(const OrderedJson &v)
 {
@@ -89,7 +105,7 @@ void loadBool(const char *key, bool &field)
         if (v->is_boolean())
             field = v->get<bool>();
         else
-            markBad(key);
+            markBad(key, field);
     }
 }
 
@@ -115,7 +131,7 @@ void loadInt(const char *key, int &field, int lowest = std::numeric_limits<int>:
         if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())
             field = clampStored(key, int(*n), lowest, highest);
         else
-            markBad(key);
+            markBad(key, field);
     }
 }
 
@@ -127,7 +143,7 @@ void loadColor(const char *key, quint32 &field)
         if (n && *n >= std::numeric_limits<qint32>::min() && *n <= qint64(std::numeric_limits<quint32>::max()))
             field = quint32(*n);
         else
-            markBad(key);
+            markBad(key, field);
     }
 }
 
@@ -139,7 +155,7 @@ void loadReal(const char *key, double &field, double lowest = -std::numeric_limi
         if (v->is_number())
             field = clampStored(key, v->get<double>(), lowest, highest);
         else
-            markBad(key);
+            markBad(key, field);
     }
 }
 
@@ -156,7 +172,7 @@ void loadText(const char *key, QString &field)
         if (v->is_string())
             field = QString::fromStdString(v->get<std::string>());
         else
-            markBad(key);
+            markBad(key, field.toStdString());
     }
 }
 
@@ -175,6 +191,29 @@ void loadDateTime(const char *key, std::optional<QDateTime> &field)
 }
 
 // --- writing ---------------------------------------------------------------
+
+// The stored text of the hour-chime map: hours in clock order, any other keys after them.
+std::string encodeHourChime(const HourChimeMap &hours)
+{
+    OrderedJson map = OrderedJson::object();
+    for (int h = 0; h < 24; ++h) {
+        const QString hour = QString::number(h);
+        if (hours.contains(hour))
+            map[k(hour)] = hours.value(hour);
+    }
+    for (auto it = hours.constBegin(); it != hours.constEnd(); ++it)
+        if (!map.contains(k(it.key())))
+            map[k(it.key())] = it.value();
+    return map.dump();
+}
+
+std::string encodeFolderList(const QStringList &folders)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const QString &path : folders)
+        list.push_back(k(path));
+    return list.dump();
+}
 
 QFuture<void> writeQueued(const char *key, const OrderedJson &value)
 {
@@ -319,38 +358,44 @@ QFuture<void> SettingsManager::init(RunMode mode)
     loadInt("voiceLanguageIndex", _voiceLanguageIndex);
 
     if (const OrderedJson *v = stored("hourlyChimeList")) {
+        bool bad = false;
         if (!v->is_string()) {
-            markBad("hourlyChimeList");
+            bad = true;
         } else if (!v->get<std::string>().empty()) {
             const std::optional<OrderedJson> map = parseLimitedJson(v->get_ref<const std::string &>());
             if (!map || !map->is_object())
-                markBad("hourlyChimeList");
+                bad = true;
             else {
                 for (const auto &[hour, on] : map->items()) {
                     if (on.is_boolean())
                         _hourlyChimeList.insert(QString::fromStdString(hour), on.get<bool>());
                     else
-                        markBad("hourlyChimeList");
+                        bad = true;
                 }
             }
         }
+        if (bad)  // the hours that could be read stay
+            markBad("hourlyChimeList", encodeHourChime(_hourlyChimeList));
     }
     if (const OrderedJson *v = stored("localImageFolderList")) {
+        bool bad = false;
         if (!v->is_string()) {
-            markBad("localImageFolderList");
+            bad = true;
         } else if (!v->get<std::string>().empty()) {
             const std::optional<OrderedJson> list = parseLimitedJson(v->get_ref<const std::string &>());
             if (!list || !list->is_array())
-                markBad("localImageFolderList");
+                bad = true;
             else {
                 for (const OrderedJson &item : *list) {
                     if (item.is_string())
                         _localImageFolderList << QString::fromStdString(item.get<std::string>());
                     else
-                        markBad("localImageFolderList");
+                        bad = true;
                 }
             }
         }
+        if (bad)  // the folders that could be read stay
+            markBad("localImageFolderList", encodeFolderList(_localImageFolderList));
     }
     loadText("localImageFolder", _localImageFolder);
 
@@ -367,12 +412,28 @@ QFuture<void> SettingsManager::init(RunMode mode)
     applyLanguage();
     exportMacScreenSaverConfig();
 
-    if (!g_badKeys.isEmpty()) {
-        g_badKeys.removeDuplicates();
-        _prefs->keepCopyAside(QStringLiteral("wrong type: ") + g_badKeys.join(QStringLiteral(", ")));
-        logInfo(QStringLiteral("Settings: defaults used for ") + g_badKeys.join(QStringLiteral(", ")));
-    }
+    if (!g_badKeys.empty())
+        repairBadKeys();
     return readyFuture();
+}
+
+// Keeps one copy of the file as loaded, then writes the unusable keys back
+// with their defaults, so that the next start finds a sound file and keeps no
+// further copy.
+void SettingsManager::repairBadKeys()
+{
+    QStringList names;
+    JsonFileStore::Changes repair;
+    for (const BadKey &bad : g_badKeys) {
+        names << QString::fromStdString(bad.key);
+        repair.emplace_back(bad.key, bad.repair);
+    }
+    const QString list = names.join(QStringLiteral(", "));
+    _prefs->keepCopyAside(QStringLiteral("wrong type: ") + list);
+    logInfo(QStringLiteral("Settings: defaults used for ") + list);
+    const QString error = awaitWrite(writeDirect(repair));
+    if (!error.isEmpty())
+        logInfo(QStringLiteral("Settings: the defaults could not be written back: ") + error);
 }
 
 void SettingsManager::migrateToken()
@@ -400,8 +461,13 @@ void SettingsManager::migrateToken()
     if (!old.is_string() || old.get<std::string>().empty())
         return;
     _userToken = QString::fromStdString(old.get<std::string>());
-    // The old copy goes only once the user file holds the token.
-    const QString written = awaitWrite(_userPrefs->set("userToken", k(services.protectToken(_userToken))));
+    // The old copy goes only once the user file holds the token, protected.
+    const QString protectedForm = services.protectToken(_userToken);
+    if (protectedForm.isEmpty() || services.unprotectToken(protectedForm) != _userToken) {
+        print(QStringLiteral("Token not migrated: it could not be protected; the old copy stays"));
+        return;
+    }
+    const QString written = awaitWrite(_userPrefs->set("userToken", k(protectedForm)));
     if (!written.isEmpty()) {
         print(QStringLiteral("Failed to migrate token: ") + written);
         return;
@@ -640,6 +706,8 @@ QFuture<void> SettingsManager::setUserToken(const QString &token)
     if (!_userPrefs)
         return failedFuture(QStringLiteral("settings are not loaded"));
     const QString storedForm = token.isEmpty() ? QString() : SettingsServices::instance().protectToken(token);
+    if (!token.isEmpty() && storedForm.isEmpty())  // never stored in the clear, and the stored one stays
+        return failedFuture(QStringLiteral("the user token could not be protected"));
     return _userPrefs->set("userToken", k(storedForm));
 }
 
@@ -816,10 +884,7 @@ QFuture<void> SettingsManager::setLocalImageFolder(const QString &value)
 QFuture<void> SettingsManager::setLocalImageFolderList(const QStringList &value)
 {
     _localImageFolderList = value;
-    OrderedJson list = OrderedJson::array();
-    for (const QString &path : value)
-        list.push_back(k(path));
-    return writeQueued("localImageFolderList", list.dump());
+    return writeQueued("localImageFolderList", encodeFolderList(value));
 }
 
 QFuture<void> SettingsManager::setImageSkinList(const QList<ImageSkinItem> &list)
@@ -848,16 +913,7 @@ QFuture<void> SettingsManager::setHourChime(const HourChimeMap &hours)
 {
     _hourlyChimeList = hours;
     print(QStringLiteral("SettingsManager setHourChime"));
-    OrderedJson map = OrderedJson::object();
-    for (int h = 0; h < 24; ++h) {  // hours in clock order, any other keys after them
-        const QString hour = QString::number(h);
-        if (hours.contains(hour))
-            map[k(hour)] = hours.value(hour);
-    }
-    for (auto it = hours.constBegin(); it != hours.constEnd(); ++it)
-        if (!map.contains(k(it.key())))
-            map[k(it.key())] = it.value();
-    return writeQueued("hourlyChimeList", map.dump());
+    return writeQueued("hourlyChimeList", encodeHourChime(hours));
 }
 
 // ============================================================================

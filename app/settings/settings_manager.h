@@ -378,6 +378,7 @@ private:
     static void loadTimes();
     static void resetTransientFlipClockModeOnStartup();
     static void migrateToken();
+    static void repairBadKeys();
     static void initChannel();
     static void writeExecutablePath();
 };

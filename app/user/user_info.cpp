@@ -1,5 +1,7 @@
 #include "user/user_info.h"
 
+#include <limits>
+
 namespace {
 std::string utf8(const QString &s) { return s.toStdString(); }
 }  // namespace
@@ -33,7 +35,8 @@ std::optional<UserInfo> UserInfo::fromMap(const nlohmann::ordered_json &map, QSt
     }
     UserInfo u;
     if (const auto it = map.find("id"); it != map.end()) {
-        if (!it->is_number_integer())
+        if (!it->is_number_integer() ||
+            (it->is_number_unsigned() && it->get<quint64>() > quint64(std::numeric_limits<qint64>::max())))
             return fail("id");
         u.id = it->get<qint64>();
     }

@@ -8,6 +8,7 @@
 #include "platform/timers.h"
 
 #include <QBoxLayout>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -331,22 +332,32 @@ void CommonDialog::pressOk()
     QPointer<CommonDialog> self(this);
     QFuture<void> done = m_options.onOkPressed(m_content);
     if (done.isFinished() && done.isCanceled()) {
-        // An empty future: there is nothing to wait for.
+        // Finished before the callback returned. A failure is marked
+        // cancelled too: only an empty future (nothing to wait for) closes.
         m_okPending = false;
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            return;  // failed: the dialog stays open, OK works again
+        }
         finish();
         return;
     }
-    done.then(this, [self] {
-            if (!self)
-                return;
-            self->m_okPending = false;
+    // A failure or a cancel later keeps the dialog open (the callback has
+    // shown what it wants to) with OK working again; Qt marks a failure
+    // cancelled too.
+    auto *watcher = new QFutureWatcher<void>(this);
+    auto settle = [self, watcher, done] {
+        watcher->deleteLater();
+        if (!self || !self->m_okPending)
+            return;
+        self->m_okPending = false;
+        if (done.isFinished() && !done.isCanceled())
             self->finish();
-        })
-        .onFailed(this, [self] {
-            // The dialog stays open; the callback has shown what it wants to.
-            if (self)
-                self->m_okPending = false;
-        });
+    };
+    connect(watcher, &QFutureWatcherBase::finished, this, settle);
+    connect(watcher, &QFutureWatcherBase::canceled, this, settle);
+    watcher->setFuture(done);
 }
 
 void CommonDialog::pressCancel() { closeWith(m_options.onCancelPressed); }
@@ -380,6 +391,14 @@ QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSize
     o.contentPadding = QMarginsF(0, 0, 0, 0);
     o.barrierDismissible = barrierDismissible;
     return showCommonDialog(context, frame, std::move(o));
+}
+
+QFuture<void> okDone()
+{
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
 }
 
 bool closeCommonDialog(QWidget *content, const QVariant &value)

@@ -111,6 +111,9 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
 QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size,
                                    bool barrierDismissible = false);
 
+// What an OK callback returns when it has nothing to wait for.
+QFuture<void> okDone();
+
 // Lets a content control close its dialog with a value (the future carries it).
 // Returns false when the content is in no open dialog.
 bool closeCommonDialog(QWidget *content, const QVariant &value = {});

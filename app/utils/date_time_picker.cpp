@@ -212,8 +212,10 @@ void _DesktopDateTimePicker::_driveControllersToActiveDate(bool force)
     QPointer<_DesktopDateTimePicker> self(this);
     const quint64 drive = ++m_driveGeneration;
     auto done = [self, pending, drive] {
-        if (--*pending == 0 && self && self->m_driveGeneration == drive)
+        if (--*pending == 0 && self && self->m_driveGeneration == drive) {
             self->_isDriving = false;
+            self->reconcileColumns();
+        }
     };
     for (int i = 0; i < m_columns.size(); ++i) {
         PickerScrollController *controller = _controllers[i];
@@ -227,6 +229,24 @@ void _DesktopDateTimePicker::_driveControllersToActiveDate(bool force)
         controller->animateToItem(target, kDriveMs, done);
     }
     done();
+}
+
+void _DesktopDateTimePicker::reconcileColumns()
+{
+    // Reports that came while the wheels were driven were dropped; a wheel
+    // that has come to rest meanwhile on another row than the active date's
+    // (a tap two or more rows away) is taken at its word now, so the date
+    // always matches what the wheels show.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        _DesktopDateTimeColumn *column = m_columns[i];
+        if (!column->attached() || column->animating() || column->pendingTarget() || column->settlePending())
+            continue;
+        const int target = PickerWheelMath::clampIndex(m_rows.rowOf(_types[i], _activeDate), column->itemCount());
+        if (column->currentItem() != target) {
+            _onColumnChanged(_types[i], column->currentItem());
+            return;
+        }
+    }
 }
 
 void _DesktopDateTimePicker::setInputs(DateTimePickerOption option, std::optional<DateTimePickerStyle> style)

@@ -93,6 +93,7 @@ private:
     void startOver();
     void clearColumns();
     void scheduleForcedDrive();
+    void reconcileColumns();
     PickerRowLook lookFor(bool selected, bool disabled) const;
 
     double m_itemExtent;

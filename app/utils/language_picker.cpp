@@ -137,14 +137,8 @@ void LanguageListWidget::moveFocus(int from, int step)
 
 void LanguageListWidget::paintEvent(QPaintEvent *)
 {
-    // A card without shadow, corner radius 12.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 12, 12);
-    p.fillPath(shape, AppTheme::color(AppTheme::surface));
-    p.setPen(QPen(AppTheme::color(AppTheme::cardBorder), 0.8));
-    p.drawPath(shape);
+    AppTheme::paintPlainCard(p, QRectF(rect()), 12);
 }
 
 void showLanguagePicker(QWidget *context, int currentIndex, std::function<void(int)> picked)
@@ -162,10 +156,7 @@ void showLanguagePicker(QWidget *context, int currentIndex, std::function<void(i
     o.onOkPressed = [picked = std::move(picked)](QWidget *content) {
         if (auto *languages = qobject_cast<LanguageListWidget *>(content); languages && picked)
             picked(languages->selectedIndex());
-        QPromise<void> done;
-        done.start();
-        done.finish();
-        return done.future();
+        return okDone();
     };
     showCommonDialog(context, list, std::move(o));
 }

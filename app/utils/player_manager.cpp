@@ -307,15 +307,20 @@ void PlayerManager::autoPlayWhiteNoise()
         console(QStringLiteral("⏭️ Screen saver audio disabled, skip white noise autoplay"));
         return;
     }
-    initialize();
     const int type = SettingsManager::effectiveWhiteNoiseType();
     console(QStringLiteral("[FocusAudio] autoPlayWhiteNoise effectiveType=%1 volume=").arg(type) +
             audioNumberText(applicableWhiteNoiseVolume()));
     if (type < 1 || type > kWhiteNoiseCount) {
         console(QStringLiteral("🛑 White noise type is NONE, stopping playback"));
-        stopWhiteNoise();
+        // No white-noise player yet: nothing plays, and none is made for
+        // nothing (the clock page asks this while it builds its first frame).
+        if (s().players[whiteNoiseSlot])
+            stopWhiteNoise();
+        else
+            s().whiteNoiseStopped = true;
         return;
     }
+    initialize();
     const QString path = *getWhiteNoiseAudioPath(type);
     console(QStringLiteral("🌊 Auto play white noise: ") + path + QStringLiteral(" (type: %1)").arg(type));
     playWhiteNoise(path, applicableWhiteNoiseVolume());

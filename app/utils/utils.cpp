@@ -1,11 +1,14 @@
 #include "utils/utils.h"
 
+#include "generated/intl/s.h"
 #include "main/app_entry.h"
+#include "main/app_window.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "main/single_instance.h"
 #include "platform/folders.h"
 #include "platform/timers.h"
+#include "utils/toast.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -65,10 +68,20 @@ void Utils::restartSettings()
 {
     Timers::singleShot(1000, [] {
         // The replacement must not find this process still holding the main-instance role.
+        const bool held = SingleInstance::isHeld();
+        SingleInstance::OnArguments onArguments = SingleInstance::onArguments();
         SingleInstance::release();
         const platform::StartResult r = start("open", ownExecutable(), {}, 1);
         qDebug().noquote() << "restartSettings result" << r.code << (r.ok ? "ok" : "failed");
-        delayedExit(0);
+        if (r.ok) {
+            delayedExit(0);
+            return;
+        }
+        // Nothing replaces this window: it stays, and stays the main instance.
+        logInfo(QStringLiteral("Restart failed: the new process did not start; the window stays"));
+        if (held && !SingleInstance::guard({}, std::move(onArguments)))
+            return;  // another main instance took over meanwhile
+        AppToast::show(AppWindow::instance(), S::current().restartFailed());
     });
 }
 

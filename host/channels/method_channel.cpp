@@ -1,13 +1,28 @@
 #include "channels/method_channel.h"
 
+#include <QHash>
+
 using namespace channels;
+
+namespace {
+// The channel object whose call handler is set on each channel name. A newer
+// object that sets its handler on the same name takes the name over; an
+// older one, going away later (a replaced page), leaves it alone.
+QHash<QString, MethodChannel *> &owners()
+{
+    static QHash<QString, MethodChannel *> o;
+    return o;
+}
+}  // namespace
 
 MethodChannel::MethodChannel(QString name, const StandardMethodCodec &codec) : m_name(std::move(name)), m_codec(codec) {}
 
 MethodChannel::~MethodChannel()
 {
-    if (m_handlerSet)
+    if (owners().value(m_name) == this) {
+        owners().remove(m_name);
         BinaryMessenger::instance().setApplicationHandler(m_name, {});
+    }
 }
 
 void MethodChannel::invokeMethod(const std::string &method, const EncodableValue &arguments, ResultCallback result)
@@ -29,11 +44,14 @@ void MethodChannel::invokeMethod(const std::string &method, const EncodableValue
 
 void MethodChannel::setMethodCallHandler(CallHandler handler)
 {
-    m_handlerSet = bool(handler);
     if (!handler) {
-        BinaryMessenger::instance().setApplicationHandler(m_name, {});
+        if (owners().value(m_name) == this) {
+            owners().remove(m_name);
+            BinaryMessenger::instance().setApplicationHandler(m_name, {});
+        }
         return;
     }
+    owners().insert(m_name, this);
     const StandardMethodCodec &codec = m_codec;
     BinaryMessenger::instance().setApplicationHandler(
         m_name, [handler = std::move(handler), &codec](const QByteArray &message, BinaryMessenger::Reply reply) {

@@ -18,17 +18,18 @@ public:
 
     explicit MethodChannel(QString name,
                            const channels::StandardMethodCodec &codec = channels::StandardMethodCodec::instance());
-    ~MethodChannel();  // removes its call handler
+    ~MethodChannel();  // removes its call handler, unless a newer channel object took the name over
     MethodChannel(const MethodChannel &) = delete;
     MethodChannel &operator=(const MethodChannel &) = delete;
 
     void invokeMethod(const std::string &method, const channels::EncodableValue &arguments = {},
                       ResultCallback result = {});
+    // Sets the handler of the name (this object becomes its owner); an empty
+    // handler removes it when this object still owns the name.
     void setMethodCallHandler(CallHandler handler);
     const QString &name() const { return m_name; }
 
 private:
     QString m_name;
     const channels::StandardMethodCodec &m_codec;
-    bool m_handlerSet = false;
 };

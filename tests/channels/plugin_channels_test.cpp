@@ -216,6 +216,26 @@ TEST_F(PluginChannels, NativeSideCallsReachTheApplication)
     EXPECT_EQ(seen, "onLog:hello");
 }
 
+TEST_F(PluginChannels, ANewerCallHandlerOnTheSameChannelOutlivesTheOlderObject)
+{
+    // A replaced page's channel goes away after the new page set its handler.
+    std::vector<std::string> seen;
+    auto older = std::make_unique<MethodChannel>("test_plugin");
+    older->setMethodCallHandler([&](const MethodCall &) {
+        seen.push_back("older");
+        return EncodableValue();
+    });
+    MethodChannel newer("test_plugin");
+    newer.setMethodCallHandler([&](const MethodCall &) {
+        seen.push_back("newer");
+        return EncodableValue();
+    });
+    older->setMethodCallHandler(nullptr);  // no longer its name: nothing removed
+    older.reset();
+    g_method->invokeMethod("onLog", EncodableValue("hello"));
+    EXPECT_EQ(seen, std::vector<std::string>{"newer"});
+}
+
 TEST_F(PluginChannels, RegistrarDestroysItsPluginsInReverseOrder)
 {
     plugin::PluginRegistrar(PluginRegistrar::instance().handle())

@@ -309,6 +309,51 @@ TEST_F(CommonDialogTest, OkWaitsForItsCallbackAndAFailureKeepsTheDialogOpen)
     EXPECT_EQ(host()->layers().size(), 0);
 }
 
+TEST_F(CommonDialogTest, AnOkThatFailsAtOnceOrIsCancelledLaterKeepsTheDialogOpen)
+{
+    // What the OK callback answers: failed before it returned, cancelled
+    // later, or nothing to wait for (an empty future).
+    enum class Answer { failsAtOnce, cancelledLater, empty };
+    const std::pair<Answer, bool> cases[] = {
+        {Answer::failsAtOnce, false}, {Answer::cancelledLater, false}, {Answer::empty, true}};
+    for (const auto &[answer, closes] : cases) {
+        SCOPED_TRACE(int(answer));
+        auto promise = std::make_shared<QPromise<void>>();
+        int okCalls = 0;
+        CommonDialogOptions o;
+        o.onOkPressed = [&, answer = answer](QWidget *) {
+            ++okCalls;
+            if (answer == Answer::empty)
+                return QFuture<void>();
+            promise->start();
+            if (answer == Answer::failsAtOnce) {
+                promise->setException(std::make_exception_ptr(std::runtime_error("write failed")));
+                promise->finish();
+            }
+            return promise->future();
+        };
+        QFuture<QVariant> future = showCommonDialog(window.get(), new QLabel("x"), o);
+        auto *d = topDialog(host());
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        if (answer == Answer::cancelledLater) {
+            settle();
+            promise->future().cancel();
+            promise->finish();
+        }
+        settle();
+        EXPECT_EQ(future.isFinished(), closes);
+        if (closes)
+            continue;
+        EXPECT_EQ(host()->top(), d);
+        EXPECT_FALSE(d->okPending()) << "OK works again";
+        promise = std::make_shared<QPromise<void>>();
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        EXPECT_EQ(okCalls, 2);
+        d->pressCancel();
+        settle();
+    }
+}
+
 TEST_F(CommonDialogTest, DurationClosesLikeTheCloseButtonUnlessClosedFirst)
 {
     struct Case {

@@ -7,7 +7,10 @@
 #include "fakes/fake_clock.h"
 #include "fakes/manual_animation_driver.h"
 #include "flip_clock/custom_time_picker_dialog.h"
+#include "generated/intl/message_lookup.h"
+#include "settings/settings_manager.h"
 #include "utils/date_time_picker.h"
+#include "utils/date_time_widget.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -106,6 +109,21 @@ TEST_F(DateTimePickerTest, AMonthChangeClampsTheDayAndRunsItsWheel)
     EXPECT_EQ(reports.back(), at(2023, 2, 28, 10, 0));
     EXPECT_EQ(column(p, 2)->currentItem(), 27);
     EXPECT_EQ(p->picker()->activeDate(), at(2023, 2, 28, 10, 0));
+}
+
+TEST_F(DateTimePickerTest, ATapSeveralRowsAwayEndsOnTheTappedRow)
+{
+    // The month wheel passes February on its way to April; the day wheel is
+    // driven meanwhile, and the rows passed then are not lost.
+    auto *p = make("yMMMd", at(2023, 1, 31, 10, 0));
+    column(p, 1)->handleItemTap(3);
+    settleAll();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().date().month(), 4);
+    EXPECT_EQ(p->picker()->activeDate().date().month(), 4);
+    EXPECT_EQ(column(p, 1)->currentItem(), 3);
+    EXPECT_EQ(column(p, 2)->currentItem(), p->picker()->activeDate().date().day() - 1);
+    EXPECT_FALSE(p->picker()->isDriving());
 }
 
 TEST_F(DateTimePickerTest, WeekdayAndTheCentreRow)
@@ -278,6 +296,69 @@ TEST_F(CustomTimeDialogTest, DismissingReturnsNothing)
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_FALSE(answers[0]);
         EXPECT_FALSE(window->findChild<_CustomTimePickerDialog *>());
+    }
+}
+
+}  // namespace
+
+// ---- the live date-time line ----------------------------------------------------
+
+namespace {
+
+class DateTimeLineTest : public ControlsTest {
+protected:
+    void TearDown() override
+    {
+        SettingsManager::_languageIndex = 1;
+        intl::setDefaultLocaleName(QStringLiteral("en_US"));
+        ControlsTest::TearDown();
+    }
+};
+
+TEST_F(DateTimeLineTest, ShowsTheWallClockAndTicksFromItsShowing)
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9)));
+    SettingsManager::_languageIndex = 1;
+    auto *line = new DateTimeWidget(20, 0xFF336699, window.get());
+    clock.advanceMs(700);  // shown a little after it was made
+    line->show();
+    EXPECT_EQ(line->text(), "Wed, December 16, 14:05:09");
+    timers->advance(999);
+    clock.advanceMs(999);
+    EXPECT_EQ(line->text(), "Wed, December 16, 14:05:09");  // the time of its making, until the first tick
+    timers->advance(1);
+    clock.advanceMs(1);
+    EXPECT_EQ(line->text(), "Wed, December 16, 14:05:10");
+    EXPECT_EQ(timers->requestedDelays.back(), 1000);
+
+    // Digits sit in equal cells: the line keeps its width from second to second.
+    const int width = line->sizeHint().width();
+    clock.advanceMs(1000);
+    timers->advance(1000);
+    EXPECT_EQ(line->text(), "Wed, December 16, 14:05:11");
+    EXPECT_EQ(line->sizeHint().width(), width);
+    // Gone with the line: nothing is left to fire.
+    delete line;
+    timers->advance(5000);
+}
+
+TEST_F(DateTimeLineTest, ChineseInterfaceUsesTheChinesePattern)
+{
+    struct Case {
+        int languageIndex;
+        const char *locale;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "zh_CN", "12月16日 周三 14:05:09"},
+        {2, "zh_TW", "12月16日 週三 14:05:09"},
+        {1, "en_US", "Wed, December 16, 14:05:09"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        SettingsManager::_languageIndex = c.languageIndex;
+        intl::setDefaultLocaleName(QString::fromLatin1(c.locale));
+        EXPECT_EQ(DateTimeWidget::format(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9))), QString::fromUtf8(c.text));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"
 #include "utils/time_picker.h"
+#include "utils/color_picker.h"
+#include "utils/hour_picker.h"
 #include "utils/toast.h"
 
 #include <QBoxLayout>
@@ -36,22 +38,51 @@ protected:
 
 class GrabsTest : public ControlsTest {
 protected:
+    enum class Under { barrier, page };  // what a modal layer or a floating view leaves around it
+
     void SetUp() override
     {
         ControlsTest::SetUp();
         auto *page = new StripedPage(window.get());
         page->setGeometry(window->rect());
         page->show();
+        settle();
+        m_page = window->grab().toImage();
     }
-    void save(const QString &name)
+    // Checks that the picture shows the drawing (most of the drawn control's
+    // area differs from the page; around it the barrier darkens the page, or
+    // the page shows as it was), then writes it when asked to.
+    void save(const QString &name, const QWidget *drawn, Under under)
+    {
+        ASSERT_TRUE(drawn) << name.toStdString();
+        save(name, QRect(drawn->mapTo(window.get(), QPoint(0, 0)), drawn->size()), under);
+    }
+    void save(const QString &name, const QRect &area, Under under)
     {
         settle();
         const QImage image = window->grab().toImage();
-        EXPECT_FALSE(image.isNull());
+        ASSERT_FALSE(image.isNull());
+        ASSERT_FALSE(area.isEmpty()) << name.toStdString();
+        const qreal dpr = image.devicePixelRatio();
+        auto pixel = [dpr](const QImage &i, QPoint p) { return i.pixel((QPointF(p) * dpr).toPoint()); };
+        int total = 0, changed = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 3)
+            for (int x = area.left(); x <= area.right(); x += 3, ++total)
+                changed += pixel(image, {x, y}) != pixel(m_page, {x, y});
+        EXPECT_GT(changed, total / 2) << name.toStdString() << ": the control is not drawn";
+        const QPoint corner(3, 3);
+        EXPECT_EQ(pixel(image, corner) != pixel(m_page, corner), under == Under::barrier) << name.toStdString();
         const QString path = grabPath(name);
         if (!path.isEmpty())
             EXPECT_TRUE(image.save(path));
     }
+    const QWidget *topCard() const
+    {
+        auto *dialog = qobject_cast<CommonDialog *>(host()->top());
+        return dialog ? dialog->contentBox() : nullptr;
+    }
+
+    QImage m_page;
 };
 
 TEST_F(GrabsTest, CommonDialog)
@@ -64,7 +95,7 @@ TEST_F(GrabsTest, CommonDialog)
     o.height = 300;
     o.showBack = true;
     showCommonDialog(window.get(), content, o);
-    save("common_dialog.png");
+    save("common_dialog.png", content, Under::barrier);
 }
 
 TEST_F(GrabsTest, CommonDialogWithCountdown)
@@ -75,19 +106,22 @@ TEST_F(GrabsTest, CommonDialogWithCountdown)
     o.showCancel = false;
     o.duration = std::chrono::seconds(30);
     showCommonDialog(window.get(), new QLabel("Time is up"), o);
-    save("common_dialog_countdown.png");
+    save("common_dialog_countdown.png", topCard(), Under::barrier);
 }
 
 TEST_F(GrabsTest, Toast)
 {
     AppToast::show(window.get(), "Nothing to share yet: finish a focus round first, then try again.");
-    save("toast.png");
+    settle();
+    const auto *view = find<ToastView>("appToast");
+    ASSERT_TRUE(view);
+    save("toast.png", view->boxRect().toRect().translated(view->mapTo(window.get(), QPoint(0, 0))), Under::page);
 }
 
 TEST_F(GrabsTest, IconTip)
 {
     showIconTips(window.get(), "Already the latest version", 1000, AppIcons::checkCircle, 0xFF2374D9);
-    save("icon_tip.png");
+    save("icon_tip.png", find("iconTipCard"), Under::page);
 }
 
 TEST_F(GrabsTest, SegmentedControlAndSettingsTiles)
@@ -130,14 +164,14 @@ TEST_F(GrabsTest, SegmentedControlAndSettingsTiles)
     panel->show();
     settle();
     keyed->segment(2)->setFocus(Qt::TabFocusReason);
-    save("segmented_control.png");
+    save("segmented_control.png", panel, Under::page);
 }
 
 TEST_F(GrabsTest, LanguagePicker)
 {
     SettingsManager::_languageIndex = 1;
     showLanguagePicker(window.get(), 1, [](int) {});
-    save("language_picker.png");
+    save("language_picker.png", topCard(), Under::barrier);
 }
 
 TEST_F(GrabsTest, DesktopDialogFrame)
@@ -152,7 +186,7 @@ TEST_F(GrabsTest, DesktopDialogFrame)
                                                 .expandContent = true,
                                                 .contentPadding = QMargins(16, 16, 16, 16)});
     showFramedDialog(window.get(), frame, QSizeF(560, 420));
-    save("desktop_dialog_frame.png");
+    save("desktop_dialog_frame.png", frame, Under::barrier);
 }
 
 TEST_F(GrabsTest, TimePickerInADialog)
@@ -162,5 +196,20 @@ TEST_F(GrabsTest, TimePickerInADialog)
     o.title = "Focus length";
     o.height = 320;
     showCommonDialog(window.get(), new TimePickerWidget(value, {}, true), o);
-    save("time_picker.png");
+    save("time_picker.png", topCard(), Under::barrier);
+}
+
+TEST_F(GrabsTest, HourlyChimePicker)
+{
+    showSelectHourDialog(window.get(), SettingsManager::defaultHourlyChimeList(), {}, VoiceGender::female,
+                         VoiceLanguage::mandarin);
+    save("hour_picker.png", topCard(), Under::barrier);
+}
+
+TEST_F(GrabsTest, ColourPickers)
+{
+    showColorPicker(window.get(), 8, {}, 0xFF3F51B5, 220);
+    save("color_picker.png", topCard(), Under::barrier);
+    showCustomColorPicker(window.get(), {}, 0xFF2374D9);
+    save("custom_color_picker.png", topCard(), Under::barrier);
 }

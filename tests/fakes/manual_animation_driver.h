@@ -1,20 +1,23 @@
 #pragma once
 #include <QAnimationDriver>
 #include <QCoreApplication>
-#include <QPauseAnimation>
+#include <QVariantAnimation>
 
 // Qt's animations on a clock the test moves: while one of these lives, every
 // QVariantAnimation/QPropertyAnimation advances only in advanceMs(ms).
 //
 // Qt's animation timer falls back to wall time whenever its driver stops
-// (when no animation runs), so a pause that runs forever keeps the driver
-// going from construction on; its first tick takes up the wall time that
-// passed before.
+// (when no animation runs, or only pauses), so an animation that runs forever
+// keeps the driver going from construction on; its first tick takes up the
+// wall time that passed before.
 class ManualAnimationDriver : public QAnimationDriver {
 public:
     ManualAnimationDriver()
     {
         install();
+        m_keepAlive.setStartValue(0.0);
+        m_keepAlive.setEndValue(1.0);
+        m_keepAlive.setDuration(1000);
         m_keepAlive.setLoopCount(-1);
         m_keepAlive.start();
         pump();
@@ -49,5 +52,5 @@ private:
     }
 
     qint64 m_elapsed = 0;
-    QPauseAnimation m_keepAlive{1000};
+    QVariantAnimation m_keepAlive;
 };

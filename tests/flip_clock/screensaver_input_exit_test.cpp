@@ -8,6 +8,7 @@
 #include "main/logger.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace channels;
@@ -60,6 +61,10 @@ protected:
         ScreensaverInputExit::setExitOnInputAllowed(true);
         mouseSide = std::make_unique<FakeNative>("mouse_event/event");
         keySide = std::make_unique<FakeNative>("keyboard_event/event");
+        makeInputExit();
+    }
+    void makeInputExit()
+    {
         ScreensaverInputExit::Seams seams;
         seams.exit = [this](int code) { exits.push_back(code); };
         seams.cursorPos = [this]() -> std::optional<QPoint> { return cursor; };
@@ -181,11 +186,26 @@ TEST_F(ScreensaverInputExitTest, ReadyTimerFiresAfterFiveHundredMilliseconds)
 
 TEST_F(ScreensaverInputExitTest, UnknownCodesStillEndItAndMalformedListsFailAlone)
 {
-    becomeReady();
-    mouseSide->send({EncodableValue(int32_t(0)), EncodableValue(int64_t(1))});  // too short: dropped
-    mouseSide->send(mouse(0, 0, 1, 1) /* fine */);
-    EXPECT_EQ(exits.size(), 1u);
-    EXPECT_EQ(mouseSide->cancels, 0);  // the subscription stayed
+    // Each case on a fresh listener (the first accepted input ends it); the
+    // pointer stays where it is, so only the unknown code can count as input.
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"mouse code 5", [&] { mouseSide->send(mouse(5, 0, cursor.x(), cursor.y())); }},
+        {"key code 7", [&] { keySide->send(key(7, 65, 0)); }},
+    };
+    for (const auto &[name, sendUnknown] : cases) {
+        SCOPED_TRACE(name);
+        inputExit.reset();
+        exits.clear();
+        makeInputExit();
+        becomeReady();
+        mouseSide->send({EncodableValue(int32_t(0)), EncodableValue(int64_t(1))});  // too short: dropped
+        keySide->send({EncodableValue(int32_t(0))});
+        EXPECT_TRUE(exits.empty());
+        sendUnknown();
+        EXPECT_EQ(exits, std::vector<int>{0});
+        EXPECT_TRUE(mouseSide->channel.isListening());  // the subscriptions stayed
+        EXPECT_TRUE(keySide->channel.isListening());
+    }
 }
 
 TEST_F(ScreensaverInputExitTest, ErrorEventEndsOnlyItsOwnSubscription)
@@ -217,6 +237,8 @@ TEST_F(ScreensaverInputExitTest, ReplacedPageLeavesItsSuccessorListening)
     auto next = std::make_unique<ScreensaverInputExit>(seams, nullptr);
     next->monitorMouseAndKeyboard();
     inputExit.reset();
+    EXPECT_TRUE(BinaryMessenger::instance().hasApplicationHandler("keyboard_event"))
+        << "the old page's keyboard leaves the new one's method handler";
     EXPECT_EQ(mouseSide->listens, (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(mouseSide->cancels, 1);  // the one that came with the second listen
     EXPECT_EQ(keySide->cancels, 1);

@@ -3,6 +3,7 @@
 #include "common/test_support.h"
 #include "main/app_entry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,21 +104,82 @@ TEST_F(HostTest, RedirectReachesTheRunningInstanceChecked)
 {
     start({});
     ASSERT_TRUE(logHas("", {"Window show"}));
+    const QString token = QStringLiteral("HandedOverToken-1234567890");
     QProcess second;
     second.setProcessEnvironment(m_process.processEnvironment());
-    second.start(QStringLiteral(TAVLEN_EXECUTABLE), {"--redirect", "tavlen://user/login?token=short"});
+    second.start(QStringLiteral(TAVLEN_EXECUTABLE), {"--redirect", "tavlen://user/login?token=" + token});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    // The running instance got it over the socket and refused the malformed token, without logging it.
+    // The running instance got it over the socket and asked the account
+    // server (none answers here), without logging the token or storing it.
     EXPECT_TRUE(logHas("", {"Sign-in redirect received", "Sign-in redirect rejected"})) << log("").toStdString();
-    EXPECT_FALSE(log("").contains("token=short"));
+    EXPECT_FALSE(log("").contains(token));
+    QFile user(m_home.filePath("data/cn.kenmora.tavlen/tavlen_user.json"));
+    if (user.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(user.readAll().contains("dp1:")) << "no token stored";
 }
 
 TEST_F(HostTest, RedirectStartsTheMainRole)
 {
-    start({"--redirect", "tavlen://login?token=abc"});
-    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Window show"})) << log("").toStdString();
-    EXPECT_FALSE(log("").contains("token=abc"));
+    const QString token = QStringLiteral("FreshStartToken-1234567890");
+    start({"--redirect", "tavlen://user/login?token=" + token});
+    EXPECT_TRUE(logHas("", {"Startup with settings mode", "Sign-in redirect received", "Window show"}))
+        << log("").toStdString();
+    EXPECT_FALSE(log("").contains(token));
+}
+
+TEST_F(HostTest, WithTheTemporaryFolderUnusableTheMainWindowStillStarts)
+{
+    // $XDG_RUNTIME_DIR/tavlen is a plain file: no lock, no socket, no log.
+    QFile blocker(m_home.filePath("run/tavlen"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setProcessEnvironment(m_environment);
+    m_process.start(QStringLiteral(TAVLEN_EXECUTABLE), {});
+    ASSERT_TRUE(m_process.waitForStarted(10000));
+    QByteArray errors;
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] {
+            errors += m_process.readAllStandardError();
+            return errors.contains("starts without the guard");
+        },
+        60000))
+        << errors.toStdString();
+    // Its window appears (xdotool finds it by the process id).
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] {
+            QProcess search;
+            search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_process.processId())});
+            search.waitForFinished(10000);
+            return !search.readAllStandardOutput().trimmed().isEmpty();
+        },
+        60000));
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}
+
+TEST_F(HostTest, ThreeStartsWithAWrongTypedKeyLeaveOneCopyAndARepairedFile)
+{
+    const QString folder = m_home.filePath("data/cn.kenmora.tavlen");
+    QDir().mkpath(folder);
+    QFile main(folder + "/tavlen_main.json");
+    ASSERT_TRUE(main.open(QIODevice::WriteOnly));
+    main.write(R"({"showSeconds":"no","enable24Hour":false})");
+    main.close();
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(logPath(""));
+        start({});
+        ASSERT_TRUE(logHas("", {"Window show"})) << log("").toStdString();
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    const QStringList copies = QDir(folder).entryList({"tavlen_main.json.corrupt-*"}, QDir::Files);
+    EXPECT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    const OrderedJson repaired = OrderedJson::parse(main.readAll().toStdString());
+    EXPECT_EQ(repaired["showSeconds"], true);
+    EXPECT_EQ(repaired["enable24Hour"], false);
 }
 
 TEST(HostExports, NativeScreenSaverEntryIsExportedByName)

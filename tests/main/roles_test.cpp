@@ -1,4 +1,5 @@
 #include "common/test_support.h"
+#include "fakes/fake_api_server.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "main/app_entry.h"
@@ -13,17 +14,25 @@
 #include "utils/limited_json.h"
 #include "main/single_instance.h"
 #include "main/window_drag_area.h"
+#include "settings/settings_manager.h"
+#include "user/api_client.h"
 #include "main/startup_hooks.h"
 #include "platform/folders.h"
+#include "utils/player_manager.h"
+#include "utils/toast.h"
 #include "utils/utils.h"
+#include "generated/intl/s.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <mutex>
 
 using TestSupport::IsolatedTest;
 
@@ -87,6 +96,8 @@ protected:
     }
     void TearDown() override
     {
+        resetInstallerReport();
+        AppWindow::resetFirstFrameTasks();
         RoleServices::instance().reset();
         StartupHooks::instance().reset();
         SingleInstance::reset();
@@ -182,6 +193,8 @@ TEST_F(RolesTest, MainWindowShowsTheSettingsAppFixedAndCentred)
     EXPECT_EQ(w->windowTitle(), "Tavlen Flip Clock");
     EXPECT_EQ(w->size(), QSize(1080, 760));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_LE((w->geometry().center() - area.center()).manhattanLength(), 2) << "centred on its screen";
     EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
     ASSERT_NE(root->dragArea(), nullptr);
     EXPECT_EQ(root->dragArea()->geometry(), root->rect());
@@ -265,13 +278,26 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
     ASSERT_NE(stored, calls.end());
     EXPECT_LT(stored - calls.begin(),
               std::find(calls.begin(), calls.end(), "root(SettingsApp)") - calls.begin());  // written before the root starts
+    EXPECT_GT(stored - calls.begin(),
+              std::find(calls.begin(), calls.end(), "stat(screen)") - calls.begin());  // its check carries the identity
     EXPECT_TRUE(log().contains("Sign-in redirect accepted"));
     EXPECT_FALSE(log().contains(good));
 
-    // In the running instance, over the pipe: checked the same way; a rejected token is not stored.
+    // In the running instance, over the pipe: without an account check for
+    // it a handed-over token is refused, however well formed, in one log line.
+    calls.clear();
+    RoleServices::instance().checkHandedOverToken = nullptr;
+    const QString handedOver = "handedoverhandedover";
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=" + handedOver}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
+    EXPECT_EQ(calls, Calls{"front"});
+    EXPECT_EQ(log().count("Sign-in redirect from another instance refused"), 1);
+    EXPECT_FALSE(log().contains(handedOver));
+
+    // With the account check, it decides; a rejected token is not stored.
     calls.clear();
     bool checked = false;
-    RoleServices::instance().checkToken = [&](const QString &, std::function<void(bool)> done) {
+    RoleServices::instance().checkHandedOverToken = [&](const QString &, std::function<void(bool)> done) {
         checked = true;
         done(false);
     };
@@ -284,7 +310,7 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
 
     // A valid one over the pipe is stored.
     calls.clear();
-    RoleServices::instance().checkToken = [](const QString &, std::function<void(bool)> done) { done(true); };
+    RoleServices::instance().checkHandedOverToken = [](const QString &, std::function<void(bool)> done) { done(true); };
     ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=" + good + "X"}));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
     EXPECT_EQ(calls, (Calls{"token(" + good.toStdString() + "X)", "front"}));
@@ -381,6 +407,25 @@ TEST_F(RolesTest, SecondInstanceExitsEvenWhenNobodyListens)
     EXPECT_EQ(exits, std::vector<int>{0});
 }
 
+TEST_F(RolesTest, ALockThatCannotBeTakenIsNoOtherInstance)
+{
+    // The temporary folder lies under a plain file: no lock, no socket, and
+    // nobody to hand over to. The main role starts, unguarded.
+    const QString blocker = QDir(Folders::temp()).filePath("blocker");
+    QDir().mkpath(Folders::temp());
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Folders::setTemp(blocker + "/tavlen");
+    SingleInstance::setHandOverTimeout(50);
+
+    const AppEntry entry = handleSettingsAppEntry(parseArguments({}), {});
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(ProcessExit::exiting());
+    EXPECT_FALSE(SingleInstance::isHeld());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "root(SettingsApp)"), calls.end());
+}
+
 TEST_F(RolesTest, RestartReleasesTheMainInstanceBeforeStartingTheReplacement)
 {
     struct Recording : FakeProcesses {
@@ -401,6 +446,29 @@ TEST_F(RolesTest, RestartReleasesTheMainInstanceBeforeStartingTheReplacement)
     EXPECT_EQ(exits, std::vector<int>{0});
     QLockFile next(SingleInstance::lockPath());
     EXPECT_TRUE(next.tryLock(0));  // the replacement can become the main instance
+}
+
+TEST_F(RolesTest, ARestartWhoseProcessDoesNotStartKeepsTheWindow)
+{
+    ASSERT_TRUE(initLogger());
+    processes->nextResult = {false, 2, "not found"};
+    std::vector<QStringList> received;
+    ASSERT_TRUE(SingleInstance::guard({}, [&](const QStringList &a) { received.push_back(a); }));
+    AppWindow::instance()->resize(400, 300);
+    AppWindow::instance()->show();
+    Utils::restartSettings();
+    timers->advance(1000);
+    EXPECT_EQ(processes->starts.size(), 1u);
+    EXPECT_EQ(AppToast::currentText(), S::current().restartFailed());
+    timers->advance(5000);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(ProcessExit::exiting());
+    EXPECT_TRUE(log().contains("Restart failed"));
+    // Still the main instance, and still listening.
+    EXPECT_TRUE(SingleInstance::isHeld());
+    ASSERT_TRUE(SingleInstance::sendToRunningInstance({"again"}));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList{"again"});
 }
 
 // ---- Installer report run ---------------------------------------------------------
@@ -465,6 +533,102 @@ TEST_F(RolesTest, InstallerRunEndsWithZeroWhenTheReportThrows)
     EXPECT_EQ(exits, std::vector<int>{0});
     timers->advance(5000);
     EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RolesTest, InstallerRunEndsAtItsBoundWhileTheSettingsLockIsHeld)
+{
+    // Another instance holds the main file's lock: the settings start-up
+    // waits for it (up to 5 s) and the loop does not run meanwhile.
+    QDir().mkpath(appSupport());
+    QLockFile other(appSupport() + "/tavlen_main.json.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    RoleServices::instance().initSettings = [this](RunMode mode) {
+        SettingsManager::init(mode);
+        calls.push_back("settings started");
+    };
+    std::mutex lock;
+    ProcessExit::setExitFunction([&](int code) {
+        std::lock_guard guard(lock);
+        exits.push_back(code);
+        calls.push_back("exit");
+        other.unlock();  // the process would be gone; let the blocked start-up go on
+    });
+    setInstallerReportWatchdogBound(50);
+
+    EXPECT_TRUE(handleStatReportingEntry({"--report-install"}));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "exit") << "the bound ended the run while the start-up still waited";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUp)
+{
+    RoleServices::instance().reset();  // the product's settings start-up
+    RoleServices::instance().initSettings(RunMode::settings);
+    PlayerManager::autoPlayWhiteNoise();  // as the clock page does while it builds (no white noise chosen)
+    EXPECT_FALSE(PlayerManager::isInitialized()) << "the first frame does not wait for the players";
+
+    AppWindow *w = AppWindow::instance();
+    w->resize(400, 300);
+    w->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
+    EXPECT_TRUE(TestSupport::waitFor([] { return PlayerManager::isInitialized(); }));
+}
+
+TEST_F(RolesTest, ASoundBeforeTheFirstFrameMakesThePlayersItself)
+{
+    RoleServices::instance().reset();
+    RoleServices::instance().initSettings(RunMode::settings);
+    PlayerManager::playBim(QStringLiteral("sounds/bim/tick.mp3"));
+    EXPECT_TRUE(PlayerManager::isInitialized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RolesTest, AHandedOverTokenSignsInOnlyWhenTheAccountServerConfirmsIt)
+{
+    // The product's checks and token store; the account server on loopback.
+    using Reply = FakeApiServer::Reply;
+    ASSERT_TRUE(initLogger());
+    FakeApiServer server;
+    ApiConfig::setBaseUrl(server.baseUrl());
+    RoleServices::instance().reset();
+    RoleServices::instance().makeSettingsApp = []() -> QWidget * { return new QWidget; };
+    SettingsManager::init(RunMode::settings);
+    ASSERT_TRUE(SingleInstance::guard({}, handleHandedOverArguments));
+
+    const std::string user = R"({"id":77,"nick_name":"bmljaw==","head_url":"h","email":"e@x","phone":"p",)"
+                             R"("weixin_id":"w","qq":"q","has_password":true,"nickname_manual":1})";
+    const std::pair<Reply, QString> cases[] = {{Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), QString()},
+                                               {Reply::json(R"({"errcode":0,"user_info":)" + user + "}"),
+                                                QStringLiteral("ConfirmedToken-0123456789")}};
+    for (const auto &[reply, stored] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        server.script("GET", "/v1/tavlen/user/info", {reply});
+        server.clearRequests();
+        ASSERT_TRUE(SingleInstance::sendToRunningInstance(
+            {"--redirect", "tavlen://user/login?token=ConfirmedToken-0123456789"}));
+        const char *outcome = stored.isEmpty() ? "Sign-in redirect rejected" : "Sign-in redirect accepted";
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            timers->advance(1000);  // any retry delay the client asks for
+            return log().contains(outcome);
+        }));
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests().at(0).header("Authorization"), "ConfirmedToken-0123456789");
+        EXPECT_EQ(SettingsManager::_userToken, stored);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

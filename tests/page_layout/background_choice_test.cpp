@@ -2,6 +2,9 @@
 
 #include "flip_clock/clock_background_view.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 namespace {
 
 using Kind = BackgroundChoice::Kind;
@@ -61,6 +64,34 @@ TEST_F(BackgroundChoiceTest, IdentityByWhatIsBehindTheClock)
         const BackgroundChoice choice = ClockBackgroundView::choose();
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_EQ(choice.identity, c.identity);
+    }
+}
+
+TEST(BackgroundDecode, APictureIsDecodedJustLargeEnoughToCoverThePage)
+{
+    // A download or a file far larger than the page: only the covering size
+    // is ever decoded. A smaller one keeps its own size (the paint scales it).
+    struct Case {
+        QSize picture, page, decoded;
+    };
+    const Case cases[] = {
+        {{4000, 3000}, {1920, 1080}, {1920, 1440}},  // wider page: the width decides
+        {{3000, 4000}, {1920, 1080}, {1920, 2560}},
+        {{8000, 2000}, {1280, 800}, {3200, 800}},    // a panorama: the height decides
+        {{640, 480}, {1920, 1080}, {640, 480}},
+    };
+    for (const Case &c : cases) {
+        QImage source(c.picture, QImage::Format_RGB32);
+        source.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&out, "JPG"));
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        QImageReader reader(&in);
+        EXPECT_EQ(ClockBackgroundView::decodeToCover(reader, c.page).size(), c.decoded)
+            << c.picture.width() << "x" << c.picture.height();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_controls_layer.h"
 #include "utils/toast.h"
+#include "utils/utils.h"
 
 #include <QAbstractButton>
 #include <QLayout>
@@ -159,11 +160,26 @@ TEST_F(ControlsTest, PreviewThatDoesNotStartShowsAToastAndStays)
 
 TEST_F(ControlsTest, DesktopWidgetStartsWidgetOneAndSaysSo)
 {
+    // Until the desktop widget exists its button is disabled and starts nothing.
     layer->apply(timeFacts(), 1.0, false);
+    EXPECT_FALSE(button("desktop-widget")->isEnabled());
     QTest::mouseClick(button("desktop-widget"), Qt::LeftButton);
-    EXPECT_EQ(SettingsManager::_pluginIndex, 1);
-    ASSERT_EQ(processes->starts.size(), 1u);
-    EXPECT_EQ(AppToast::currentText(), S::current().desktopWidgetOpenedHint());
+    EXPECT_TRUE(processes->starts.empty());
+
+    ClockPageHooks::instance().startDesktopWidget = [](int index) { return Utils::createPlugin(index); };
+    const std::pair<bool, QString> cases[] = {{true, S::current().desktopWidgetOpenedHint()},
+                                              {false, S::current().desktopWidgetStartFailed()}};
+    for (const auto &[starts, toast] : cases) {
+        SCOPED_TRACE(starts);
+        processes->starts.clear();
+        processes->nextResult = {starts, starts ? 0 : 2, starts ? "" : "not found"};
+        layer->apply(timeFacts(), 1.0, false);
+        ASSERT_TRUE(button("desktop-widget")->isEnabled());
+        QTest::mouseClick(button("desktop-widget"), Qt::LeftButton);
+        EXPECT_EQ(SettingsManager::_pluginIndex, 1);
+        ASSERT_EQ(processes->starts.size(), 1u);
+        EXPECT_EQ(AppToast::currentText(), toast);
+    }
 }
 
 TEST_F(ControlsTest, TimeModeSwitch)

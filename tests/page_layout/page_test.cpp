@@ -332,9 +332,14 @@ TEST_F(PageTest, TheCarouselRunsOnThePageAndRestartsOnARevision)
     rebuild();
     EXPECT_EQ(SettingsManager::_themeIndex, themes[1].index);
     EXPECT_TRUE(presenter()->background()->identity().startsWith(QStringLiteral("theme-image:%1:").arg(themes[1].index)));
+    // Half-way through the next wait a revision starts it again: the switch
+    // due at 120 s comes a whole minute after the revision instead.
+    timers->advance(30 * 1000);
     SettingsManager::backgroundCarouselRevision().increment();
     timers->advance(59 * 1000);
     EXPECT_EQ(SettingsManager::_themeIndex, themes[1].index);  // the wait started again
+    timers->advance(1000);
+    EXPECT_EQ(SettingsManager::_themeIndex, themes[2].index);
 }
 
 TEST_F(PageTest, GrabsOverAPictureAndOverAPlainColour)

@@ -58,15 +58,36 @@ TEST_F(LinuxDataProtectionTest, ChangedBytesAndOtherKeysAreRefused)
     LinuxDataProtection otherUser(tempDir() + "/other/token.key");
     ASSERT_TRUE(otherUser.protect("x"));
     EXPECT_FALSE(otherUser.unprotect(sealed));
+}
 
-    // A damaged key file is never replaced (its tokens stay unreadable, not lost to a new key).
-    const QString damaged = tempDir() + "/damaged/token.key";
-    QDir().mkpath(QFileInfo(damaged).absolutePath());
-    QFile file(damaged);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("short");
-    file.close();
-    LinuxDataProtection broken(damaged);
-    EXPECT_FALSE(broken.protect("x"));
-    EXPECT_EQ(QFile(damaged).size(), 5);
+TEST_F(LinuxDataProtectionTest, ADamagedKeyIsKeptAsideAndReplaced)
+{
+    for (const QByteArray &content : {QByteArray("short"), QByteArray(), QByteArray(33, 'k')}) {
+        SCOPED_TRACE(content.size());
+        const QString folder = tempDir() + "/damaged" + QString::number(content.size());
+        const QString damaged = folder + "/token.key";
+        QDir().mkpath(folder);
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        LinuxDataProtection protection(damaged);
+        EXPECT_FALSE(protection.unprotect(std::string(40, 'x'))) << "reading never replaces a key";
+        const auto sealed = protection.protect("new-sign-in");
+        ASSERT_TRUE(sealed) << "sign-in works again";
+        EXPECT_EQ(LinuxDataProtection(damaged).unprotect(*sealed), "new-sign-in");
+        EXPECT_EQ(QFile(damaged).size(), 32);
+        const QStringList aside = QDir(folder).entryList({"token.key.damaged-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(folder + '/' + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+    }
+
+    // A name that is not a key file of ours is left alone.
+    const QString folderKey = tempDir() + "/folder/token.key";
+    QDir().mkpath(folderKey);
+    EXPECT_FALSE(LinuxDataProtection(folderKey).protect("x"));
+    EXPECT_TRUE(QFileInfo(folderKey).isDir());
 }

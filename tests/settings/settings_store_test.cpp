@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 #include <atomic>
+#include <thread>
 
 using SM = SettingsManager;
 
@@ -177,6 +178,30 @@ TEST_F(SettingsTest, ValuesOfTheWrongTypeTakeTheirDefaultsOnlyForThoseKeys)
     EXPECT_EQ(readText(appSupport() + '/' + copies.first()), content);
 }
 
+TEST_F(SettingsTest, AFileWithWrongTypesIsRepairedAndCopiedOnce)
+{
+    // A picture list that is not a text keeps a copy of its own in the same start.
+    const std::string content = R"({"showSeconds":"no","digitScale":"big","digitColor":4278255360,)"
+                                R"("hourlyChimeList":"{\"7\":false,\"8\":\"yes\"}","imageSkinList":5})";
+    writeFile(mainPath(), content);
+    SM::installThemeServices();  // the picture list's load, as at start
+    SM::init(RunMode::settings);
+    for (int start = 2; start <= 3; ++start)
+        restart();
+
+    const QStringList copies = corruptCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readText(appSupport() + '/' + copies.first()), content);
+    const OrderedJson repaired = readMain();
+    EXPECT_EQ(repaired["showSeconds"], true);
+    EXPECT_EQ(repaired["digitScale"], 1.0);
+    EXPECT_EQ(repaired["digitColor"], 0xFF00FF00u);
+    const OrderedJson hours = OrderedJson::parse(repaired["hourlyChimeList"].get<std::string>());
+    EXPECT_EQ(hours["7"], false) << "the hours that could be read stay";
+    EXPECT_EQ(hours["8"], true);
+    EXPECT_TRUE(repaired["imageSkinList"].is_string());
+}
+
 TEST_F(SettingsTest, SameFileNameGivesTheSameStore)
 {
     auto a = openMain(appSupport());
@@ -270,6 +295,35 @@ TEST_F(SettingsTest, ExitWaitsForPendingWrites)
     ProcessExit::exit(0);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(readJson(mainPath())["countdownLoopCount"], 4) << "the file was complete when the exit ran";
+}
+
+TEST_F(SettingsTest, AtExitTheRunningWriteEndsAndAQueuedOneIsDropped)
+{
+    SM::init(RunMode::settings);
+    std::atomic<bool> started{false}, release{false};
+    JsonFileStore::setWriteFault([&](const QString &) {
+        if (!started.exchange(true))
+            while (!release)  // a slow disk, held until the exit has begun
+                QThread::yieldCurrentThread();
+        return QString();
+    });
+    QFuture<void> running = SM::setShowSeconds(false);
+    QFuture<void> queued = SM::setPaddingZero(false);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return started.load(); }));
+
+    std::thread exiting([] { JsonFileStore::stopWriter(); });
+    ASSERT_TRUE(TestSupport::waitFor([] { return JsonFileStore::stopping(); }));
+    release = true;
+    exiting.join();
+
+    EXPECT_TRUE(running.isFinished());
+    EXPECT_EQ(await(running), "");
+    EXPECT_EQ(await(queued), "not written: the program is ending");
+    EXPECT_NE(await(SM::setEnable24Hour(false)), "") << "nothing is written after the stop";
+    const OrderedJson file = readJson(mainPath());  // whole, with the write that ran
+    EXPECT_EQ(file["showSeconds"], false);
+    EXPECT_FALSE(file.contains("paddingZero"));
+    EXPECT_FALSE(file.contains("enable24Hour"));
 }
 
 TEST_F(SettingsTest, RegistryStepsOfTheLoad)

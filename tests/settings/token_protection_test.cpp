@@ -77,3 +77,35 @@ TEST_F(TokenProtectionTest, AProtectedTokenThatDoesNotOpenSignsOut)
     EXPECT_FALSE(text.contains("someone-elses-token"));
     EXPECT_FALSE(text.contains(otherUsers.mid(4, 16).toLatin1()));
 }
+
+TEST_F(TokenProtectionTest, AProtectionThatFailsLosesNoToken)
+{
+    // Protection fails (no key can be made); what was stored stays stored.
+    struct Failing : platform::DataProtection {
+        std::optional<std::string> protect(const std::string &) override { return std::nullopt; }
+        std::optional<std::string> unprotect(const std::string &) override { return std::nullopt; }
+    };
+    ASSERT_TRUE(initLogger());
+    platform::setDataProtection(std::make_shared<Failing>());
+    writeFile(mainPath(), R"({"userToken":"old-install-token"})");
+    writeFile(userPath(), R"({"userInfo":"{}"})");
+
+    SM::init(RunMode::settings);
+    EXPECT_EQ(SM::_userToken, "old-install-token") << "still signed in";
+    EXPECT_EQ(readMain()["userToken"], "old-install-token") << "the old copy stays until a protected one is stored";
+    EXPECT_FALSE(readJson(userPath()).contains("userToken"));
+
+    EXPECT_NE(await(SM::setUserToken("another-token-value")), "");
+    EXPECT_FALSE(readJson(userPath()).contains("userToken")) << "nothing written in the clear, nothing emptied";
+
+    // Once protection works again, the next start moves the token.
+    platform::setDataProtection(std::make_shared<platform::LinuxDataProtection>(tempDir() + "/key/token.key"));
+    restart();
+    EXPECT_EQ(SM::_userToken, "old-install-token");
+    EXPECT_TRUE(storedToken().startsWith("dp1:"));
+    EXPECT_FALSE(readMain().contains("userToken"));
+
+    QFile log(logFilePath(QString()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("token-value"));
+}

@@ -1,4 +1,7 @@
+#include "common/test_support.h"
+#include "flip_clock/background_carousel_controller.h"
 #include "settings/background_carousel.h"
+#include "settings/settings_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -119,77 +122,106 @@ TEST(CarouselModel, ThemeListsByScope)
     EXPECT_EQ(getThemeCarouselList(ThemeCategory::ocean, {}, ThemeCarouselScope::allThemes).first().index, 32);
 }
 
-class CarouselStepTest : public ::testing::Test {
+// The steps as the clock page's carousel takes them: its controller, in a
+// screensaver process (memory only), stepping on its timer.
+class CarouselStepTest : public TestSupport::IsolatedTest {
 protected:
-    void TearDown() override { RandomSource::reset(); }
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        SettingsManager::_runMode = RunMode::screenSaver;
+        SettingsManager::_backgroundImagePlay = true;
+    }
+    void TearDown() override
+    {
+        RandomSource::reset();
+        IsolatedTest::TearDown();
+    }
+    void useOrder(BackgroundCarouselOrder order) { SettingsManager::_backgroundCarouselOrder = int(order); }
+    // One automatic step; the theme shown afterwards.
+    int stepTheme()
+    {
+        controller._advanceBackgroundCarousel();
+        return SettingsManager::_themeIndex;
+    }
+    ImageSkinItem stepPicture()
+    {
+        controller._advanceBackgroundCarousel();
+        return *SettingsManager::_carouselCustomImage;
+    }
+
+    BackgroundCarouselController controller{nullptr, false};
 };
 
 TEST_F(CarouselStepTest, ThemeModeForEachOrderAndScope)
 {
-    const auto scenery = getThemeCarouselList(ThemeCategory::scenery, {}, ThemeCarouselScope::currentCategory);
-    const auto all = getThemeCarouselList(ThemeCategory::scenery, {}, ThemeCarouselScope::allThemes);
-    const auto custom = getThemeCarouselList(ThemeCategory::scenery, {ThemeCategory::space, ThemeCategory::atmosphere},
-                                             ThemeCarouselScope::customCategories);
-    for (const auto *list : {&scenery, &all, &custom}) {
+    SettingsManager::_backgroundCarouselMode = int(BackgroundCarouselMode::theme);
+    SettingsManager::_backgroundCarouselThemeCategory = int(ThemeCategory::scenery);
+    SettingsManager::_backgroundCarouselThemeCategoriesMask =
+        maskFromCategories({ThemeCategory::space, ThemeCategory::atmosphere});
+    for (ThemeCarouselScope scope :
+         {ThemeCarouselScope::currentCategory, ThemeCarouselScope::allThemes, ThemeCarouselScope::customCategories}) {
+        SCOPED_TRACE(int(scope));
+        SettingsManager::_backgroundCarouselThemeScope = int(scope);
+        const QList<ThemeItem> list = SettingsManager::getBackgroundCarouselThemes();
+        ASSERT_GT(list.size(), 1);
         // Sequential: in order, wrapping, starting at the first entry from outside the list.
-        int current = 2;  // theme 2 is in none of the picture categories' lists except all
-        if (themePosition(*list, current) >= 0)
-            current = -1;
-        const ThemeItem *t = nextTheme(*list, current, BackgroundCarouselOrder::sequential);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->index, list->first().index);
-        for (int step = 1; step <= list->size(); ++step) {
-            const ThemeItem *next = nextTheme(*list, t->index, BackgroundCarouselOrder::sequential);
-            EXPECT_EQ(next->index, (*list)[step % list->size()].index);
-            t = next;
-        }
+        useOrder(BackgroundCarouselOrder::sequential);
+        SettingsManager::_themeIndex = themePosition(list, 2) >= 0 ? -1 : 2;
+        EXPECT_EQ(stepTheme(), list.first().index);
+        for (int step = 1; step <= list.size(); ++step)
+            EXPECT_EQ(stepTheme(), list[step % list.size()].index);
         // Random with a seeded source: never the showing theme, always in the list.
+        useOrder(BackgroundCarouselOrder::random);
         RandomSource::seed(42);
-        int showing = list->first().index;
         QSet<int> seen;
         for (int step = 0; step < 2000; ++step) {
-            const ThemeItem *next = nextTheme(*list, showing, BackgroundCarouselOrder::random);
-            EXPECT_NE(next->index, showing);
-            EXPECT_GE(themePosition(*list, next->index), 0);
-            seen.insert(next->index);
-            showing = next->index;
+            const int showing = SettingsManager::_themeIndex;
+            const int next = stepTheme();
+            EXPECT_NE(next, showing);
+            EXPECT_GE(themePosition(list, next), 0);
+            seen.insert(next);
         }
-        EXPECT_EQ(seen.size(), list->size());
+        EXPECT_EQ(seen.size(), list.size());
     }
     // The same seed gives the same sequence.
+    SettingsManager::_backgroundCarouselThemeScope = int(ThemeCarouselScope::currentCategory);
     auto run = [&] {
         RandomSource::seed(7);
+        SettingsManager::_themeIndex = 32;
         QList<int> out;
-        int showing = 32;
         for (int i = 0; i < 10; ++i)
-            out << (showing = nextTheme(scenery, showing, BackgroundCarouselOrder::random)->index);
+            out << stepTheme();
         return out;
     };
     EXPECT_EQ(run(), run());
-    EXPECT_EQ(nextTheme({}, 0, BackgroundCarouselOrder::random), nullptr);
-    const QList<ThemeItem> one = {*ThemeAssets::getThemeItem(5)};
-    EXPECT_EQ(nextTheme(one, 5, BackgroundCarouselOrder::random)->index, 5);
 }
 
 TEST_F(CarouselStepTest, PictureModeForEachOrder)
 {
+    SettingsManager::_backgroundCarouselMode = int(BackgroundCarouselMode::myImages);
     const QList<ImageSkinItem> images = {{SkinType::builtin, "assets/images/themes/ocean_moonlit.jpg"},
-                                         {SkinType::local, "/pool/a.jpg"},
+                                         {SkinType::web, "https://example.org/a.jpg"},
                                          {SkinType::web, "https://example.org/b.jpg"}};
-    const ImageSkinItem unknown{SkinType::local, "/pool/gone.jpg"};
-    EXPECT_EQ(nextImagePosition(images, nullptr, BackgroundCarouselOrder::sequential), 0);
-    EXPECT_EQ(nextImagePosition(images, &unknown, BackgroundCarouselOrder::sequential), 0);
-    EXPECT_EQ(nextImagePosition(images, &images[2], BackgroundCarouselOrder::sequential), 0);
-    EXPECT_EQ(nextImagePosition(images, &images[0], BackgroundCarouselOrder::sequential), 1);
+    SettingsManager::_imageSkinNonFolderList = images;
+    useOrder(BackgroundCarouselOrder::sequential);
+    // A picture that is no longer in the list: the first one is next.
+    SettingsManager::_carouselCustomImage = ImageSkinItem{SkinType::local, "/pool/gone.jpg"};
+    EXPECT_EQ(stepPicture().url, images[0].url);
+    EXPECT_EQ(stepPicture().url, images[1].url);
+    EXPECT_EQ(stepPicture().url, images[2].url);
+    EXPECT_EQ(stepPicture().url, images[0].url);
     // Same url, other type: not the same picture.
-    const ImageSkinItem otherType{SkinType::web, "/pool/a.jpg"};
-    EXPECT_EQ(imagePosition(images, &otherType), -1);
+    SettingsManager::_carouselCustomImage = ImageSkinItem{SkinType::builtin, "https://example.org/a.jpg"};
+    EXPECT_EQ(stepPicture().url, images[0].url);
 
+    useOrder(BackgroundCarouselOrder::random);
     RandomSource::seed(3);
     for (int i = 0; i < 100; ++i) {
-        const int next = nextImagePosition(images, &images[1], BackgroundCarouselOrder::random);
-        EXPECT_TRUE(next == 0 || next == 2);
+        SettingsManager::_carouselCustomImage = images[1];
+        const ImageSkinItem next = stepPicture();
+        EXPECT_TRUE(sameImageSkin(next, images[0]) || sameImageSkin(next, images[2]));
     }
-    EXPECT_EQ(nextImagePosition({}, nullptr, BackgroundCarouselOrder::random), -1);
-    EXPECT_EQ(nextImagePosition(images.mid(0, 1), &images[0], BackgroundCarouselOrder::random), 0);
+    SettingsManager::_imageSkinNonFolderList = images.mid(0, 1);
+    EXPECT_EQ(stepPicture().url, images[0].url);
 }

@@ -30,9 +30,10 @@ TEST(ThemeContrast, TextShadows)
     EXPECT_EQ(dark->at(1), (ClockShadow{0x4DFFFFFFu, 0, -0.6, 1.2}));
 }
 
-TEST(ThemeContrast, LuminanceThresholdIsStrict)
+TEST(ThemeContrast, TheGreysEitherSideOfTheLuminanceThresholdGetTheirShadows)
 {
-    // Find a grey whose luminance lies just below and just above 0.45.
+    // The neighbouring greys whose luminance lies at or below 0.45 and just
+    // above it (no 8-bit grey sits at exactly 0.45).
     quint32 below = 0, above = 0;
     for (int g = 0; g < 256; ++g) {
         const quint32 c = 0xFF000000u | (quint32(g) << 16) | (quint32(g) << 8) | quint32(g);

@@ -1,5 +1,7 @@
+#include "fakes/fake_user_backend.h"
 #include "stat/stat_manager.h"
 #include "user/api_test_support.h"
+#include "user/pwdhash.h"
 #include "user/user_manager.h"
 
 #include <QFile>
@@ -39,7 +41,7 @@ protected:
     {
         return {{"channel", channel}, {"platform", "1"}, {"device_id", "dev+id"}, {"app_version", "1.2.3"}};
     }
-    static std::string hash(const char *password) { return UserManager::passwordHash(password).toStdString(); }
+    static std::string hash(const char *password) { return Pwdhash::of(password).toStdString(); }
     std::string storedRecordJson()
     {
         SM::flush(5000);
@@ -446,6 +448,31 @@ TEST_F(AccountTest, RedirectTokenSignsInOnlyOnAGoodAnswer)
             EXPECT_EQ(spy->count(), 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Screens talk to whatever backend is installed; a reset puts the server back.
+TEST_F(AccountTest, RequestsGoToTheInstalledBackend)
+{
+    auto fake = FakeUserBackend::install();
+    fake->results["login"] = {-2, "no such account"};
+    fake->held = {"checkEmail"};
+    EXPECT_EQ(await(UserManager::login("e@x", "pw")), (ErrorInfo{-2, "no such account"}));
+    const QFuture<ErrorInfo> check = UserManager::checkEmail("e@x");
+    EXPECT_FALSE(check.isFinished());
+    fake->release("checkEmail");
+    EXPECT_EQ(await(check), (ErrorInfo{0, ""}));
+    ASSERT_EQ(fake->calls.size(), 2u);
+    EXPECT_EQ(fake->calls[0].name, "login");
+    EXPECT_EQ(fake->calls[0].arguments, (QStringList{"e@x", "pw"}));
+    EXPECT_TRUE(server->requests().empty());
+
+    UserManager::reset();
+    await(UserManager::checkEmail("e@x"));
+    EXPECT_EQ(server->requests().size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fakes/fake_timers.h"
 #include "settings/settings_fixture.h"
+#include "user/pwdhash.h"
 #include "user/user_manager.h"
 
 #include <QSignalSpy>
@@ -54,7 +55,7 @@ TEST(UserRecordForm, KnownAnswerOfTheCipherAndTheRecord)
 TEST(UserRecordForm, PasswordHashKnownAnswer)
 {
     // md5sum of md5sum("secret123") joined with md5sum("abcdefghijklmno").
-    EXPECT_EQ(UserManager::_passwordHash("secret123", "abcdefghijklmno"), fixtureText("pwdhash_known_answer.txt"));
+    EXPECT_EQ(Pwdhash::withSalt("secret123", "abcdefghijklmno"), fixtureText("pwdhash_known_answer.txt"));
 }
 
 TEST(UserRecordForm, FromMapIsWholeOrNothing)
@@ -64,7 +65,8 @@ TEST(UserRecordForm, FromMapIsWholeOrNothing)
         bool ok;
     };
     for (const Case &c : {Case{"{}", true}, Case{R"({"id":7,"other":[1]})", true}, Case{R"({"id":"7"})", false},
-                          Case{R"({"id":7.5})", false}, Case{R"({"hasPassword":"true"})", false},
+                          Case{R"({"id":7.5})", false}, Case{R"({"id":18446744073709551615})", false},
+                          Case{R"({"hasPassword":"true"})", false},
                           Case{R"({"nicknameManual":1})", false}, Case{R"({"email":null})", false}, Case{"[]", false}})
         EXPECT_EQ(UserInfo::fromMap(Json::parse(c.json)).has_value(), c.ok) << c.json;
 }

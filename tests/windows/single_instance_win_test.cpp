@@ -43,13 +43,26 @@ TEST(WinSingleInstance, TheFirstHolderOfTheKeyIsTheOnlyInstance)
     const std::wstring key = uniqueName(L"TavlenTest");
     InstanceMutex first(key);
     EXPECT_TRUE(first.isOnlyInstance());
+    EXPECT_FALSE(first.heldByAnother());
     {
         InstanceMutex second(key);
         EXPECT_FALSE(second.isOnlyInstance());
+        EXPECT_TRUE(second.heldByAnother());
     }
     first.release();
     InstanceMutex again(key);
     EXPECT_TRUE(again.isOnlyInstance());
+}
+
+TEST(WinSingleInstance, AMutexThatCannotBeMadeIsNoOtherInstance)
+{
+    // A name in a namespace that does not exist: CreateMutexW fails, and
+    // nobody else holds the key, so there is nobody to hand over to.
+    InstanceMutex broken(L"NoSuchNamespace\\" + uniqueName(L"TavlenTest"));
+    EXPECT_FALSE(broken.isOnlyInstance());
+    EXPECT_FALSE(broken.heldByAnother());
+    EXPECT_NE(broken.error(), 0u);
+    EXPECT_FALSE(handOverIfNotOnly(broken, L"\\\\.\\pipe\\" + uniqueName(L"TavlenNobody"), {}));
 }
 
 TEST(WinSingleInstance, PipeDeliversOneMessagePerClientAndDropsOversizedOnes)

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_data_protection.h"
 
+#include "main/logger.h"
 #include "platform/linux/linux_platform.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -63,6 +65,28 @@ bool writeAll(int fd, const unsigned char *data, size_t size)
     return true;
 }
 
+// A key file of this user that is a regular file of the wrong size is
+// damaged: it is renamed "<key>.damaged-<seconds>-<pid>" (kept, never
+// deleted), so that a new key can take its place and sign-in works again;
+// the tokens under the old key are lost either way. Anything else (another
+// user's file, a folder, a key of the right size that does not read) is left
+// alone. True when the name is free for a new key.
+bool keepDamagedKeyAside(const QByteArray &path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid() || st.st_size == 32)
+        return false;
+    const QByteArray aside = path + ".damaged-" + QByteArray::number(qint64(::time(nullptr))) + '-' +
+                             QByteArray::number(qint64(::getpid()));
+    if (::rename(path.constData(), aside.constData()) != 0 && errno != ENOENT)
+        return false;  // ENOENT: another process moved it at the same time
+    logInfo(QStringLiteral("The token key was damaged; kept as %1 and replaced by a new key (sign in again)")
+                .arg(QFileInfo(QFile::decodeName(aside)).fileName()));
+    return true;
+}
+
 }  // namespace
 
 LinuxDataProtection::LinuxDataProtection() : m_keyPath(defaultKeyPath()) {}
@@ -85,8 +109,10 @@ std::optional<LinuxDataProtection::Key> LinuxDataProtection::key(bool create)
         OPENSSL_cleanse(k.data(), k.size());
         return m_key;
     }
-    if (!create || QFileInfo::exists(m_keyPath) || QFileInfo(m_keyPath).isSymLink())
-        return std::nullopt;  // unreadable or damaged: never replaced, tokens under it stay this user's
+    if (!create || QFileInfo(m_keyPath).isSymLink())
+        return std::nullopt;
+    if (QFileInfo::exists(m_keyPath) && !keepDamagedKeyAside(path))
+        return std::nullopt;  // not ours to replace
 
     // A new key: written in full to a private file of its own, then linked to
     // its name, so no reader ever sees half a key and a key made at the same

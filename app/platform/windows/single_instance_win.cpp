@@ -44,6 +44,8 @@ InstanceMutex::InstanceMutex(const std::wstring &key)
         LocalFree(sd);
     // A mutex that exists already (or that another user's instance owns) means another instance.
     m_only = m_handle != nullptr && error != ERROR_ALREADY_EXISTS;
+    m_another = (m_handle != nullptr && error == ERROR_ALREADY_EXISTS) || (m_handle == nullptr && error == ERROR_ACCESS_DENIED);
+    m_error = m_handle == nullptr ? error : 0;
 }
 
 InstanceMutex::~InstanceMutex() { release(); }
@@ -211,7 +213,7 @@ std::string encodeArgumentList(const std::vector<std::string> &arguments)
 
 bool handOverIfNotOnly(const InstanceMutex &mutex, const std::wstring &pipeName, const std::vector<std::string> &arguments)
 {
-    if (mutex.isOnlyInstance())
+    if (!mutex.heldByAnother())
         return false;
     sendPipeMessage(pipeName, encodeArgumentList(arguments));  // lost when it cannot be delivered
     return true;

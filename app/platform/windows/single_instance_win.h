@@ -25,11 +25,19 @@ public:
     InstanceMutex &operator=(const InstanceMutex &) = delete;
 
     bool isOnlyInstance() const { return m_only; }
+    // Another instance holds the key (the mutex exists, or another user's
+    // instance owns it). A mutex that cannot be made for any other reason is
+    // neither: the program then runs without the guard.
+    bool heldByAnother() const { return m_another; }
+    // The Win32 error of a mutex that could not be made (0 otherwise).
+    unsigned long error() const { return m_error; }
     void release();
 
 private:
     void *m_handle = nullptr;
     bool m_only = false;
+    bool m_another = false;
+    unsigned long m_error = 0;
 };
 
 // The first instance's reader: a thread that creates the pipe (inbound,
@@ -63,7 +71,8 @@ std::string encodeArgumentList(const std::vector<std::string> &arguments);
 
 // What a later main instance does: when another instance holds the key, it
 // sends its arguments over the pipe and answers true (the caller then exits
-// with code 0, whether or not the message arrived); false in the only instance.
+// with code 0, whether or not the message arrived); false in the only instance
+// and when the mutex could not be made at all.
 bool handOverIfNotOnly(const InstanceMutex &mutex, const std::wstring &pipeName,
                        const std::vector<std::string> &arguments);
 
