@@ -57,19 +57,24 @@ wine reg delete 'HKCU\Software\cn.kenmora.tavlen' /v Path /f >/dev/null 2>&1 || 
 wine "$exe" >"$wine_temp/tavlen-main.out" 2>&1 &
 main=$!
 children+=("$main")
-main_window() { xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' >/dev/null 2>&1; }
-check "the main window is shown" wait_for 900 main_window
-if main_window; then
-  window=$(xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' | head -1)
-  geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-  echo "main window: $geometry"
-  big_enough() { [[ ${geometry%x*} -ge 400 && ${geometry#*x} -ge 300 ]]; }
-  check "the main window has its size" big_enough
-  if [[ -n $shot ]] && command -v xwd >/dev/null && command -v convert >/dev/null; then
-    # Let the first frames reach the screen before the picture is taken.
-    wait_for 50 false
-    xwd -silent -id "$window" | convert xwd:- "$shot" 2>/dev/null && echo "screenshot: $shot"
-  fi
+main_window() { xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' 2>/dev/null | head -1; }
+shown() { [[ -n $(main_window) ]]; }
+check "the main window is shown" wait_for 900 shown
+# The window may still be replaced while the program starts: read it afresh.
+geometry=""
+sized() {
+  local window
+  window=$(main_window)
+  [[ -n $window ]] || return 1
+  geometry=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [[ ${geometry%x*} -ge 400 && ${geometry#*x} -ge 300 ]] 2>/dev/null
+}
+check "the main window has its size" wait_for 100 sized
+echo "main window: $geometry"
+if [[ -n $shot ]] && command -v xwd >/dev/null && command -v convert >/dev/null; then
+  # For a look by eye: the first frames reach the screen before the picture is taken.
+  sleep 2
+  xwd -silent -id "$(main_window)" 2>/dev/null | convert xwd:- "$shot" 2>/dev/null && echo "screenshot: $shot"
 fi
 check "the main instance writes its log" wait_for 300 test -s "$wine_temp/tavlen.log"
 
@@ -85,7 +90,7 @@ second=$?
 echo "second start exit code: $second"
 check "a second start exits 0" test "$second" -eq 0
 check "the first instance still runs" kill -0 "$main"
-windows_count() { [[ $(xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' | wc -l) -eq 1 ]]; }
+windows_count() { [[ $(xdotool search --onlyvisible --name '^Tavlen( Flip Clock)?$' 2>/dev/null | wc -l) -eq 1 ]]; }
 check "one main window only" windows_count
 
 # The screensaver for monitor 2: its own log file.
