@@ -53,7 +53,8 @@ foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   list(APPEND TAVLEN_WIN_RUNTIME_DLLS ${_path})
 endforeach()
-file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icu[dtu][tnc]*.dll)
+file(GLOB TAVLEN_WIN_ICU_DLLS ${TAVLEN_WIN_QT}/bin/icudt*.dll ${TAVLEN_WIN_QT}/bin/icuin*.dll
+                               ${TAVLEN_WIN_QT}/bin/icuuc*.dll)
 # Qt's own texts (dialog buttons and the like) are data: Debian's files serve.
 file(GLOB TAVLEN_WIN_QT_QM /usr/share/qt6/translations/qtbase_*.qm)
 # Beside the program, qt.conf points Qt at them.
