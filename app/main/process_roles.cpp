@@ -5,6 +5,7 @@
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "main/role_services.h"
+#include "settings/show_pages.h"
 #include "main/single_instance.h"
 #include "platform/timers.h"
 
@@ -109,6 +110,7 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
         // The token's check is a request that carries the identity.
         handleSignInRedirect(arguments);
     });
+    installPageOpeners();
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;
     return entry;
