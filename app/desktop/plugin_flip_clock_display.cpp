@@ -34,15 +34,12 @@ PluginFlipClockDisplay::PluginFlipClockDisplay(PluginFlipClockDisplayConfig conf
     setObjectName(QStringLiteral("plugin-flip-clock-display"));
     setAttribute(Qt::WA_TranslucentBackground);
 
-    FlipClockStyle style;
+    FlipClockStyle style;  // cards fold down on the land-then-bounce curve, corners of 16
     style.fontSize = m_config.fontSize;
     style.digitWidth = m_config.digitWidth;
     style.digitHeight = m_config.digitHeight;
-    style.flipDirection = FlipDirection::down;
-    style.flipCurve = FlipCurve::landThenBounce();
     style.digitColor = m_config.digitColor;
     style.panelColor = m_config.panelColor;
-    style.panelBorderRadius = 16;
     style.hingeWidth = m_config.hingeWidth;
     style.hingeLength = 2 * m_config.digitWidth;
     style.hingeColor = m_config.hingeColor;

@@ -7,6 +7,7 @@
 #include "flip_clock/flip_clock_label.h"
 #include "plugin/plugin_flip_clock_view.h"
 #include "plugin/plugin_settings_manager.h"
+#include "settings/settings_manager.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -209,4 +210,18 @@ TEST_F(PluginClockView, AClosedViewLeavesNoTickBehind)
     window.reset();
     timers->advance(1000);
     EXPECT_EQ(timers->pending(), 0u);
+}
+
+TEST_F(PluginClockView, InCustomTimeModeItShowsTheCustomTimeOnTheRealClocksBoundaries)
+{
+    FakeClock clock(at(9, 0, 0, 700));
+    SettingsManager::_customTimeMode = true;
+    SettingsManager::_customStartTime = at(20, 15, 30, 0);
+    SettingsManager::_customStartMoment = at(9, 0, 0, 700);
+    auto window = makeWindow();
+    EXPECT_EQ(timers->requestedDelays, std::vector<int>{300}) << "to the real clock's next second";
+    timers->advanceWithClock(clock, 300);
+    EXPECT_EQ(view->display()->hours().flipWidget->currentValue(), 8);  // 20:15 in 12-hour mode
+    EXPECT_EQ(view->display()->minutes().flipWidget->currentValue(), 15);
+    EXPECT_EQ(view->hourTips(), "PM");
 }

@@ -194,6 +194,17 @@ bool LinuxProcesses::processRunsExecutable(std::uint32_t pid, const std::string 
 // ---- Window shell ------------------------------------------------------------
 
 namespace {
+// Sets a window flag; a visible window is shown again (the change hides it).
+void setFlagKeepingVisibility(QWidget *w, Qt::WindowType flag, bool on)
+{
+    if (w->windowFlags().testFlag(flag) == on)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(flag, on);
+    if (visible)
+        w->show();
+}
+
 QWidget *ownWindow(WindowHandle window)
 {
     if (window == 0)
@@ -208,12 +219,7 @@ bool LinuxWindowShell::setTopmost(WindowHandle window, bool topmost)
     QWidget *w = ownWindow(window);
     if (!w)
         return false;
-    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
-        return true;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);  // hides the window
-    if (visible)
-        w->show();
+    setFlagKeepingVisibility(w, Qt::WindowStaysOnTopHint, topmost);
     return true;
 }
 
@@ -346,12 +352,7 @@ bool LinuxWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
         QWindow *handle = w->windowHandle();
         return setX11SkipTaskbar(w, toolWindow, handle && handle->isVisible());
     }
-    if (w->windowFlags().testFlag(Qt::Tool) == toolWindow)
-        return true;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::Tool, toolWindow);  // hides the window
-    if (visible)
-        w->show();
+    setFlagKeepingVisibility(w, Qt::Tool, toolWindow);
     return true;
 }
 
