@@ -2,6 +2,7 @@
 
 #include "audio/tick_silence.h"
 #include "flip_clock/clock_page_presenter.h"
+#include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/logger.h"
 #include "moment/countdown_moment_manager.h"
@@ -52,7 +53,7 @@ void FlipClockPageServices::reset()
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
     showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
     isLogin = [] { return UserManager::isLogin(); };
-    focusCloudSync = [](bool) {};
+    focusCloudSync = [](bool force) { FocusCloudSyncManager::sync(force); };
     listenUserStatus = [](QObject *context, std::function<void()> listener) {
         UserManager::listenUserStatus(context, std::move(listener));
     };
