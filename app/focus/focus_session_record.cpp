@@ -36,7 +36,13 @@ std::optional<FocusTime> FocusTime::parse(const QString &text)
         return std::nullopt;
     // The text is a date-time by now, so a trailing sign can only start an offset.
     static const QRegularExpression zone(QStringLiteral(R"((Z|[+-]\d{2}(:?\d{2})?)$)"));
-    return FocusTime{*micros, zone.match(text.trimmed()).hasMatch()};
+    const FocusTime time{*micros, zone.match(text.trimmed()).hasMatch()};
+    // An offset can carry a date into year 0 or 10000, which has no four-digit text.
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*micros / 1000, QTimeZone::utc());
+    const int year = time.utc ? instant.date().year() : instant.toLocalTime().date().year();
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    return time;
 }
 
 int focusEffectiveSeconds(int durationSeconds) { return durationSeconds >= kFocusMinCountedSeconds ? durationSeconds : 0; }
