@@ -66,7 +66,7 @@ struct SyncRun {
     }
     void failSilently(const QString &error)
     {
-        log(QStringLiteral("Focus sync failed silently: ") + error);
+        log(QStringLiteral("Focus sync failed silently: ") + error.left(FocusCloudSyncManager::kLoggedBodyChars));
         finish();
     }
 };
@@ -307,7 +307,7 @@ QFuture<std::optional<FocusLeaderboardResult>> FocusCloudSyncManager::fetchLeade
                 board = FocusReply::leaderboard(*reply);
         }
         if (!error.isEmpty())
-            log(QStringLiteral("Focus leaderboard fetch failed silently: ") + error);
+            log(QStringLiteral("Focus leaderboard fetch failed silently: ") + error.left(FocusCloudSyncManager::kLoggedBodyChars));
         promise->addResult(std::move(board));
         promise->finish();
     });

@@ -74,7 +74,7 @@ public:
     static constexpr int kLeaderboardTimeLimitMs = 10000;
     // A sync reply may carry every record of the account.
     static constexpr qint64 kMaxSyncReplyBytes = 4 << 20;
-    // "Focus sync failed: " shows at most this much of the reply.
+    // A failure's log line shows at most this much of the reply or error.
     static constexpr int kLoggedBodyChars = 500;
 
     static void resetForTests();

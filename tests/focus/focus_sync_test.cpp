@@ -260,15 +260,22 @@ TEST_F(FocusSyncTest, FailedMarkWriteIsLoggedAndEndsTheSync)
     EXPECT_TRUE(logged("Focus sync failed silently: disk full")) << lines().join('\n').toStdString();
 }
 
-TEST_F(FocusSyncTest, OversizedReplyIsRefused)
+TEST_F(FocusSyncTest, LargeRepliesAreReadUpToTheCap)
 {
     startSignedIn();
+    // Larger than an account reply may be, well within a sync's. (A type the
+    // loopback server does not compress, so the size is the size on the wire.)
+    const std::string type = "application/octet-stream";
+    server->script("POST", kSync, {reply(R"({"errcode":0,"server_time":"m1","pad":")" + std::string(3 << 19, 'x') + "\"}", type)});
+    sync();
+    EXPECT_EQ(storedItem(kMark), "m1");
+
     const std::string big = R"({"errcode":0,"server_time":"m1","pad":")" +
                             std::string(std::size_t(FocusCloudSyncManager::kMaxSyncReplyBytes), 'x') + "\"}";
-    server->script("POST", kSync, {reply(big)});
+    server->script("POST", kSync, {reply(big, type)});
     sync();
-    EXPECT_TRUE(logged("Focus sync failed silently: "));
-    EXPECT_EQ(storedItem(kMark), "m0");
+    EXPECT_TRUE(logged("Focus sync failed silently: the reply is too large")) << lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(storedItem(kMark), "m1");
 }
 
 // ---- leaderboard ------------------------------------------------------------------
