@@ -1,6 +1,7 @@
 #include "fakes/fake_user_backend.h"
 #include "stat/stat_manager.h"
 #include "user/api_test_support.h"
+#include "user/pwdhash.h"
 #include "user/user_manager.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
     {
         return {{"channel", channel}, {"platform", "1"}, {"device_id", "dev+id"}, {"app_version", "1.2.3"}};
     }
-    static std::string hash(const char *password) { return UserManager::passwordHash(password).toStdString(); }
+    static std::string hash(const char *password) { return Pwdhash::of(password).toStdString(); }
     std::string storedRecordJson()
     {
         SM::flush(5000);

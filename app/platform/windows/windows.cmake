@@ -30,7 +30,7 @@ if(TAVLEN_WIN_TESTS)
   add_executable(tavlen_win_canned_output ${_tw}/canned_output.cpp)
   set_target_properties(tavlen_win_canned_output PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
-  add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp
+  add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp)
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
