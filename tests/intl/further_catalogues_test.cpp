@@ -1,8 +1,11 @@
-// The German, Spanish, French and Portuguese catalogues: the full key set,
-// where each places its arguments, the texts each language fixes (compared
-// code point for code point), the keys that keep the English text, and a few
-// conventions of each language's typography checked over every text.
+// The German, Spanish, French, Portuguese, Japanese, Dutch and Arabic
+// catalogues: the full key set, where each places its arguments, the texts each
+// language fixes (compared code point for code point), the keys that keep the
+// English text, and a few conventions of each language's typography checked
+// over every text.
 #include "intl_test_support.h"
+
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -597,6 +600,391 @@ const std::vector<Catalogue> &catalogues()
             {"focusDurationHours", "focusDurationHoursMinutes", "focusDurationMinutes", "focusDurationSeconds",
              "focusStatsDays", "focusStatsDurationHours", "resendSeconds"},
         },
+        {"ja", "JP",
+            {
+             {"appname", "Tavlen フリップクロック"},
+             {"flipClock", "フリップクロック"},
+             {"countdown", "カウントダウン"},
+             {"countdownTip", "カウントダウン"},
+             {"countup", "タイマー"},
+             {"countupTip", "タイマー"},
+             {"targetTimeTip", "目標時刻"},
+             {"focus", "集中"},
+             {"focusBreak", "休憩"},
+             {"focusTimedMode", "クラシック集中"},
+             {"focusFreeMode", "フリー集中"},
+             {"startFocus", "集中を開始"},
+             {"focusStatsTitle", "集中統計"},
+             {"focusStatsPomodoros", "累計ポモドーロ"},
+             {"focusLeaderboardTitle", "ポモドーロランキング"},
+             {"importantMomentTitle", "重要な瞬間"},
+             {"createMoment", "重要な瞬間を作成"},
+             {"whiteNoise", "ホワイトノイズ"},
+             {"bimSound", "チクタク音"},
+             {"keepBimTitle", "秒針の音を残す"},
+             {"hourlyVoiceChime", "毎時音声チャイム"},
+             {"audioControl", "オーディオコントロール"},
+             {"audioControlDesc", "チクタク音とホワイトノイズ"},
+             {"welcomeAudio", "オーディオコントロール：チクタク音とホワイトノイズを設定"},
+             {"theme", "テーマ"},
+             {"themeCarousel", "テーマスライドショー"},
+             {"myImages", "マイ画像"},
+             {"imageBackground", "画像背景"},
+             {"customTheme", "カスタム"},
+             {"screensaverSettings", "スクリーンセーバー設定"},
+             {"systemScreensaver", "システムスクリーンセーバー"},
+             {"previewScreensaver", "プレビュー"},
+             {"addDesktopWidget", "デスクトップウィジェット"},
+             {"widgetSettings", "ウィジェット設定"},
+             {"desktopCompactRun", "ミニウィジェット"},
+             {"desktopFullscreenRun", "全画面"},
+             {"desktopWindowRun", "現在のウィンドウ"},
+             {"antiScreenBurn", "焼き付き防止"},
+             {"digitColor", "数字の色"},
+             {"displaySeconds", "秒を表示"},
+             {"displayDate", "日付を表示"},
+             {"hour24", "24時間表示"},
+             {"paddingZero", "時間が1桁の場合0を追加"},
+             {"slogan", "スローガン"},
+             {"sloganTips", "カウントダウン日数：DaysUntil(yyyy-MM-dd) または DaysUntil(MM-dd)\n例：クリスマスまで DaysUntil(12-25) 日"},
+             {"installStep1", "1. インストールディレクトリに移動し、Tavlen.scr ファイルを見つけます"},
+             {"installStep2", "2. Tavlen.scr ファイルを右クリックし、[インストール]を選択します"},
+             {"settings", "設定"},
+             {"language", "言語"},
+             {"login", "ログイン"},
+             {"logout", "ログアウト"},
+             {"loginByWeChat", "WeChatでログイン"},
+             {"accountSecurity", "Account Security"},
+             {"cancel", "キャンセル"},
+             {"confirm", "確認"},
+             {"save", "保存"},
+             {"ok", "OK"},
+             {"videoTooLarge", "動画ファイルは500MBを超えられません"},
+             {"hourUnit", "時"},
+             {"whiteNoiseOff", "ホワイトノイズ オフ"},
+             {"focusShareSevenDayTrend", "直近 7 日間のポモドーロ推移"},
+             {"bimSoundFlipClock", "フリップ時計"},
+             {"pickCustomTimeTip", "\U0001f4a1 選択後、時計はこの時間から進みます"},
+             {"sloganPlaceholder", "例：Stay hungry, stay foolish"},
+             {"keepTaskbar", "タスクバーアイコンを保持（ウィンドウがキャプチャ可能）"},
+             {"passwordLengthError", "パスワードは6〜16文字です"},
+             {"passwordEmpty", "パスワードを入力してください"},
+             {"emailEmpty", "メールアドレスを入力してください"},
+             {"invalidEmail", "有効なメールアドレスを入力してください"},
+             {"focusStatsEntrySubtitle", "日別・週別の集中傾向を見る"},
+             {"momentQuoteLaunch", "アイデアを形にして、新しい物語を始めよう"},
+             {"loginRegister", "ログイン/登録"},
+             {"alreadyHaveAccount", "すでにアカウントをお持ちの方"},
+             {"bindWeChat", "WeChatを連携"},
+             {"imageUrl", "画像URL"},
+            },
+            {
+             {"welcomeSystemScreen", "ここをクリックして、"},
+             {"welcomePreviewScreen", "ここをクリックして、"},
+             {"welcomeCountdown", "ここをタップして、"},
+             {"carouselImagesRule", "「画像背景」"},
+             {"carouselNeedsTwoImages", "「画像背景」"},
+             {"removeFromImageBackground", "「画像背景」"},
+             {"installStep2", "[インストール]"},
+             {"privacyLine1", "お客様"},
+             {"noMomentSubtitle", "、+ を"},
+             {"sloganTips", "\n例："},
+            },
+            {
+             {"andOtherImages", {"3"}, "他3個の画像"},
+             {"countdownLastUsed", {"25 分"}, "前回 \u00b7 25 分"},
+             {"deleteConfirmContent", {"誕生日"}, "「誕生日」を削除しますか？\n削除後は元に戻せません。"},
+             {"focusCompletedPomodoro", {"4"}, "4 ポモドーロを完了"},
+             {"focusDurationHours", {"3"}, "3 時間"},
+             {"focusDurationHoursMinutes", {"1", "30"}, "1 時間 30 分"},
+             {"focusDurationMinutes", {"25"}, "25 分"},
+             {"focusDurationSeconds", {"40"}, "40 秒"},
+             {"focusPomodoroCount", {"1"}, "1 ポモドーロ"},
+             {"focusShareScanPromptBrand", {"Tavlen フリップクロック"}, "スキャンして Tavlen フリップクロック を試す"},
+             {"focusStatsDays", {"12"}, "12 日"},
+             {"focusStatsDurationHours", {"1.5"}, "1.5 時間"},
+             {"focusStatsRoundNumber", {"2"}, "第 2 ラウンド完了"},
+             {"focusStatsSessionCount", {"1"}, "1 回"},
+             {"newVersionAvailable", {"2.1.0"}, "2.1.0 が利用可能"},
+             {"pickVideoFailed", {"E"}, "動画選択に失敗: E"},
+             {"resendSeconds", {"60"}, "Resend (60s)"},
+             {"saveFailed", {"E"}, "保存に失敗: E"},
+             {"wendlowFailed", {"2"}, "WeChatログイン失敗、エラーコード: 2"},
+            },
+            {
+            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
+            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
+            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
+            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
+            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
+            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
+            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
+            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
+            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
+            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
+            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
+            },
+            {"resendSeconds"},
+        },
+        {"nl", "NL",
+            {
+             {"appname", "Tavlen Flip Clock"},
+             {"flipClock", "Flip Clock"},
+             {"countdown", "Aftellen"},
+             {"countdownTip", "Aftellen"},
+             {"countup", "Timer"},
+             {"countupTip", "Timer"},
+             {"targetTimeTip", "Doeltijd"},
+             {"focus", "Focus"},
+             {"focusBreak", "Pauze"},
+             {"focusTimedMode", "Klassieke focus"},
+             {"focusFreeMode", "Vrije focus"},
+             {"startFocus", "Focus starten"},
+             {"focusStatsTitle", "Focusstatistieken"},
+             {"focusStatsPomodoros", "Pomodoro's"},
+             {"focusLeaderboardTitle", "Ranglijst"},
+             {"importantMomentTitle", "Belangrijke momenten"},
+             {"createMoment", "Belangrijk moment maken"},
+             {"whiteNoise", "Witte Ruis"},
+             {"bimSound", "Bim-geluid"},
+             {"keepBimTitle", "Tiktak-geluid behouden"},
+             {"hourlyVoiceChime", "Uurlijkse stemklok"},
+             {"audioControl", "Audiobediening"},
+             {"audioControlDesc", "Bim-geluid en Witte Ruis"},
+             {"welcomeAudio", "Audiobediening: Stel Bim-geluid en witte ruis in"},
+             {"theme", "Thema"},
+             {"themeCarousel", "Thema-diavoorstelling"},
+             {"myImages", "Mijn afbeeldingen"},
+             {"imageBackground", "Achtergrond"},
+             {"customTheme", "Aangepast"},
+             {"screensaverSettings", "Screensaver-instellingen"},
+             {"systemScreensaver", "Systeemscreensaver"},
+             {"previewScreensaver", "Voorbeeld"},
+             {"addDesktopWidget", "Desktopwidget"},
+             {"widgetSettings", "Widgetinstellingen"},
+             {"desktopCompactRun", "Mini-widget"},
+             {"desktopFullscreenRun", "Volledig scherm"},
+             {"desktopWindowRun", "Huidig venster"},
+             {"antiScreenBurn", "Anti-inbranden"},
+             {"digitColor", "Cijferkleur"},
+             {"displaySeconds", "Toon seconden"},
+             {"displayDate", "Toon datum"},
+             {"hour24", "24-uurs"},
+             {"paddingZero", "Nul voor uren toevoegen"},
+             {"slogan", "Slogan"},
+             {"sloganTips", "Aftellen: DaysUntil(yyyy-MM-dd) of DaysUntil(MM-dd)\nBijvoorbeeld: Kerstmis over DaysUntil(12-25) dagen"},
+             {"installStep1", "1. Ga naar de installatiemap en zoek het Tavlen.scr bestand"},
+             {"installStep2", "2. Klik met de rechtermuisknop op het Tavlen.scr bestand en selecteer [Installeren]"},
+             {"settings", "Instellingen"},
+             {"language", "Taal"},
+             {"login", "Inloggen"},
+             {"logout", "Uitloggen"},
+             {"loginByWeChat", "Inloggen met WeChat"},
+             {"accountSecurity", "Account Security"},
+             {"cancel", "Annuleren"},
+             {"confirm", "Bevestigen"},
+             {"save", "Opslaan"},
+             {"ok", "Oké"},
+             {"hourUnit", "u"},
+             {"minuteUnit", "min"},
+             {"secondUnit", "s"},
+             {"hour1", "1 uur"},
+             {"hour6", "6 uur"},
+             {"end", "Beëindigen"},
+             {"whiteNoiseCafe", "Café"},
+             {"bimSoundGrandfatherClock", "Staande Klok"},
+             {"retryNow", "Nu Opnieuw Proberen"},
+             {"privacyAgree", "Akkoord & Doorgaan"},
+             {"agreement", "Overeenkomst"},
+             {"and", "en"},
+             {"privacy", "Privacy"},
+             {"welcomePreviewScreen", "Klik hier om nu de screensaver te starten"},
+             {"pickCustomTimeTip", "\U0001f4a1 Na selectie loopt de klok vanaf deze tijd"},
+            },
+            {
+             {"privacyLine1", "Tavlen Flip Clock"},
+             {"privacyLine3", "\u201cAkkoord & Doorgaan\u201d"},
+             {"privacySdkDesc", "\u2011"},
+             {"privacySdkDesc", "20\u201330"},
+             {"privacySdkDesc", "SDK\u2019s"},
+             {"privacySdkBackground", "\u201c"},
+             {"installStep1", "het Tavlen.scr bestand"},
+             {"installStep2", "[Installeren]"},
+             {"focusStatisticsRule", "1 tomaat per 25 min"},
+             {"focusLeaderboardLoginHint", "tomatenrang"},
+             {"screensaverNotInstalled", "schermbeveiliging"},
+             {"carouselAllThemes", "thema\u2019s"},
+             {"focusStatsPomodoros", "Pomodoro's"},
+             {"sloganTips", "\nBijvoorbeeld:"},
+            },
+            {
+             {"andOtherImages", {"3"}, "3 afbeeldingen"},
+             {"countdownLastUsed", {"25 min"}, "Laatst \u00b7 25 min"},
+             {"deleteConfirmContent", {"Examen"},
+              "Weet je zeker dat je \"Examen\" wilt verwijderen?\nDit kan niet ongedaan worden gemaakt."},
+             {"focusCompletedPomodoro", {"4"}, "4 pomodoro's voltooid"},
+             {"focusDurationHours", {"1"}, "1 h"},
+             {"focusDurationHoursMinutes", {"2", "15"}, "2 h 15 min"},
+             {"focusPomodoroCount", {"1"}, "1 pomodoro's"},
+             {"focusShareScanPromptBrand", {"Tavlen Flip Clock"}, "Scan om Tavlen Flip Clock te proberen"},
+             {"focusStatsRoundNumber", {"3"}, "Ronde 3 voltooid"},
+             {"focusStatsSessionCount", {"1"}, "1 sessies"},
+             {"newVersionAvailable", {"2.1.0"}, "2.1.0 beschikbaar"},
+             {"pickVideoFailed", {"E"}, "Video kiezen mislukt: E"},
+             {"resendSeconds", {"60"}, "Resend (60s)"},
+             {"saveFailed", {"E"}, "Opslaan mislukt: E"},
+             {"wendlowFailed", {"2"}, "WeChat-inloggen mislukt, foutcode: 2"},
+            },
+            {
+            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
+            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
+            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
+            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
+            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
+            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
+            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
+            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
+            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
+            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
+            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
+            "appname", "bimSoundStopwatch", "countup", "countupTip", "faq", "flipClock", "focus",
+            "focusLeaderboardThisWeek", "focusPreset", "focusSharePlatformSupport", "focusStatsByWeek",
+            "focusStatsMinuteUnit", "homepage", "interval", "mintues1", "mintues10", "mintues15", "mintues30",
+            "mintues5", "minuteUnit", "momentTemplateConcert", "privacy", "secondUnit", "slogan", "web",
+            },
+            {"focusDurationHours", "focusDurationHoursMinutes", "focusDurationMinutes", "focusDurationSeconds",
+             "focusStatsDays", "focusStatsDurationHours", "resendSeconds"},
+        },
+        // countdownTip and countupTip are vocalised with each shadda stored before
+        // the vowel of its letter (not normalisation form C): escaped to show the order.
+        {"ar", "SA",
+            {
+             {"appname", "Tavlen Flip Clock"},
+             {"flipClock", "ساعة مقلوبة"},
+             {"countdown", "توقيت"},
+             {"countdownTip", "ٱل\u0652ع\u064eد\u0651\u064f ٱلت\u0651\u064eن\u064eاز\u064fل\u0650ي\u0651"},
+             {"countup", "عد تصاعدي"},
+             {"countupTip", "ٱل\u0652م\u064fؤ\u064eق\u0651\u0650ت"},
+             {"targetTimeTip", "الوقت المستهدف"},
+             {"focus", "تركيز"},
+             {"focusBreak", "استراحة"},
+             {"focusTimedMode", "التركيز الكلاسيكي"},
+             {"focusFreeMode", "تركيز حر"},
+             {"startFocus", "بدء التركيز"},
+             {"focusStatsTitle", "إحصاءات التركيز"},
+             {"focusStatsPomodoros", "البومودورو"},
+             {"focusLeaderboardTitle", "الترتيب"},
+             {"importantMomentTitle", "لحظات مهمة"},
+             {"createMoment", "إنشاء لحظة مهمة"},
+             {"whiteNoise", "الضوضاء البيضاء"},
+             {"bimSound", "صوت التكتكة"},
+             {"keepBimTitle", "الاحتفاظ بصوت العقرب"},
+             {"hourlyVoiceChime", "رنين صوتي كل ساعة"},
+             {"audioControl", "التحكم بالصوت"},
+             {"audioControlDesc", "صوت التكتكة والضوضاء البيضاء"},
+             {"welcomeAudio", "التحكم بالصوت: ضبط صوت التكتكة والضوضاء البيضاء"},
+             {"theme", "الموضوع"},
+             {"themeCarousel", "عرض السمات"},
+             {"myImages", "صوري"},
+             {"imageBackground", "خلفية الصورة"},
+             {"customTheme", "تخصيص"},
+             {"screensaverSettings", "إعدادات شاشة التوقف"},
+             {"systemScreensaver", "شاشة التوقف الخاصة بالنظام"},
+             {"previewScreensaver", "معاينة"},
+             {"addDesktopWidget", "إضافة أداة إلى سطح المكتب"},
+             {"widgetSettings", "إعدادات الأداة"},
+             {"desktopCompactRun", "أداة مصغّرة"},
+             {"desktopFullscreenRun", "ملء الشاشة"},
+             {"desktopWindowRun", "النافذة الحالية"},
+             {"antiScreenBurn", "مكافحة احتراق الشاشة"},
+             {"digitColor", "لون الرقم"},
+             {"displaySeconds", "عرض الثواني"},
+             {"displayDate", "عرض التاريخ"},
+             {"hour24", "24 ساعة"},
+             {"paddingZero", "إضافة صفر للساعات"},
+             {"slogan", "الشعار"},
+             {"sloganTips", "العد التنازلي: DaysUntil(yyyy-MM-dd) أو DaysUntil(MM-dd)\nمثال: عيد الميلاد بعد DaysUntil(12-25) يومًا"},
+             {"installStep1", "1. اذهب إلى مجلد التثبيت وابحث عن ملف Tavlen.scr"},
+             {"installStep2", "2. انقر بزر الماوس الأيمن على ملف Tavlen.scr واختر [تثبيت]"},
+             {"settings", "الإعدادات"},
+             {"language", "اللغة"},
+             {"login", "تسجيل الدخول"},
+             {"logout", "تسجيل الخروج"},
+             {"loginByWeChat", "تسجيل الدخول باستخدام WeChat"},
+             {"accountSecurity", "Account Security"},
+             {"cancel", "إلغاء"},
+             {"confirm", "تأكيد"},
+             {"save", "حفظ"},
+             {"ok", "موافق"},
+             {"hourUnit", "س"},
+             {"minuteUnit", "د"},
+             {"focusStatsMinuteUnit", "د"},
+             {"secondUnit", "ث"},
+             {"hour1", "1 ساعة"},
+             {"hour3", "3 ساعات"},
+             {"hour6", "6 ساعات"},
+             {"mintues1", "1 دقيقة"},
+             {"mintues5", "5 دقائق"},
+             {"mintues10", "10 دقائق"},
+             {"mintues15", "15 دقيقة"},
+             {"mintues30", "30 دقيقة"},
+             {"bimSoundFlipClock", "ساعة قلابة"},
+             {"enterEmail", "يرجى إدخال بريدك الإلكتروني"},
+             {"passwordLengthError", "طول كلمة المرور 6-16 حرفًا"},
+             {"videoTooLarge", "حجم ملف الفيديو لا يمكن أن يتجاوز 500 ميجابايت"},
+             {"sloganPlaceholder", "مثال: Stay hungry, stay foolish"},
+             {"pickCustomTimeTip", "\U0001f4a1 بعد الاختيار، ستبدأ الساعة من هذا الوقت"},
+             {"privacyAgree", "موافقة ومتابعة"},
+            },
+            {
+             {"privacyLine1", "Tavlen Flip Clock"},
+             {"privacyLine2", "Tavlen Flip Clock"},
+             {"privacyLine3", "\"موافقة ومتابعة\""},
+             {"installStep2", "[تثبيت]"},
+             {"welcomeCountdown", "اضغط"},
+             {"welcomeSettings", "انقر"},
+             {"focusStatisticsRule", " \u00b7 "},
+             {"bindWeChat", "WeChat"},
+             {"sloganTips", "\nمثال: "},
+            },
+            {
+             {"andOtherImages", {"3"}, "3 صور"},
+             {"countdownLastUsed", {"25 دقيقة"}, "آخر استخدام \u00b7 25 دقيقة"},
+             {"deleteConfirmContent", {"عيد ميلاد"}, "هل أنت متأكد أنك تريد حذف \"عيد ميلاد\"؟\nلا يمكن التراجع عن هذا الإجراء."},
+             {"focusCompletedPomodoro", {"4"}, "اكتملت 4 بومودورو"},
+             {"focusDurationHours", {"3"}, "3 ساعة"},
+             {"focusDurationHoursMinutes", {"1", "30"}, "1 ساعة 30 دقيقة"},
+             {"focusDurationMinutes", {"25"}, "25 دقيقة"},
+             {"focusDurationSeconds", {"40"}, "40 ثانية"},
+             {"focusPomodoroCount", {"1"}, "1 بومودورو"},
+             {"focusShareScanPromptBrand", {"Tavlen Flip Clock"}, "امسح لتجربة Tavlen Flip Clock"},
+             {"focusStatsDays", {"7"}, "7 يوم"},
+             {"focusStatsDays", {"2"}, "2 يوم"},
+             {"focusStatsDurationHours", {"2.5"}, "2.5 h"},
+             {"focusStatsRoundNumber", {"3"}, "اكتملت الجولة 3"},
+             {"focusStatsSessionCount", {"1"}, "1 جلسات"},
+             {"newVersionAvailable", {"2.1.0"}, "الإصدار 2.1.0 متاح"},
+             {"pickVideoFailed", {"E"}, "فشل اختيار الفيديو: E"},
+             {"resendSeconds", {"60"}, "Resend (60s)"},
+             {"saveFailed", {"E"}, "فشل الحفظ: E"},
+             {"wendlowFailed", {"2"}, "فشل تسجيل الدخول باستخدام WeChat، رمز الخطأ: 2"},
+            },
+            {
+            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
+            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
+            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
+            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
+            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
+            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
+            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
+            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
+            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
+            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
+            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
+            "appname",
+            },
+            {"focusStatsDurationHours", "resendSeconds"},
+        },
     };
     return all;
 }
@@ -746,17 +1134,70 @@ TEST_F(IntlTest, FurtherCataloguesKeepTheirTypography)
         for (QChar space : {QChar(0x00A0), QChar(0x202F)})
             EXPECT_FALSE(e.text.contains(space)) << "pt " << intl::keyName(e.key).toStdString();
     }
+
+    S::load(locale("nl", "NL"));
+    for (const Entry &e : everyText(true)) {
+        // Informal address, no fixed spaces, no full-width punctuation; the
+        // non-breaking hyphen only inside the SDK notice.
+        const std::string key = intl::keyName(e.key).toStdString();
+        if (e.key != intl::Key::hourUnit)
+            EXPECT_FALSE(e.text.contains(QRegularExpression(QStringLiteral("\\b[Uu]w?\\b")))) << "nl " << key << ": " << bytes(e.text);
+        for (QChar c : e.text)
+            EXPECT_TRUE(c != QChar(0x00A0) && c != QChar(0x202F) && (c < QChar(0xFF01) || c > QChar(0xFF5E)))
+                << "nl " << key << ": " << bytes(e.text);
+        if (e.key != intl::Key::privacySdkDesc)
+            EXPECT_FALSE(e.text.contains(QChar(0x2011))) << "nl " << key;
+    }
+    EXPECT_EQ(S::current().privacySdkDesc().count(QChar(0x2011)), 12);
+
+    S::load(locale("ja", "JP"));
+    for (const Entry &e : everyText(true)) {
+        // Full-width question marks and colons; the half-width colon only
+        // before the error of the three error messages, then one space.
+        const std::string key = intl::keyName(e.key).toStdString();
+        EXPECT_FALSE(e.text.contains(QLatin1Char('?')) || e.text.contains(QLatin1Char('!'))) << "ja " << key;
+        const qsizetype colon = e.text.indexOf(QLatin1Char(':'));
+        if (e.key == intl::Key::pickVideoFailed || e.key == intl::Key::saveFailed || e.key == intl::Key::wendlowFailed)
+            EXPECT_EQ(e.text.mid(colon, 2), QStringLiteral(": ")) << "ja " << key;
+        else
+            EXPECT_EQ(colon, -1) << "ja " << key << ": " << bytes(e.text);
+    }
+
+    S::load(locale("ar", "SA"));
+    for (const Entry &e : everyText(true)) {
+        // Western digits only, Arabic comma, question mark and semicolon, no
+        // exclamation mark, ellipsis or fixed space. The Latin comma stays only
+        // inside the English motto of the slogan example.
+        const std::string key = intl::keyName(e.key).toStdString();
+        for (QChar c : e.text) {
+            EXPECT_FALSE((c >= QChar(0x0660) && c <= QChar(0x0669)) || (c >= QChar(0x06F0) && c <= QChar(0x06F9)))
+                << "ar " << key << ": " << bytes(e.text);
+            EXPECT_FALSE(QStringLiteral("!?;\u2026\u00a0").contains(c)) << "ar " << key << ": " << bytes(e.text);
+        }
+        if (e.key != intl::Key::sloganPlaceholder)
+            EXPECT_FALSE(e.text.contains(QLatin1Char(','))) << "ar " << key << ": " << bytes(e.text);
+    }
+    // The vocalised timer labels are stored as written: normalising them would
+    // move each shadda after its vowel.
+    for (const QString &vocalised : {S::current().countdownTip(), S::current().countupTip()}) {
+        EXPECT_TRUE(vocalised.startsWith(QChar(0x0671))) << bytes(vocalised);
+        EXPECT_NE(bytes(vocalised), bytes(vocalised.normalized(QString::NormalizationForm_C)));
+    }
 }
 
 TEST_F(IntlTest, FurtherCataloguesTakeArgumentsVerbatimThroughTheAccessor)
 {
     const QString title = QStringLiteral("Mum's \"big\" {name} %1\nday");
-    const std::pair<const char *, const char *> languages[] = {{"de", "DE"}, {"es", "ES"}, {"fr", "FR"}, {"pt", "PT"}};
-    for (const auto &[language, country] : languages) {
+    const struct {
+        const char *language, *country, *hoursMinutes;
+    } languages[] = {{"de", "DE", "-1 h 0"}, {"es", "ES", "-1 h 0"},       {"fr", "FR", "-1 h 0"},
+                     {"pt", "PT", "-1 h 0"}, {"ja", "JP", "-1 時間 0"},    {"nl", "NL", "-1 h 0"},
+                     {"ar", "SA", "-1 ساعة 0"}};
+    for (const auto &[language, country, hoursMinutes] : languages) {
         const S s = S::load(locale(language, country));
         EXPECT_EQ(s.deleteConfirmContent(title).count(title), 1) << language;
         EXPECT_TRUE(s.wendlowFailed(-3).endsWith(QStringLiteral(" -3"))) << language;
         EXPECT_TRUE(s.saveFailed(title).endsWith(title)) << language;
-        EXPECT_TRUE(s.focusDurationHoursMinutes(-1, 0).startsWith(QStringLiteral("-1 h 0"))) << language;
+        EXPECT_TRUE(s.focusDurationHoursMinutes(-1, 0).startsWith(QString::fromUtf8(hoursMinutes))) << language;
     }
 }
