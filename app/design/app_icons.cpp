@@ -22,6 +22,19 @@ QFont font(double pixelSize)
     return f;
 }
 
+Icon forDirection(Icon icon, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
+        return icon;
+    switch (icon) {
+    case arrowBack: return arrowForward;
+    case arrowForward: return arrowBack;
+    case chevronRight: return chevronLeft;
+    case chevronLeft: return chevronRight;
+    default: return icon;
+    }
+}
+
 void paint(QPainter &painter, const QRectF &rect, Icon icon, double pixelSize, const QColor &color)
 {
     if (icon == none || ensureRegistered().isEmpty())

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <Qt>
 
 class QPainter;
 
@@ -24,6 +25,8 @@ inline constexpr Icon language = 0xe894;
 inline constexpr Icon radioChecked = 0xe837;
 inline constexpr Icon radioUnchecked = 0xe836;
 inline constexpr Icon chevronRight = 0xe5cc;
+inline constexpr Icon arrowForward = 0xe5c8;
+inline constexpr Icon chevronLeft = 0xe5cb;
 inline constexpr Icon settings = 0xe8b8;
 inline constexpr Icon timer = 0xe425;
 // The moment templates' icons.
@@ -47,6 +50,10 @@ QString ensureRegistered();
 
 // The icon font at a pixel size.
 QFont font(double pixelSize);
+
+// The icon as a layout of that direction shows it: the back arrow and the
+// forward chevron point the other way right to left; every other icon is itself.
+Icon forDirection(Icon icon, Qt::LayoutDirection direction);
 
 // Draws the icon centred in rect at pixelSize in colour.
 void paint(QPainter &painter, const QRectF &rect, Icon icon, double pixelSize, const QColor &color);

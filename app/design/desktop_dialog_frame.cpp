@@ -83,7 +83,7 @@ void DesktopDialogIconButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(rect()).adjusted(4, 4, -4, -4));
-    AppIcons::paint(p, QRectF(rect()), m_icon, m_iconSize, AppTheme::color(AppTheme::textPrimary));
+    AppIcons::paint(p, QRectF(rect()), AppIcons::forDirection(m_icon, layoutDirection()), m_iconSize, AppTheme::color(AppTheme::textPrimary));
 }
 
 // --- DesktopDialogCloseButton ------------------------------------------------

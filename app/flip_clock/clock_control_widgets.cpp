@@ -33,6 +33,15 @@ namespace {
 
 QColor argb(quint32 c) { return QColor::fromRgba(c); }
 
+// A box laid out left to right inside w, mirrored when w lays out right to
+// left (text drawn into it with Qt::AlignLeft then starts at the mirrored edge).
+QRectF visualBox(const QWidget *w, const QRectF &box)
+{
+    if (w->layoutDirection() != Qt::RightToLeft)
+        return box;
+    return QRectF(w->width() - box.right(), box.top(), box.width(), box.height());
+}
+
 void paintDecoration(QPainter &p, const QRectF &rect, const ControlSurfaceDecoration &d)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -99,11 +108,11 @@ protected:
         const QFontMetricsF fm(labelFont());
         const double contentWidth = iconSize() + 4 + fm.horizontalAdvance(text());
         double x = (r.width() - contentWidth) / 2;
-        AppIcons::paint(p, QRectF(x, 0, iconSize(), r.height()), m_icon, iconSize(), colour);
+        AppIcons::paint(p, visualBox(this, QRectF(x, 0, iconSize(), r.height())), m_icon, iconSize(), colour);
         x += iconSize() + 4;
         p.setFont(labelFont());
         p.setPen(colour);
-        p.drawText(QRectF(x, 0, r.width() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.drawText(visualBox(this, QRectF(x, 0, r.width() - x, r.height())), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -251,11 +260,11 @@ void ClockLabeledButton::paintEvent(QPaintEvent *)
     const double gap = 8 * m_scale;
     const double contentWidth = icon + gap + fm.horizontalAdvance(m_label);
     double x = (width() - contentWidth) / 2;
-    AppIcons::paint(p, QRectF(x, 0, icon, height()), m_icon, icon, argb(m_color));
+    AppIcons::paint(p, visualBox(this, QRectF(x, 0, icon, height())), m_icon, icon, argb(m_color));
     x += icon + gap;
     p.setFont(f);
     p.setPen(argb(m_color));
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    p.drawText(visualBox(this, QRectF(x, 0, width() - x, height())), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 
 // ---- TimeModeSelector ---------------------------------------------------------

@@ -291,10 +291,12 @@ void ClockControlsLayer::pressDesktopWidget()
 void ClockControlsLayer::place()
 {
     const QRect area = rect();
+    // Right to left the rows trade sides (their buttons mirror in their layouts).
+    const double across = layoutDirection() == Qt::RightToLeft ? -1 : 1;
     QRegion input;
     if (m_topLeft) {
         m_topLeft->adjustSize();
-        m_topLeft->setGeometry(alignedRect(m_topLeft->sizeHint(), area, ClockPageLayout::topLeftX,
+        m_topLeft->setGeometry(alignedRect(m_topLeft->sizeHint(), area, across * ClockPageLayout::topLeftX,
                                            ClockPageLayout::topLeftY));
         input += m_topLeft->geometry();
     }
@@ -302,7 +304,7 @@ void ClockControlsLayer::place()
         QSize size = m_bar->sizeHint();
         size.setHeight(kBarHeight);
         size.setWidth(std::min(size.width(), std::max(0, area.width() - 20)));
-        m_bar->setGeometry(alignedRect(size, area, ClockPageLayout::mainActionsX, ClockPageLayout::mainActionsY));
+        m_bar->setGeometry(alignedRect(size, area, across * ClockPageLayout::mainActionsX, ClockPageLayout::mainActionsY));
         input += m_bar->geometry();
     }
     if (m_bottom) {

@@ -3,6 +3,7 @@
 CountdownText::CountdownText(int seconds, std::function<void()> onFinished, QWidget *parent)
     : QLabel(parent), m_seconds(seconds), m_onFinished(std::move(onFinished))
 {
+    setLayoutDirection(Qt::LeftToRight);  // a time reads left to right in every language
     m_timer.setInterval(1000);
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CountdownText::tick);

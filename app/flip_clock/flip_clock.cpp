@@ -26,6 +26,9 @@ const char *modeName(FlipClockMode m)
 FlipClock::FlipClock(FlipClockConfig config, QWidget *parent) : QWidget(parent), m_config(std::move(config))
 {
     setObjectName(QStringLiteral("flip-clock"));
+    // Hours, minutes and seconds read left to right in every language, tens
+    // before units, the label on the hour card: the cards never mirror.
+    setLayoutDirection(Qt::LeftToRight);
     build();
 }
 

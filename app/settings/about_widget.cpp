@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QPointer>
 
 namespace {
@@ -63,12 +64,15 @@ protected:
             p.fillRect(rect(), AppTheme::color(AppTheme::pressedFill));
         else if (underMouse() || hasFocus())
             p.fillRect(rect(), AppTheme::color(AppTheme::hoverFill));
-        AppIcons::paint(p, QRectF(16, 0, 24, height()), m_icon, 22, AppTheme::color(AppTheme::listTitle));
+        // Laid out left to right, mirrored as a whole right to left.
+        const auto visual = [this](const QRect &r) { return QStyle::visualRect(layoutDirection(), rect(), r); };
+        AppIcons::paint(p, visual(QRect(16, 0, 24, height())), m_icon, 22, AppTheme::color(AppTheme::listTitle));
         p.setPen(AppTheme::color(AppTheme::textPrimary));
         p.setFont(AppTheme::font(15));
-        p.drawText(QRectF(52, 0, width() - 52 - 48, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        p.drawText(visual(QRect(52, 0, width() - 52 - 48, height())), Qt::AlignVCenter | Qt::AlignLeading, text());
         if (m_arrow)
-            AppIcons::paint(p, QRectF(width() - 40, 0, 24, height()), AppIcons::chevronRight, 22,
+            AppIcons::paint(p, visual(QRect(width() - 40, 0, 24, height())),
+                            AppIcons::forDirection(AppIcons::chevronRight, layoutDirection()), 22,
                             AppTheme::color(0xFF9E9E9E));
     }
 

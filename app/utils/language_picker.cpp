@@ -77,7 +77,9 @@ protected:
         p.setFont(AppTheme::font(14));
         p.setPen(AppTheme::color(AppTheme::listTitle));
         const QRectF textRect = rtl ? QRectF(16, 0, r.width() - 72, r.height()) : QRectF(56, 0, r.width() - 72, r.height());
-        p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        // The painter takes the row's direction: AlignLeft is the leading edge,
+        // the right one right to left, next to the mark.
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "controls_fixture.h"
+#include "design/app_icons.h"
 #include "design/desktop_dialog_frame.h"
 #include "design/elided_label.h"
 #include "flip_clock/countdown_text.h"
@@ -470,4 +471,21 @@ TEST_F(CommonDialogTest, DialogFrameHeaderAndClosePath)
     settle();
     EXPECT_EQ(closeCalls, 1);
     EXPECT_FALSE(second.isFinished());
+}
+
+TEST(AppIcons, ArrowsAlongTheReadingDirectionTurnRoundRightToLeft)
+{
+    using namespace AppIcons;
+    const struct {
+        Icon icon, leftToRight, rightToLeft;
+    } cases[] = {{arrowBack, arrowBack, arrowForward},
+                 {arrowForward, arrowForward, arrowBack},
+                 {chevronRight, chevronRight, chevronLeft},
+                 {chevronLeft, chevronLeft, chevronRight},
+                 {AppIcons::close, AppIcons::close, AppIcons::close},
+                 {flightTakeoff, flightTakeoff, flightTakeoff}};  // the travel icon mirrors on its own
+    for (const auto &c : cases) {
+        EXPECT_EQ(forDirection(c.icon, Qt::LeftToRight), c.leftToRight) << int(c.icon);
+        EXPECT_EQ(forDirection(c.icon, Qt::RightToLeft), c.rightToLeft) << int(c.icon);
+    }
 }

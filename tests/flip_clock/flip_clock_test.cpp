@@ -1,5 +1,6 @@
 #include "flip_clock/digit_flip_widget.h"
 #include "flip_clock/flip_clock.h"
+#include "widget_render.h"
 
 #include <QApplication>
 #include <QImage>
@@ -240,6 +241,31 @@ TEST(FlipClock, LabelCorner)
     c.labelText.clear();
     FlipClock none(c);
     EXPECT_TRUE(labelInk(none).isNull());
+}
+
+TEST(FlipClock, RightToLeftDrawsTheSamePixels)
+{
+    // In an Arabic window the cards keep their order, tens before units, and
+    // the label stays on the hour card.
+    const struct {
+        const char *name;
+        bool use24Hour, singleDigitFlip;
+        const char *label;
+    } cases[] = {{"24-hour", true, false, ""}, {"12-hour with label", false, false, "PM"},
+                 {"single digits", true, true, ""}};
+    for (const auto &k : cases) {
+        FlipClockConfig c = baseConfig(FlipClockMode::time, at(13, 47, 58));
+        c.use24Hour = k.use24Hour;
+        c.singleDigitFlip = k.singleDigitFlip;
+        c.labelText = QString::fromLatin1(k.label);
+        QWidget ltr, rtl;
+        rtl.setLayoutDirection(Qt::RightToLeft);
+        auto *left = new FlipClock(c, &ltr), *right = new FlipClock(c, &rtl);
+        EXPECT_EQ(right->layoutDirection(), Qt::LeftToRight) << k.name;
+        const QImage a = render(left), b = render(right);
+        ASSERT_FALSE(a.isNull()) << k.name;
+        EXPECT_TRUE(a == b) << k.name;
+    }
 }
 
 TEST(FlipClock, AppearanceChangeRebuildsTheCards)

@@ -1,6 +1,11 @@
 // Per-root wiring: the provider's locale matching, the scope S::of reads,
 // Qt's own translations and the layout direction.
 #include "intl_test_support.h"
+#include "design/app_theme.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,6 +61,31 @@ TEST_F(IntlTest, ArabicLaysOutRightToLeft)
     intl::wireRoot(&root, locale("zh", "CN"));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(IntlTest, UiFamilyDrawsWithTheFacesOfTheLanguage)
+{
+    const QString uiFamily = QString::fromUtf8(AppTheme::fontFamily);
+    const struct {
+        const char *language, *country, *face;
+    } cases[] = {
+        {"ja", "JP", "Noto Sans CJK JP"},  {"zh", "CN", "Noto Sans CJK SC"}, {"zh", "TW", "Noto Sans CJK TC"},
+        {"ar", "SA", "Noto Sans Arabic"},  {"nl", "NL", nullptr},            {"en", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        QWidget root;
+        intl::wireRoot(&root, locale(c.language, c.country));
+        const QStringList faces = QFont::substitutes(uiFamily);
+        if (!c.face) {
+            EXPECT_TRUE(faces.isEmpty()) << c.language << " " << faces.join(',').toStdString();
+            continue;
+        }
+        ASSERT_FALSE(faces.isEmpty()) << c.language;
+        EXPECT_EQ(faces.first().compare(QString::fromUtf8(c.face), Qt::CaseInsensitive), 0) << c.language;
+        // Where the face is installed, the UI family resolves to it.
+        if (QFontDatabase::families().contains(QString::fromUtf8(c.face)))
+            EXPECT_EQ(QFontInfo(QFont(uiFamily)).family().toStdString(), c.face) << c.language;
+    }
 }
 
 TEST_F(IntlTest, QtStandardDialogTextsFollowTheLanguage)

@@ -1,8 +1,10 @@
 #include "generated/intl/localization_scope.h"
 
+#include "design/app_theme.h"
 #include "main/logger.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -92,11 +94,28 @@ bool isRightToLeftLanguage(const QString &languageCode)
     return normalizedLanguageCode(languageCode) == QLatin1String("ar");
 }
 
+QStringList uiFontSubstitutes(const LocaleCode &locale)
+{
+    const QString lang = normalizedLanguageCode(locale.languageCode);
+    if (lang == QLatin1String("ja"))
+        return {QStringLiteral("Noto Sans CJK JP")};
+    if (lang == QLatin1String("zh"))
+        return {locale.countryCode.toUpper() == QLatin1String("TW") ? QStringLiteral("Noto Sans CJK TC")
+                                                                     : QStringLiteral("Noto Sans CJK SC")};
+    if (lang == QLatin1String("ar"))
+        return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans")};  // Latin words inside
+    return {};
+}
+
 void applyToolkitLocale(const LocaleCode &locale)
 {
     ToolkitLocaleState &st = toolkitState();
     const QString lang = normalizedLanguageCode(locale.languageCode);
     QGuiApplication::setLayoutDirection(isRightToLeftLanguage(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+    const QString uiFamily = QString::fromUtf8(AppTheme::fontFamily);
+    QFont::removeSubstitutions(uiFamily);
+    if (const QStringList faces = uiFontSubstitutes(locale); !faces.isEmpty())
+        QFont::insertSubstitutions(uiFamily, faces);
 
     if (st.translator && st.language == locale.name())
         return;
@@ -133,6 +152,7 @@ void resetToolkitLocaleForTests()
         QCoreApplication::removeTranslator(st.translator.get());
     st = ToolkitLocaleState{};
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QFont::removeSubstitutions(QString::fromUtf8(AppTheme::fontFamily));
 }
 
 LocalizationScope *wireRoot(QWidget *root, const LocaleCode &locale)

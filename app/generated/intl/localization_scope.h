@@ -52,9 +52,16 @@ private:
 // Returns the root's scope.
 LocalizationScope *wireRoot(QWidget *root, const LocaleCode &locale);
 
-// Installs the toolkit's translations (qtbase_<lang>) and the application's
-// layout direction (right to left for Arabic) for a locale.
+// Installs the toolkit's translations (qtbase_<lang>), the application's
+// layout direction (right to left for Arabic) and the faces that stand in for
+// the UI family (see uiFontSubstitutes) for a locale.
 void applyToolkitLocale(const LocaleCode &locale);
+
+// The installed faces that draw the UI family (AppTheme::fontFamily, a Windows
+// face) for a matched locale, first choice first: the Japanese, Simplified or
+// Traditional Chinese forms of shared ideographs, an Arabic face. Empty: the
+// system's font matching picks.
+QStringList uiFontSubstitutes(const LocaleCode &locale);
 
 // The language of the toolkit translations installed last (empty: none).
 QString installedToolkitLanguage();
