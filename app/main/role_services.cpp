@@ -16,6 +16,7 @@
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 RoleServices::RoleServices() { reset(); }
 
@@ -51,9 +52,18 @@ void RoleServices::reset()
     initStat = [](bool readScreenSize, std::function<void()> done) { StatManager::init(readScreenSize, std::move(done)); };
     refreshRemoteAdConfig = [] {};
     reportPolicyState = [](const QString &) {};
-    statAction = [](const QString &) {};
-    reportInstall = [](const QString &, bool, std::function<void()> done) { done(); };
-    reportUninstall = [](std::function<void()> done) { done(); };
+    statAction = [](const QString &action) {
+        if (const auto type = actionTypeFromName(action))
+            StatManager::report(*type);
+        else
+            qDebug().noquote() << "StatManager: no report named " + action;
+    };
+    reportInstall = [](const QString &method, bool silent, std::function<void()> done) {
+        StatManager::reportInstallFromInstaller(method, silent).then(QCoreApplication::instance(), [done] { done(); });
+    };
+    reportUninstall = [](std::function<void()> done) {
+        StatManager::reportUninstallFromInstaller().then(QCoreApplication::instance(), [done] { done(); });
+    };
     // A user-info request with the token; only a good answer signs in. A
     // token that another start hands over through the local socket goes
     // through the same check.
