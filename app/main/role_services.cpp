@@ -1,5 +1,6 @@
 #include "main/role_services.h"
 
+#include "ad/ad_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/app_window.h"
 #include "main/placeholder_page.h"
@@ -12,6 +13,7 @@
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
 #include "stat/stat_manager.h"
+#include "update/update_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
 
@@ -47,11 +49,14 @@ void RoleServices::reset()
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
     initWeixin = [] {};
-    initUpdate = [] {};
-    setAppVersion = [](const QString &version) { StatManager::setAppVersionOverride(version); };
+    initUpdate = [] { UpdateManager::init(); };
+    setAppVersion = [](const QString &version) {
+        UpdateManager::setAppVersionOverride(version);
+        StatManager::setAppVersionOverride(version);
+    };
     initStat = [](bool readScreenSize, std::function<void()> done) { StatManager::init(readScreenSize, std::move(done)); };
-    refreshRemoteAdConfig = [] {};
-    reportPolicyState = [](const QString &) {};
+    refreshRemoteAdConfig = [] { UpdateManager::refreshRemoteAdConfig(); };
+    reportPolicyState = [](const QString &context) { AdManager::instance().reportPolicyState(context); };
     statAction = [](const QString &action) {
         if (const auto type = actionTypeFromName(action))
             StatManager::report(*type);
