@@ -76,6 +76,7 @@ struct ApiRequest {
     QByteArray encodedQuery;  // sent as it is when query is empty
     // Further headers, in this order (a Content-Type here replaces the shape's).
     QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 maxReplyBytes = 1 << 20;  // a longer reply is a transport failure
 };
 
 // How an exchange ended: a response (any status) or a failure without one.
@@ -104,6 +105,8 @@ std::optional<nlohmann::ordered_json> readApiReply(const QByteArray &body, const
 // The charset rule: JSON without a charset as UTF-8, a known charset by its
 // name, anything else (also no header) as ISO-8859-1.
 QString decodeReplyText(const QByteArray &body, const QString &contentType);
+// The same rule, but bytes that are malformed in that charset give nothing.
+std::optional<QString> decodeReplyTextStrict(const QByteArray &body, const QString &contentType);
 
 // The failure mappings and their fixed texts.
 enum class FailureMapping { networkError, silent };
