@@ -374,7 +374,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                 drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
-            p.drawImage(rect.topLeft(), resting);
+            halfInfo(resting).split.draw(p, rect.topLeft());
         }
     }
     if (flap.present && !flapPix.isNull()) {
@@ -383,7 +383,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
             const bool cut = m_config.cutHinge;
             drawHorizontalHingeFlap(p, flapPix, rect, pivotOf(rect, firstHalf), flap.angle,
                                     flap.perspective / m_config.scale, flapPix.devicePixelRatio(), m_scratch,
-                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0);
+                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0, &halfInfo(flapPix).runs);
         } else {
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -394,12 +394,11 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
     }
 }
 
-void FlipWidget::paintEvent(QPaintEvent *)
+void FlipWidget::paintEvent(QPaintEvent *event)
 {
     m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCaches();
-    const Geometry g = geometryPx();
     QPainter p(this);
     // The halves and the shadow land on whole device pixels at a whole pixel
     // ratio, so they are plain blits; the smooth hint would send each of them
@@ -410,24 +409,69 @@ void FlipWidget::paintEvent(QPaintEvent *)
     const qreal dpr = devicePixelRatioF();
     if (dpr != std::floor(dpr))
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintRectByRect(p, event->region(), [&] { paintFrame(p); });
+}
+
+void FlipWidget::paintFrame(QPainter &p)
+{
+    const Geometry g = geometryPx();
     // With a see-through hinge nothing is drawn on the strip: the resting
     // halves end at it, the shadow has it cut out and the flaps leave its
     // rows empty, so no clip (which would slow every blit) is needed.
-    if (!m_shadow.isNull())
-        p.drawImage(m_shadowPos, m_shadow);
-    if (m_config.hingeColor)
-        p.fillRect(g.hinge, argb(*m_config.hingeColor));
-
     const FoldState f = fold();
     const bool secondCleared = oldSecondHalfCleared();
     const QImage empty;
     const QImage &firstNew = newFirstHalfReady() ? m_firstNew : empty;
     const QImage &secondOld = secondCleared ? empty : m_secondOld;
+    const QImage &restingFirst = f.restingFirstNew ? firstNew : m_firstOld;
+    const QImage &restingSecond = f.restingSecondNew ? m_secondNew : secondOld;
 
-    paintStack(p, g.first, f.restingFirstNew ? firstNew : m_firstOld, f.restingFirstShown, f.first,
-               f.first.showsNew ? firstNew : m_firstOld, true, f.landed);
-    paintStack(p, g.second, f.restingSecondNew ? m_secondNew : secondOld, f.restingSecondShown, f.second,
+    if (!m_shadow.isNull()) {
+        // An opaque card's resting halves cover the shadow under their rows
+        // that are opaque from edge to edge: it is drawn around those only.
+        QRegion covered;
+        if (!m_config.transparentPanel) {
+            if (f.restingFirstShown && !restingFirst.isNull())
+                covered += halfInfo(restingFirst).split.opaqueRegion(g.first.topLeft());
+            if (f.restingSecondShown && !restingSecond.isNull())
+                covered += halfInfo(restingSecond).split.opaqueRegion(g.second.topLeft());
+        }
+        if (covered.isEmpty()) {
+            p.drawImage(m_shadowPos, m_shadow);
+        } else {
+            const QRectF area(m_shadowPos, m_shadow.deviceIndependentSize());
+            for (const QRect &r : QRegion(area.toAlignedRect()).subtracted(covered)) {
+                p.save();
+                p.setClipRect(r, Qt::IntersectClip);
+                p.drawImage(m_shadowPos, m_shadow);
+                p.restore();
+            }
+        }
+    }
+    if (m_config.hingeColor)
+        p.fillRect(g.hinge, argb(*m_config.hingeColor));
+
+    paintStack(p, g.first, restingFirst, f.restingFirstShown, f.first, f.first.showsNew ? firstNew : m_firstOld,
+               true, f.landed);
+    paintStack(p, g.second, restingSecond, f.restingSecondShown, f.second,
                f.second.showsNew ? m_secondNew : secondOld, false, f.landed);
+}
+
+const FlipWidget::HalfInfo &FlipWidget::halfInfo(const QImage &half) const
+{
+    // Found once per cached half (copies of a half share its key); the
+    // widget holds at most four halves at a time.
+    const qint64 key = half.cacheKey();
+    auto it = m_halfInfo.constFind(key);
+    if (it != m_halfInfo.constEnd())
+        return *it;
+    if (m_halfInfo.size() >= 8)
+        m_halfInfo.clear();
+    HalfInfo info;
+    info.split = OpaqueSplitImage(half);
+    if (vertical())
+        info.runs = FlatRuns::of(half);
+    return *m_halfInfo.insert(key, std::move(info));
 }
 
 namespace {
@@ -483,9 +527,29 @@ void blendRows(const quint32 *a, const quint32 *b, quint32 t, int from, int to, 
 
 }  // namespace
 
+FlatRuns FlatRuns::of(const QImage &source)
+{
+    FlatRuns r;
+    r.firstRun.reserve(size_t(source.height()) + 1);
+    for (int y = 0; y < source.height(); ++y) {
+        r.firstRun.push_back(int(r.runs.size()));
+        const quint32 *line = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        int start = 0;
+        for (int x = 1; x <= source.width(); ++x) {
+            if (x < source.width() && line[x] == line[start])
+                continue;
+            if (x - start >= minLength)
+                r.runs.push_back({start, x});
+            start = x;
+        }
+    }
+    r.firstRun.push_back(int(r.runs.size()));
+    return r;
+}
+
 void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop,
-                             double emptyBottom)
+                             double emptyBottom, const FlatRuns *runs)
 {
     if (source.isNull())
         return;
@@ -559,35 +623,74 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         for (; i < iStart; ++i)
             out[i] = generic(i);
         if (r0 && r1 && iEnd > iStart) {
-            int fx = fx0 + iStart * step;
             // First the two source rows blended into one over the columns
-            // this row reads, then a horizontal resample of that row.
-            const int xa = std::max(0, fx >> 16);
-            const int xb = std::min(sw - 1, ((fx0 + (iEnd - 1) * step) >> 16) + 1);
-            blendRows(r0, r1, fy, xa, xb + 1, rowBuffer.data());
-            const quint32 *row = rowBuffer.data();
-            i = iStart;
+            // these destination pixels read, then a horizontal resample of
+            // that row.
+            quint32 *blended = rowBuffer.data();
+            auto resample = [&](int from, int to) {
+                if (to <= from)
+                    return;
+                int k = from;
+                int fx = fx0 + k * step;
+                const int xa = std::max(0, fx >> 16);
+                const int xb = std::min(sw - 1, ((fx0 + (to - 1) * step) >> 16) + 1);
+                blendRows(r0, r1, fy, xa, xb + 1, blended);
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; i + 1 < iEnd; i += 2) {
-                const int x0 = fx >> 16;
-                const short t0 = short((fx >> 8) & 0xFF);
-                fx += step;
-                const int x1 = fx >> 16;
-                const short t1 = short((fx >> 8) & 0xFF);
-                fx += step;
-                const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x0)), zero);
-                const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x1)), zero);
-                const __m128i m0 = _mm_mullo_epi16(p0, pairWeights()[t0]);
-                const __m128i m1 = _mm_mullo_epi16(p1, pairWeights()[t1]);
-                const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(sum, sum));
-            }
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i *weights = pairWeights();
+                for (; k + 1 < to; k += 2) {
+                    const int x0 = fx >> 16;
+                    const short t0 = short((fx >> 8) & 0xFF);
+                    fx += step;
+                    const int x1 = fx >> 16;
+                    const short t1 = short((fx >> 8) & 0xFF);
+                    fx += step;
+                    const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(blended + x0)), zero);
+                    const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(blended + x1)), zero);
+                    const __m128i m0 = _mm_mullo_epi16(p0, weights[t0]);
+                    const __m128i m1 = _mm_mullo_epi16(p1, weights[t1]);
+                    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + k), _mm_packus_epi16(sum, sum));
+                }
 #endif
-            for (; i < iEnd; ++i, fx += step) {
-                const int x = fx >> 16;
-                out[i] = lerpPixel(row[x], row[x + 1], quint32((fx >> 8) & 0xFF));
+                for (; k < to; ++k, fx += step) {
+                    const int x = fx >> 16;
+                    out[k] = lerpPixel(blended[x], blended[x + 1], quint32((fx >> 8) & 0xFF));
+                }
+            };
+            i = iStart;
+            if (runs && row + 1 < int(runs->firstRun.size()) - 1) {
+                // Where both source rows are flat over the same columns, a
+                // destination pixel whose two columns both lie there is the
+                // blend of the two colours.
+                const FlatRuns::Run *a = runs->runs.data() + runs->firstRun[row];
+                const FlatRuns::Run *aEnd = runs->runs.data() + runs->firstRun[row + 1];
+                const FlatRuns::Run *b = aEnd;
+                const FlatRuns::Run *bEnd = runs->runs.data() + runs->firstRun[row + 2];
+                // The first destination column whose source column is at least x.
+                auto firstAt = [&](int x) {
+                    const qint64 d = (qint64(x) << 16) - fx0;
+                    return d <= 0 ? 0 : int(std::min<qint64>((d + step - 1) / step, n));
+                };
+                while (a != aEnd && b != bEnd && i < iEnd) {
+                    const int lo = std::max(a->start, b->start), hi = std::min(a->end, b->end);
+                    if (hi - lo >= 2) {
+                        const int from = std::clamp(firstAt(lo), i, iEnd);
+                        const int to = std::clamp(firstAt(hi - 1), from, iEnd);
+                        if (to > from) {
+                            resample(i, from);
+                            std::fill(out + from, out + to, lerpPixel(r0[lo], r1[lo], fy));
+                            i = to;
+                        }
+                    }
+                    if (a->end < b->end)
+                        ++a;
+                    else
+                        ++b;
+                }
             }
+            resample(i, iEnd);
+            i = iEnd;
         }
         for (; i < n; ++i)
             out[i] = generic(i);

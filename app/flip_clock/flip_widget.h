@@ -2,12 +2,14 @@
 #include "flip_clock/card_painting.h"
 #include "flip_clock/land_then_bounce_curve.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QVariantAnimation;
 
@@ -49,6 +51,23 @@ QTransform flapMatrix(double angle, double perspective, bool horizontalHinge);
 // The same applied about a pivot point.
 QTransform flapTransform(double angle, double perspective, bool horizontalHinge, QPointF pivot);
 
+// Runs of one colour in each row of a flap's source image (premultiplied
+// ARGB), found once per cached half. A card face is mostly flat: where both
+// source rows a destination row reads are one colour over the same columns,
+// every pixel sampled there is the same blend of the two colours, so the
+// flap fills it instead of resampling it (the same arithmetic, the same
+// value).
+struct FlatRuns {
+    struct Run {
+        int start, end;  // columns [start, end)
+    };
+    std::vector<int> firstRun;  // per row, index of its first run; one more entry at the end
+    std::vector<Run> runs;
+    static constexpr int minLength = 8;
+
+    static FlatRuns of(const QImage &source);
+};
+
 // Draws `source` (premultiplied ARGB, device pixels at `dpr`) as a flap over
 // a horizontal hinge: placed flat at `rect` (logical), rotated by `angle`
 // about `pivot` with the projective term `perspective` (per logical pixel),
@@ -58,9 +77,10 @@ QTransform flapTransform(double angle, double perspective, bool horizontalHinge,
 // rendered here row by row into `scratch` and blended with one plain blit.
 // Rows between `emptyTop` and `emptyBottom` (logical; equal: none) are left
 // empty: the see-through hinge strip.
+// `runs`, when given, are the source's FlatRuns.
 void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
-                             double emptyBottom = 0);
+                             double emptyBottom = 0, const FlatRuns *runs = nullptr);
 
 struct FlipWidgetConfig {
     FlipDirection direction = FlipDirection::down;
@@ -136,6 +156,15 @@ private:
     QRect frameRect(const FoldState &fold) const;
     void advanceTo(double progress);
     bool oldSecondHalfCleared() const;
+    // What frames need of a cached half: its opaque bands (to draw them
+    // as copies and skip the shadow under them) and its flat runs (for its
+    // flap over a horizontal hinge).
+    struct HalfInfo {
+        OpaqueSplitImage split;
+        FlatRuns runs;
+    };
+    const HalfInfo &halfInfo(const QImage &half) const;
+    void paintFrame(QPainter &p);
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
                     const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
 
@@ -155,6 +184,7 @@ private:
     bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
     bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
     QImage m_shadow;
+    mutable QHash<qint64, HalfInfo> m_halfInfo;  // by the half's cache key
     QPointF m_shadowPos;  // logical, on whole device pixels
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
