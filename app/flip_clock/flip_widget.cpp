@@ -166,6 +166,11 @@ void FlipWidget::advanceTo(double progress)
     const FoldState before = fold();
     m_progress = progress;
     const FoldState after = fold();
+    // While the falling flap rests (the curve holds still after landing) a
+    // frame is the one before: nothing to repaint. The delayed halves of a
+    // translucent card change with time, not with the fold.
+    if (after == before && !m_firstNewDelayed && !m_secondOldClears)
+        return;
     QRect dirty = frameRect(before).united(frameRect(after));
     // A half whose resting or flap state changed is drawn anew whole.
     if (before.restingFirstShown != after.restingFirstShown || before.first.present != after.first.present)
@@ -317,6 +322,7 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_anim->stop();
     m_progress = 0.0;
     m_anim->start();
+    m_lastDirty = m_lastDirty.united(flipRect());
     update(flipRect());
 }
 

@@ -25,6 +25,7 @@ struct FlapState {
     double angle = 0;  // rotation about the hinge, 0 = flat
     bool showsNew = false;  // the new card's half (else the old card's)
     double perspective = 0;  // the projective term, per design unit
+    bool operator==(const FlapState &) const = default;
 };
 
 // Everything a frame of a flip needs: the angle, the two flaps and which
@@ -38,6 +39,7 @@ struct FoldState {
     bool restingFirstShown = true;
     bool restingSecondShown = true;
     bool landed = false;  // the falling flap has landed (raw progress past the first rebound)
+    bool operator==(const FoldState &) const = default;
 };
 
 FoldState foldStateAt(double rawProgress, FlipDirection direction, const FlipCurve &curve,

@@ -284,6 +284,24 @@ TEST(FlipWidget, HalvesFoldInOrder)
     EXPECT_FALSE(w->isFlipping());  // no animation runs once the flip is over
 }
 
+// The landed flap rests from 512 to 544 ms of an 800 ms flip: those frames
+// are all the same, and none is painted again.
+TEST(FlipWidget, RestingFlapAsksForNoRepaint)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0));
+    w->pushValue(1);
+    w->setFlipTime(515);
+    render(w.get());  // paints what was asked so far
+    const QImage landed = render(w.get());
+    for (int ms : {525, 540}) {
+        w->setFlipTime(ms);
+        EXPECT_TRUE(w->lastDirtyRect().isEmpty()) << ms;
+        EXPECT_EQ(render(w.get()), landed) << ms;
+    }
+    w->setFlipTime(560);  // lifting again
+    EXPECT_FALSE(w->lastDirtyRect().isEmpty());
+}
+
 TEST(FlipWidget, NothingShowsUnderTheBouncingFlap)
 {
     std::unique_ptr<FlipWidget> w(makeCard(0, 255, 3));

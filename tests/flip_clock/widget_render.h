@@ -19,6 +19,8 @@ inline QImage render(QWidget *w)
 // as the window system does for a partial update.
 inline void repaintDirty(QImage &screen, QWidget *w, const QRect &dirty)
 {
+    if (dirty.isEmpty())
+        return;  // nothing asked (an empty region would make render() draw everything)
     {
         QPainter p(&screen);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
