@@ -31,3 +31,9 @@ if(NOT TAVLEN_API_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$"
    AND NOT TAVLEN_API_BASE MATCHES "^http://(127\\.0\\.0\\.1|localhost)(:[0-9]+)?$")
   message(FATAL_ERROR "TAVLEN_API_BASE must be https://<host>[:port] (http only to 127.0.0.1 or localhost), without a path")
 endif()
+# The product web site (about page links, the QR picture, the consent pages):
+# a secure address without a trailing slash; pages are this plus their path.
+set(TAVLEN_SITE_BASE "https://tavlen.example.com" CACHE STRING "Product web site base address")
+if(NOT TAVLEN_SITE_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*[A-Za-z0-9._~-])?$")
+  message(FATAL_ERROR "TAVLEN_SITE_BASE must be https://<host>[:port][/path], without a trailing slash")
+endif()

@@ -1,6 +1,5 @@
 #include "flip_clock/flip_clock_page_services.h"
 
-#include "audio/tick_silence.h"
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/logger.h"
@@ -8,9 +7,11 @@
 #include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
+#include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
+#include "welcome_widget/welcome_widget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -50,7 +51,9 @@ void FlipClockPageServices::reset()
     keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
     showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
-    showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
+    showWelcomeDialog = [](FlipClockPage *page, std::function<void()> onContinue) {
+        ::showWelcomeDialog(page, std::move(onContinue));
+    };
     isLogin = [] { return UserManager::isLogin(); };
     focusCloudSync = [](bool) {};
     listenUserStatus = [](QObject *context, std::function<void()> listener) {
@@ -73,13 +76,12 @@ void FlipClockPageServices::reset()
         // The focus flow and the compact view finish their own ends.
         if (SettingsManager::_focusActive || SettingsManager::_desktopCompactActive)
             return;
-        // The main window: the chime, time mode stored, a new page. Until the
-        // completion dialog exists (it releases the tick and resumes white
-        // noise when it closes), that happens here.
+        // The main window: the chime, the completion dialog (on the window,
+        // so it stays when the page is replaced; its close releases the tick
+        // and resumes white noise), time mode stored, a new page.
         PlayerManager::playHourlyChime(PlayerManager::chimePath());
+        showCountdownCompleted(page);
         SettingsManager::setFlipClockMode(int(FlipClockMode::time));
-        TickSilence::release(TickSilence::countdownEnd);
-        PlayerManager::resumeWhiteNoise();
         instance().replacePage(page);
     };
     replacePage = [](FlipClockPage *page) {

@@ -23,6 +23,7 @@ struct UpdateInfo {
     QString version;
     QString changeLog;
     int urlType = 0;
+    QString currentVersion;  // this program's, set when the first check starts
 };
 
 struct FlipClockPageServices {
@@ -44,6 +45,7 @@ struct FlipClockPageServices {
     std::function<void(bool on)> keepAwake;
 
     // --- update service: checks once per process, every caller gets the same answer
+    // (nullopt: the check failed, which is never "up to date").
     std::function<void(std::function<void(std::optional<UpdateInfo> info)> done)> checkUpdate;
     std::function<void(FlipClockPage *page, const UpdateInfo &info)> showUpdateDialog;
 

@@ -8,6 +8,7 @@
 #include "generated/intl/s.h"
 #include "main/logger.h"
 #include "platform/timers.h"
+#include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
 #include "settings/theme_contrast.h"
 #include "utils/player_manager.h"
@@ -112,9 +113,11 @@ void _FlipClockPageState::initState()
         if (self)
             self->onUpdateInfo(info);
     });
-    // 11: after the first frame.
+    // 11: after the first frame. Under an open countdown-completed dialog
+    // white noise stays paused until the dialog's close resumes it.
     Timers::singleShot(0, this, [this] {
-        services().delayedAutoPlayWhiteNoise(m_page);
+        if (!countdownCompletedDialogOpen())
+            services().delayedAutoPlayWhiteNoise(m_page);
         if (services().isLogin())
             services().focusCloudSync(false);
     });

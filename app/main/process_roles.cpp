@@ -5,6 +5,7 @@
 #include "main/logger.h"
 #include "main/process_exit.h"
 #include "main/role_services.h"
+#include "settings/show_pages.h"
 #include "main/single_instance.h"
 #include "platform/timers.h"
 
@@ -109,6 +110,7 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
         // The token's check is a request that carries the identity.
         handleSignInRedirect(arguments);
     });
+    installPageOpeners();
     startRoot(services().makeSettingsApp());
     entry.runMode = RunMode::settings;
     return entry;
@@ -197,15 +199,4 @@ void initScreenSaverWindow(QWidget &window, int screenIndex)
         window.setScreen(screen);
     }
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
-}
-
-void initPluginWindow(QWidget &window, const QSize &size)
-{
-    window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    window.resize(size);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-    applyTransparentWindowEffect(window);
 }

@@ -83,9 +83,12 @@ struct Reader {
     }
     std::optional<qint64> dateTime(const QString &text, const char *key)
     {
+        // A text with a zone designator can land outside the years the
+        // stored form can write again (four digits, from year 1).
         const std::optional<qint64> micros = parseIsoTextMicros(text);
-        if (!micros)
-            fail(QStringLiteral("\"%1\" is not a date-time").arg(QLatin1String(key)));
+        const int year = micros ? QDateTime::fromMSecsSinceEpoch(*micros / 1000).date().year() : 0;
+        if (year < 1 || year > 9999)
+            return fail(QStringLiteral("\"%1\" is not a date-time").arg(QLatin1String(key))), std::nullopt;
         return micros;
     }
     bool flag(const char *key, bool fallback)

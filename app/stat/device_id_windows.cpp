@@ -15,18 +15,6 @@
 
 namespace {
 
-struct Query {
-    const char *a, *b, *c, *field;
-};
-// Board, csproduct UUID, processor, disk and system serials, in this order.
-constexpr std::array<Query, 5> kQueries{{
-    {"baseboard", "get", "serialnumber", "serialnumber"},
-    {"csproduct", "get", "uuid", "uuid"},
-    {"cpu", "get", "processorid", "processorid"},
-    {"diskdrive", "get", "serialnumber", "serialnumber"},
-    {"os", "get", "serialnumber", "serialnumber"},
-}};
-
 bool validUtf8(const std::string &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -66,6 +54,35 @@ QString DeviceIdWindows::_fetchWinID(const QString &a, const QString &b, const Q
     return _cleanPieces(*pieces, fieldName).value_or(QString());
 }
 
+QString DeviceIdWindows::_winBaseBoardID()
+{
+    return _fetchWinID(QStringLiteral("baseboard"), QStringLiteral("get"), QStringLiteral("serialnumber"),
+                       QStringLiteral("serialnumber"));
+}
+
+QString DeviceIdWindows::_winBiosID()
+{
+    return _fetchWinID(QStringLiteral("csproduct"), QStringLiteral("get"), QStringLiteral("uuid"), QStringLiteral("uuid"));
+}
+
+QString DeviceIdWindows::_winProcessorID()
+{
+    return _fetchWinID(QStringLiteral("cpu"), QStringLiteral("get"), QStringLiteral("processorid"),
+                       QStringLiteral("processorid"));
+}
+
+QString DeviceIdWindows::_winDiskDrive()
+{
+    return _fetchWinID(QStringLiteral("diskdrive"), QStringLiteral("get"), QStringLiteral("serialnumber"),
+                       QStringLiteral("serialnumber"));
+}
+
+QString DeviceIdWindows::_winOSNumber()
+{
+    return _fetchWinID(QStringLiteral("os"), QStringLiteral("get"), QStringLiteral("serialnumber"),
+                       QStringLiteral("serialnumber"));
+}
+
 QString DeviceIdWindows::_mask(const QString &value)
 {
     return value.isEmpty() ? QString() : value.left(2) + QStringLiteral("***");
@@ -82,11 +99,7 @@ void DeviceIdWindows::uniqueIdentifier(std::function<void(QString)> done)
     // when the application is gone).
     auto answers = std::make_shared<std::array<QString, 5>>();
     QThread *worker = QThread::create([answers] {
-        for (std::size_t i = 0; i < kQueries.size(); ++i) {
-            const Query &q = kQueries[i];
-            (*answers)[i] = _fetchWinID(QString::fromLatin1(q.a), QString::fromLatin1(q.b), QString::fromLatin1(q.c),
-                                        QString::fromLatin1(q.field));
-        }
+        *answers = {_winBaseBoardID(), _winBiosID(), _winProcessorID(), _winDiskDrive(), _winOSNumber()};
     });
     QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [worker, answers, done] {
         worker->deleteLater();

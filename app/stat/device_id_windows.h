@@ -23,6 +23,13 @@ public:
     // Blocking (worker thread). Empty when it cannot run or the output is not UTF-8.
     static QString _fetchWinID(const QString &a, const QString &b, const QString &c, const QString &fieldName);
 
+    // The five queries (blocking), in the order their answers are joined.
+    static QString _winBaseBoardID();
+    static QString _winBiosID();  // the csproduct UUID
+    static QString _winProcessorID();
+    static QString _winDiskDrive();
+    static QString _winOSNumber();
+
     // The cleaning of one query's output: each piece lower-cased, with every
     // line break, every white-space character and every occurrence of the
     // field name removed. nullopt when the output is not UTF-8.

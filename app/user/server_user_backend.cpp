@@ -3,6 +3,7 @@
 #include "settings/settings_manager.h"
 #include "stat/stat_manager.h"
 #include "user/api_client.h"
+#include "user/pwdhash.h"
 
 #include <QDebug>
 #include <QPromise>
@@ -251,7 +252,7 @@ QFuture<ErrorInfo> ServerUserBackend::login(const QString &email, const QString 
 {
     return run(signIn(get(QStringLiteral("user/login/email"),
                           withCommonKeys({{QStringLiteral("email"), email},
-                                          {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                                          {QStringLiteral("password"), Pwdhash::of(password)}})),
                       false));
 }
 
@@ -259,7 +260,7 @@ QFuture<ErrorInfo> ServerUserBackend::loginByPhone(const QString &phone, const Q
 {
     return run(signIn(get(QStringLiteral("user/login/phone"),
                           withCommonKeys({{QStringLiteral("phone"), phone},
-                                          {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                                          {QStringLiteral("password"), Pwdhash::of(password)}})),
                       false));
 }
 
@@ -267,7 +268,7 @@ QFuture<ErrorInfo> ServerUserBackend::signup(const QString &email, const QString
 {
     Exchange x = plain(get(QStringLiteral("user/signup/email"),
                            withCommonKeys({{QStringLiteral("email"), email},
-                                           {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                                           {QStringLiteral("password"), Pwdhash::of(password)}})),
                        FailureMapping::silent);
     x.onReply = signInResult(true);
     return run(x);
@@ -278,7 +279,7 @@ QFuture<ErrorInfo> ServerUserBackend::signupByPhone(const QString &phone, const 
     Exchange x = plain(get(QStringLiteral("user/signup/phone"),
                            withCommonKeys({{QStringLiteral("phone"), phone},
                                            {QStringLiteral("code"), code},
-                                           {QStringLiteral("password"), UserManager::passwordHash(password)}})),
+                                           {QStringLiteral("password"), Pwdhash::of(password)}})),
                        FailureMapping::networkError);
     x.onReply = [](const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
         if (info.errcode != 0) {
@@ -355,7 +356,7 @@ QFuture<ErrorInfo> ServerUserBackend::resetPasswordByEmail(const QString &email,
     return run(plain(postJson(QStringLiteral("user/reset/password/email"),
                               {{QStringLiteral("email"), email},
                                {QStringLiteral("code"), code},
-                               {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                               {QStringLiteral("new_password"), Pwdhash::of(newPassword)}}),
                      FailureMapping::networkError));
 }
 
@@ -365,7 +366,7 @@ QFuture<ErrorInfo> ServerUserBackend::resetPasswordByPhone(const QString &phone,
     return run(plain(postJson(QStringLiteral("user/reset/password/phone"),
                               {{QStringLiteral("phone"), phone},
                                {QStringLiteral("code"), code},
-                               {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                               {QStringLiteral("new_password"), Pwdhash::of(newPassword)}}),
                      FailureMapping::networkError));
 }
 
@@ -373,8 +374,8 @@ QFuture<ErrorInfo> ServerUserBackend::updatePassword(const QString &password, co
                                                      const QString &token)
 {
     return run(plain(get(QStringLiteral("user/update/password"),
-                         withCommonKeys({{QStringLiteral("password"), UserManager::passwordHash(password)},
-                                         {QStringLiteral("new_password"), UserManager::passwordHash(newPassword)}}),
+                         withCommonKeys({{QStringLiteral("password"), Pwdhash::of(password)},
+                                         {QStringLiteral("new_password"), Pwdhash::of(newPassword)}}),
                          token),
                      FailureMapping::silent));
 }
@@ -384,7 +385,7 @@ QFuture<ErrorInfo> ServerUserBackend::deleteAccount(const QString &password, con
     ApiRequest request;
     request.shape = ApiRequest::Shape::postQuery;
     request.path = QStringLiteral("user/delete");
-    request.query = withCommonKeys({{QStringLiteral("password"), UserManager::passwordHash(password)}});
+    request.query = withCommonKeys({{QStringLiteral("password"), Pwdhash::of(password)}});
     request.authorization = token;
     Exchange x = plain(request, FailureMapping::silent);
     x.unreadable = ErrorInfo{-1, ApiTexts::requestFailed()};
@@ -409,14 +410,14 @@ QFuture<ErrorInfo> ServerUserBackend::deleteAccount(const QString &password, con
 QFuture<ErrorInfo> ServerUserBackend::unbindEmailWithPassword(const QString &password, const QString &token)
 {
     return run(plain(postJson(QStringLiteral("user/unbind/email"),
-                              {{QStringLiteral("password"), UserManager::passwordHash(password)}}, token),
+                              {{QStringLiteral("password"), Pwdhash::of(password)}}, token),
                      FailureMapping::networkError));
 }
 
 QFuture<ErrorInfo> ServerUserBackend::unbindPhoneWithPassword(const QString &password, const QString &token)
 {
     return run(plain(postJson(QStringLiteral("user/unbind/phone"),
-                              {{QStringLiteral("password"), UserManager::passwordHash(password)}}, token),
+                              {{QStringLiteral("password"), Pwdhash::of(password)}}, token),
                      FailureMapping::networkError));
 }
 

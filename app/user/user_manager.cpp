@@ -5,7 +5,6 @@
 #include "settings/settings_manager.h"
 #include "user/server_user_backend.h"
 #include "utils/limited_json.h"
-#include "utils/utils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -309,16 +308,6 @@ QString UserManager::_networkErrorMessage(const QString &failure)
         if (failure.contains(QLatin1String(marker)))
             return QStringLiteral("系统日期或时间不正确，请在电视设置中校准后重试");
     return QStringLiteral("网络请求失败");
-}
-
-QString UserManager::passwordHash(const QString &password)
-{
-    return _passwordHash(password, QString::fromUtf8(BuildConfig::passwordSalt));
-}
-
-QString UserManager::_passwordHash(const QString &password, const QString &salt)
-{
-    return Utils::md5String(Utils::md5String(password) + Utils::md5String(salt));
 }
 
 // ---------------------------------------------------------------------------

@@ -105,9 +105,6 @@ public:
     static void _applyUserInfoPatch(const nlohmann::ordered_json &map);
     // The TV platform's text for a failed sign-in transport.
     static QString _networkErrorMessage(const QString &failure);
-    // Pwdhash: md5hex(md5hex(password) + md5hex(salt)).
-    static QString passwordHash(const QString &password);  // with the build's salt
-    static QString _passwordHash(const QString &password, const QString &salt);
 
     // --- the account requests (see UserBackend) ---
     static QFuture<bool> signInWithToken(const QString &token);

@@ -381,7 +381,8 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
     return dialog->future();
 }
 
-QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size, bool barrierDismissible)
+QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size, bool barrierDismissible,
+                                   std::optional<QMarginsF> insetPadding)
 {
     CommonDialogOptions o;
     o.width = size.width();
@@ -390,6 +391,7 @@ QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSize
     o.actionHeight = 0;
     o.contentPadding = QMarginsF(0, 0, 0, 0);
     o.barrierDismissible = barrierDismissible;
+    o.insetPadding = insetPadding;
     return showCommonDialog(context, frame, std::move(o));
 }
 

@@ -107,9 +107,11 @@ QFuture<QVariant> showCommonDialog(QWidget *context, QWidget *content, CommonDia
 
 // A screen's own dialog: the frame (or any surface) as the whole card, at the
 // size the screen wants, in a modal layer without title or action rows. The
-// frame's close button, or closeCommonDialog from inside, ends it.
+// frame's close button, or closeCommonDialog from inside, ends it. insetPadding:
+// the least distance to the window's edges (none: the common dialog's).
 QFuture<QVariant> showFramedDialog(QWidget *context, QWidget *frame, const QSizeF &size,
-                                   bool barrierDismissible = false);
+                                   bool barrierDismissible = false,
+                                   std::optional<QMarginsF> insetPadding = std::nullopt);
 
 // What an OK callback returns when it has nothing to wait for.
 QFuture<void> okDone();

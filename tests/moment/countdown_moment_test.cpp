@@ -101,6 +101,8 @@ TEST_F(MomentModelTest, AWrongTypeAMissingKeyOrABadValueFailsTheWholeRecord)
         {"createdAt missing", noCreatedAt},
         {"createdAt not a date-time", with(minimal(), "createdAt", "yesterday")},
         {"createdAt an impossible date", with(minimal(), "createdAt", "2025-02-29T10:00:00.000")},
+        {"targetDateTime past year 9999 in local time", with(minimal(), "targetDateTime", "9999-12-31T23:59:59-05:00")},
+        {"createdAt before year 1 in local time", with(minimal(), "createdAt", "0001-01-01T00:00:00+05:00")},
         {"id a number", with(minimal(), "id", 7)},
         {"title null", with(minimal(), "title", nullptr)},
         {"titleKey a number", with(minimal(), "titleKey", 5)},

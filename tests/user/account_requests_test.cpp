@@ -1,6 +1,7 @@
 #include "fakes/fake_user_backend.h"
 #include "stat/stat_manager.h"
 #include "user/api_test_support.h"
+#include "user/pwdhash.h"
 #include "user/user_manager.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
     {
         return {{"channel", channel}, {"platform", "1"}, {"device_id", "dev+id"}, {"app_version", "1.2.3"}};
     }
-    static std::string hash(const char *password) { return UserManager::passwordHash(password).toStdString(); }
+    static std::string hash(const char *password) { return Pwdhash::of(password).toStdString(); }
     std::string storedRecordJson()
     {
         SM::flush(5000);
@@ -352,6 +353,20 @@ TEST_F(AccountTest, RefreshOutcomes)
         EXPECT_EQ(UserManager::_userInfo.id, c.idAfter);
         EXPECT_EQ(SM::_userToken, "tok-1");
     }
+}
+
+TEST_F(AccountTest, RefreshThatGetsNoAnswerEndsAtFifteenSeconds)
+{
+    signedIn();
+    server->script("GET", "/v1/tavlen/user/info", {Reply::hang()});
+    const QFuture<ErrorInfo> result = UserManager::requestUserInfo("tok-1");
+    ASSERT_TRUE(server->waitForRequests(1));
+    timers->advance(14999);
+    EXPECT_FALSE(result.isFinished());
+    timers->advance(1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), (ErrorInfo{-1, "请求超时"}));
+    EXPECT_TRUE(UserManager::isLogin());
 }
 
 TEST_F(AccountTest, UnauthorizedRefreshSignsOutButNotForAStaleToken)

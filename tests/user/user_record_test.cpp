@@ -1,5 +1,6 @@
 #include "fakes/fake_timers.h"
 #include "settings/settings_fixture.h"
+#include "user/pwdhash.h"
 #include "user/user_manager.h"
 
 #include <QSignalSpy>
@@ -54,7 +55,7 @@ TEST(UserRecordForm, KnownAnswerOfTheCipherAndTheRecord)
 TEST(UserRecordForm, PasswordHashKnownAnswer)
 {
     // md5sum of md5sum("secret123") joined with md5sum("abcdefghijklmno").
-    EXPECT_EQ(UserManager::_passwordHash("secret123", "abcdefghijklmno"), fixtureText("pwdhash_known_answer.txt"));
+    EXPECT_EQ(Pwdhash::withSalt("secret123", "abcdefghijklmno"), fixtureText("pwdhash_known_answer.txt"));
 }
 
 TEST(UserRecordForm, FromMapIsWholeOrNothing)

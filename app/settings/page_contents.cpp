@@ -1,0 +1,29 @@
+#include "settings/page_contents.h"
+
+PageContents::PageContents() { reset(); }
+
+PageContents &PageContents::instance()
+{
+    static PageContents contents;
+    return contents;
+}
+
+void PageContents::reset()
+{
+    basicSettings = {};
+    saveBasicSettings = {};
+    skinSettings = {};
+    skinSaveModel = {};
+    momentList = {};
+    userInfoPage = {};
+    focusStatsPanel = {};
+    showLoginDialog = {};
+    showUpdateDialog = {};
+    // The update service's stand-in: no check has found anything; the
+    // version is this build's.
+    updateInfo = [] {
+        UpdateInfo info;
+        info.currentVersion = QStringLiteral(TAVLEN_VERSION);
+        return info;
+    };
+}

@@ -1,0 +1,126 @@
+// The about page: the version row by what the update check found, the
+// manual check's answers (a failed check is no "latest"), the site's links
+// as recorded starts, and the back button as the only way out.
+#include "dialogs_fixture.h"
+
+#include "build_config.h"
+#include "settings/about_widget.h"
+#include "utils/toast.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class AboutTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        openWindow();
+        PageContents::instance().showUpdateDialog = [this](QWidget *, const QString &url, const QString &text,
+                                                           bool forced, const QString &title, int height) {
+            calls << QStringLiteral("update %1 | %2 | %3 | %4 | %5").arg(url, text).arg(forced).arg(title).arg(height);
+        };
+    }
+    AboutWidget *about() const { return top() ? top()->findChild<AboutWidget *>() : nullptr; }
+    // The text of the icon tip on top, or empty.
+    QString tip() const
+    {
+        auto *tip = qobject_cast<IconTip *>(top());
+        return tip ? tip->text() : QString();
+    }
+    QPointer<OverlayLayer> aboutLayer;
+};
+
+TEST_F(AboutTest, VersionRowReadsWhatTheUpdateCheckFound)
+{
+    struct Case {
+        int type;
+        QString newVersion, current, row;
+    } cases[] = {
+        {0, "", "2.4.1", "v2.4.1 latest"},
+        {0, "", "", "latest"},  // before the first check has started
+        {1, "2.5.0", "2.4.1", "2.5.0 available"},
+        {3, "2.5.0", "", "2.5.0 available"},
+        {2, "", "2.4.1", "available"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AboutWidget::versionRowText(c.type, c.newVersion, c.current), c.row) << c.type << " " << c.current.toStdString();
+
+    PageContents::instance().updateInfo = [] {
+        UpdateInfo info;
+        info.currentVersion = "3.0.0";
+        return info;
+    };
+    showAboutPage(window.get());
+    ASSERT_TRUE(about());
+    EXPECT_EQ(about()->versionText()->text(), "v3.0.0 latest");
+    grab(dialog(), "about-page.png");
+}
+
+TEST_F(AboutTest, ManualCheckAnswersWithATipOrTheUpdateDialog)
+{
+    std::optional<UpdateInfo> answer;
+    int checks = 0;
+    FlipClockPageServices::instance().checkUpdate = [&](auto done) {
+        ++checks;
+        done(answer);
+    };
+    UpdateInfo none;
+    UpdateInfo found;
+    found.type = 1;
+    found.version = "2.5.0";
+    found.changeLog = "Faster flips";
+    found.downloadUrl = "https://tavlen.example.com/Tavlen-2.5.0.exe";
+    struct Case {
+        const char *name;
+        std::optional<UpdateInfo> answer;
+        QString tip, call;
+    } cases[] = {
+        {"failed", std::nullopt, "Network error, please try again later", ""},
+        {"latest", none, "Already the latest version", ""},
+        {"newer", found, "",
+         "update https://tavlen.example.com/Tavlen-2.5.0.exe | v2.5.0 Faster flips | 0 | A new version is detected | 280"},
+    };
+    showAboutPage(window.get());
+    aboutLayer = top();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        calls.clear();
+        QTest::mouseClick(aboutLayer->findChild<AboutWidget *>()->versionRow(), Qt::LeftButton);
+        EXPECT_EQ(tip(), c.tip);
+        EXPECT_EQ(calls.join(""), c.call);
+        if (top() != aboutLayer)
+            top()->finish();
+        settle();
+    }
+    EXPECT_EQ(checks, 3);
+}
+
+TEST_F(AboutTest, LinksOpenTheSitePagesInTheBrowserAndThePageStays)
+{
+    const QString base = QString::fromUtf8(BuildConfig::siteBase);
+    EXPECT_TRUE(base.startsWith("https://")) << "a secure address";
+    showAboutPage(window.get());
+    processes->nextResult = {false, 2, "no browser"};  // a browser that does not start changes nothing
+    for (const char *key : {"homepage", "faq", "agreement", "privacy"})
+        QTest::mouseClick(about()->linkRow(key), Qt::LeftButton);
+    QStringList opened;
+    for (const auto &start : processes->starts)
+        opened << QString::fromStdString(start.file);
+    EXPECT_EQ(opened, QStringList({base, base + "/faq.html", base + "/agreement.html", base + "/privacy.html"}));
+    EXPECT_TRUE(about()) << "still open";
+    EXPECT_EQ(openLayers(), 1);
+
+    // Only the back button closes it.
+    QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::keyClick(top(), Qt::Key_Escape);
+    EXPECT_EQ(openLayers(), 1);
+    QTest::mouseClick(dialog()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(openLayers(), 0);
+}
+
+}  // namespace
