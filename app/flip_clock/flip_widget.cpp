@@ -441,6 +441,24 @@ void FlipWidget::paintFrame(QPainter &p)
                 covered += halfInfo(restingFirst).split.opaqueRegion(g.first.topLeft());
             if (f.restingSecondShown && !restingSecond.isNull())
                 covered += halfInfo(restingSecond).split.opaqueRegion(g.second.topLeft());
+            // And the moving flap over its opaque rows (the bouncing flap
+            // once nothing rests under it).
+            if (vertical()) {
+                auto flapCover = [&](const FlapState &flap, const QImage &pix, const QRectF &rect, bool first) {
+                    if (!flap.present || pix.isNull())
+                        return;
+                    const HalfInfo &info = halfInfo(pix);
+                    QRegion r(horizontalHingeFlapOpaqueRect(pix.size(), rect, pivotOf(rect, first), flap.angle,
+                                                            flap.perspective / m_config.scale,
+                                                            pix.devicePixelRatio(), info.opaqueTop, info.opaqueRows));
+                    if (m_config.cutHinge)  // the flap leaves the strip's rows empty
+                        r -= QRect(QPoint(0, int(std::floor(g.hinge.top()))),
+                                   QPoint(width(), int(std::ceil(g.hinge.bottom()))));
+                    covered += r;
+                };
+                flapCover(f.first, f.first.showsNew ? firstNew : m_firstOld, g.first, true);
+                flapCover(f.second, f.second.showsNew ? m_secondNew : secondOld, g.second, false);
+            }
         }
         if (covered.isEmpty()) {
             p.drawImage(m_shadowPos, m_shadow);
@@ -477,6 +495,21 @@ const FlipWidget::HalfInfo &FlipWidget::halfInfo(const QImage &half) const
     info.split = OpaqueSplitImage(half);
     if (vertical())
         info.runs = FlatRuns::of(half);
+    // The longest run of rows opaque from edge to edge.
+    int runTop = 0;
+    for (int y = 0; y <= half.height(); ++y) {
+        bool opaque = y < half.height();
+        if (opaque) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(half.constScanLine(y));
+            for (int x = 0; x < half.width() && opaque; ++x)
+                opaque = qAlpha(line[x]) == 255;
+        }
+        if (!opaque) {
+            if (y - runTop > info.opaqueRows)
+                info.opaqueTop = runTop, info.opaqueRows = y - runTop;
+            runTop = y + 1;
+        }
+    }
     return *m_halfInfo.insert(key, std::move(info));
 }
 
@@ -532,6 +565,36 @@ void blendRows(const quint32 *a, const quint32 *b, quint32 t, int from, int to, 
 }
 
 }  // namespace
+
+QRect horizontalHingeFlapOpaqueRect(const QSize &sourcePx, const QRectF &rect, QPointF pivot, double angle,
+                                    double perspective, qreal dpr, int opaqueTop, int opaqueRows)
+{
+    // The same mapping as drawHorizontalHingeFlap: a destination row centre
+    // Y (from the pivot, device pixels) reads source row ys = Y / (c - k Y),
+    // scaled by w = 1 + k ys across. Where w <= 1 (the flap's free edge
+    // comes nearer) every destination column inside the half's columns
+    // reads two source columns inside the source, so the rows that read two
+    // opaque source rows are opaque across the half. One pixel is given up
+    // on every side.
+    const double c = std::cos(angle);
+    const double k = perspective * std::sin(angle) / dpr;
+    if (opaqueRows < 3 || c < 0.05)
+        return QRect();
+    const QPointF P = pivot * dpr;
+    const QRectF R(rect.topLeft() * dpr, QSizeF(sourcePx));
+    // Source row centres (from the pivot) of the first and the last opaque
+    // row pair.
+    const double y0 = R.top() + opaqueTop + 0.5 - P.y();
+    const double y1 = R.top() + opaqueTop + opaqueRows - 1.5 - P.y();
+    if (k * y0 > 0 || k * y1 > 0 || 1 + k * y0 <= 0 || 1 + k * y1 <= 0)
+        return QRect();
+    auto mapY = [&](double y) { return y * c / (1 + k * y); };
+    const double top = P.y() + mapY(y0) + 1, bottom = P.y() + mapY(y1) - 1;
+    const double left = R.left() + 1, right = R.right() - 1;
+    const QRect logical(QPoint(int(std::ceil(left / dpr)), int(std::ceil(top / dpr))),
+                        QPoint(int(std::floor(right / dpr)) - 1, int(std::floor(bottom / dpr)) - 1));
+    return logical.isValid() ? logical : QRect();
+}
 
 FlatRuns FlatRuns::of(const QImage &source)
 {

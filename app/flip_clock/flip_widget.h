@@ -84,6 +84,14 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
                              double emptyBottom = 0, const FlatRuns *runs = nullptr);
 
+// The device pixels (as a logical rectangle of whole pixels) that
+// drawHorizontalHingeFlap with the same placement surely draws opaque, given
+// that the source's rows [opaqueTop, opaqueTop + opaqueRows) (device pixels)
+// are opaque from edge to edge; empty when it cannot tell. A flap is at
+// least as wide as its half, so those rows cover the half's width.
+QRect horizontalHingeFlapOpaqueRect(const QSize &sourcePx, const QRectF &rect, QPointF pivot, double angle,
+                                    double perspective, qreal dpr, int opaqueTop, int opaqueRows);
+
 struct FlipWidgetConfig {
     FlipDirection direction = FlipDirection::down;
     int flipDurationMs = 800;
@@ -164,6 +172,7 @@ private:
     struct HalfInfo {
         OpaqueSplitImage split;
         FlatRuns runs;
+        int opaqueTop = 0, opaqueRows = 0;  // rows opaque from edge to edge (device pixels)
     };
     const HalfInfo &halfInfo(const QImage &half) const;
     void paintFrame(QPainter &p);
