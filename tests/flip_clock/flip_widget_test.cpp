@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -106,24 +107,33 @@ TEST(FlapMatrix, FreeEdgeComesTowardTheViewer)
     EXPECT_TRUE(flapTransform(0, 0.001, true, pivot).isIdentity());
 }
 
+// A test face: a rounded card filled with a gradient from `from` to `to`,
+// then `more` drawn over it (antialiased).
+QImage testFace(QSize size, QPointF gradientEnd, QColor from, QColor to, const std::function<void(QPainter &)> &more)
+{
+    QImage face(size, QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(QPointF(0, 0), gradientEnd);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 16, 16);
+    p.fillPath(card, g);
+    more(p);
+    return face;
+}
+
 TEST(FlapProjection, RowByRowMatchesTheProjectiveMatrix)
 {
     // A face with edges in both directions and a soft gradient.
-    QImage face(240, 110, QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    {
-        QPainter p(&face);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 240, 110);
-        g.setColorAt(0, QColor(30, 60, 200));
-        g.setColorAt(1, QColor(220, 120, 20));
-        QPainterPath card;
-        card.addRoundedRect(QRectF(0, 0, 240, 110), 16, 16);
-        p.fillPath(card, g);
-        p.setPen(QPen(Qt::white, 6));
-        p.drawLine(QPointF(30, 10), QPointF(200, 100));
-        p.drawEllipse(QPointF(120, 55), 30, 30);
-    }
+    const QImage face = testFace(QSize(240, 110), QPointF(240, 110), QColor(30, 60, 200), QColor(220, 120, 20),
+                                 [](QPainter &p) {
+                                     p.setPen(QPen(Qt::white, 6));
+                                     p.drawLine(QPointF(30, 10), QPointF(200, 100));
+                                     p.drawEllipse(QPointF(120, 55), 30, 30);
+                                 });
     const QRectF rect(40, 30, 240, 110);
     for (bool upper : {true, false}) {
         for (double angle : {0.0, 0.4, 1.0, 1.4}) {
@@ -169,22 +179,13 @@ TEST(FlapProjection, FlatRunsGiveTheSamePixels)
     // Flat stretches of one colour, a top-to-bottom gradient (rows that
     // differ but are each flat), rounded corners, strokes and a translucent
     // patch, so runs start and end everywhere.
-    QImage face(300, 120, QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    {
-        QPainter p(&face);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 0, 120);
-        g.setColorAt(0, QColor(40, 44, 52));
-        g.setColorAt(1, QColor(20, 22, 26));
-        QPainterPath card;
-        card.addRoundedRect(QRectF(0, 0, 300, 120), 16, 16);
-        p.fillPath(card, g);
-        p.fillRect(QRectF(20, 10, 60, 100), QColor(230, 230, 230));
-        p.setPen(QPen(QColor(250, 250, 250), 9));
-        p.drawEllipse(QPointF(190, 60), 40, 45);
-        p.fillRect(QRectF(250, 20, 30, 80), QColor(200, 30, 30, 120));
-    }
+    const QImage face = testFace(QSize(300, 120), QPointF(0, 120), QColor(40, 44, 52), QColor(20, 22, 26),
+                                 [](QPainter &p) {
+                                     p.fillRect(QRectF(20, 10, 60, 100), QColor(230, 230, 230));
+                                     p.setPen(QPen(QColor(250, 250, 250), 9));
+                                     p.drawEllipse(QPointF(190, 60), 40, 45);
+                                     p.fillRect(QRectF(250, 20, 30, 80), QColor(200, 30, 30, 120));
+                                 });
     const FlatRuns runs = FlatRuns::of(face);
     ASSERT_EQ(runs.firstRun.size(), size_t(face.height()) + 1);
     ASSERT_FALSE(runs.runs.empty());
