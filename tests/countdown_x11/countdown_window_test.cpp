@@ -76,6 +76,9 @@ TEST_F(CountdownWindowTest, TheCountdownButtonStartsAFiveSecondCountdownThatEnds
         grab(window, QStringLiteral("picker-%1.png").arg(names[i]));
     }
     ASSERT_EQ(dialog->selectedType(), CountdownType::countdown);
+    dialog->pickerState()->setLoopEnabled(true);
+    settle();
+    grab(dialog->picker(), QStringLiteral("picker-countdown-whole.png"));  // below the scrolled part too
     dialog->pickerState()->_onTimePickerChanged(dialog->pickerState()->_timePickerGeneration, 0, 0, 5);
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !window->findChild<CountdownDesktopDialog *>(); }));
