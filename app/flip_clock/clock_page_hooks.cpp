@@ -1,8 +1,16 @@
 #include "flip_clock/clock_page_hooks.h"
 
 #include "flip_clock/custom_time_picker_dialog.h"
+#include "moment/moment_template_backdrop.h"
 
-ClockPageHooks::ClockPageHooks() : pickCustomTime(showCustomTimePicker) {}
+namespace {
+QWidget *makeAtmosphereBackdrop(QWidget *parent, const QString &atmosphereId, bool animated)
+{
+    return new MomentTemplateBackdrop(atmosphereId, animated, false, 15, nullptr, parent);
+}
+}  // namespace
+
+ClockPageHooks::ClockPageHooks() : pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop) {}
 
 ClockPageHooks &ClockPageHooks::instance()
 {

@@ -2,6 +2,7 @@
 
 #include "audio/hourly_chime.h"
 #include "fakes/fake_audio.h"
+#include "fakes/fake_moment_video.h"
 #include "audio/tick_silence.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
@@ -9,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keep_awake.h"
+#include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
@@ -82,6 +84,9 @@ void resetAll()
     PlayerManager::reset();
     HourlyChime::reset();
     PlayerManager::setBackend(std::make_shared<FakeAudioBackend>());
+    // Moment videos play on a recording fake, and the desktop asks for animations.
+    FakeMomentVideoBackend::install();
+    MotionPreference::setOverride(false);
     // A test that lets the program ask for its exit installs its own exit function.
     ProcessExit::reset();
     ProcessExit::setExitFunction([](int code) { ADD_FAILURE() << "the program asked to exit with " << code; });

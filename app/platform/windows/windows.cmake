@@ -6,6 +6,7 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${_pw}/windows_battery.cpp ${_pw}/windows_battery.h
             ${_pw}/windows_data_protection.cpp ${_pw}/windows_data_protection.h
             ${_pw}/windows_hardware_queries.cpp ${_pw}/windows_hardware_queries.h
+            ${_pw}/windows_motion.cpp ${_pw}/windows_motion.h
             ${CMAKE_SOURCE_DIR}/app/platform/battery_status.cpp ${CMAKE_SOURCE_DIR}/app/platform/battery_status.h
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
@@ -32,7 +33,7 @@ if(TAVLEN_WIN_TESTS)
 
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
-                 ${_tw}/hardware_queries_win_test.cpp)
+                 ${_tw}/hardware_queries_win_test.cpp ${_tw}/motion_win_test.cpp)
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance tavlen_win_canned_output)
   # Under Xvfb, wine has a display: windows can be made and monitors listed.

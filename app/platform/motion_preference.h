@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's "no animations" accessibility setting, as the moment
+// backdrops read it. Windows: SPI_GETCLIENTAREAANIMATION off. Linux: the
+// desktop portal's org.gnome.desktop.interface enable-animations false (read
+// once, then followed through the portal's SettingChanged); without a portal,
+// animations are on. Tests set the answer with setOverride.
+#include <QObject>
+#include <optional>
+
+class QDBusVariant;
+
+class MotionPreference : public QObject {
+    Q_OBJECT
+public:
+    static MotionPreference &instance();
+    static bool animationsOff();
+    // Tests: a fixed answer (none: the platform's again); notifies listeners.
+    static void setOverride(std::optional<bool> animationsOff);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    MotionPreference();
+    void readPlatform();
+    Q_SLOT void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+    bool m_platformOff = false;
+    bool m_read = false;
+    std::optional<bool> m_override;
+};
