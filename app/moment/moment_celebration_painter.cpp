@@ -296,7 +296,10 @@ void _MomentCelebrationPainter::_paintStageBeams(const Frame &f) const
     const double pulse = std::sin(c);
     const double boost = f.finale() ? 1.25 : 1.0;
     QPainter &p = *f.painter;
+    p.save();
     p.setPen(Qt::NoPen);
+    // Faint, screen-tall light: hard edges look the same and cost a fraction.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < 6; ++i) {
         if (m_trace)
             ++m_trace->beams;
@@ -309,6 +312,7 @@ void _MomentCelebrationPainter::_paintStageBeams(const Frame &f) const
                                  QPointF(t - 0.35 * w, 0)};
         p.drawPolygon(quad, 4);
     }
+    p.restore();
 }
 
 void _MomentCelebrationPainter::_paintTravelTrails(const Frame &f) const

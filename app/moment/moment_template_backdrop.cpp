@@ -189,7 +189,7 @@ void MomentTemplateBackdrop::ensureCaches()
     m_cacheKey = key;
     const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(m_templateId);
     const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    m_gradient = QImage(pixels, QImage::Format_RGB32);
+    m_gradient = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_gradient.setDevicePixelRatio(dpr);
     {
         QPainter p(&m_gradient);
