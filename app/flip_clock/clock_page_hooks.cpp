@@ -2,6 +2,7 @@
 
 #include "flip_clock/custom_time_picker_dialog.h"
 #include "moment/moment_template_backdrop.h"
+#include "utils/utils.h"
 
 namespace {
 QWidget *makeAtmosphereBackdrop(QWidget *parent, const QString &atmosphereId, bool animated)
@@ -10,7 +11,11 @@ QWidget *makeAtmosphereBackdrop(QWidget *parent, const QString &atmosphereId, bo
 }
 }  // namespace
 
-ClockPageHooks::ClockPageHooks() : pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop) {}
+ClockPageHooks::ClockPageHooks()
+    : pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
+      startDesktopWidget([](int index) { return Utils::createPlugin(index); })
+{
+}
 
 ClockPageHooks &ClockPageHooks::instance()
 {

@@ -47,12 +47,12 @@ struct ClockPageHooks {
     // The install prompt of the system-screensaver button.
     std::function<void(QWidget *button)> openScreensaverInstallPrompt;
 
-    // Starts the desktop widget process of that widget index
-    // (Utils::createPlugin) and answers how the start went; empty until the
-    // desktop widget exists, which keeps its button disabled.
+    // Starts the desktop widget process of that widget index and answers how
+    // the start went (Utils::createPlugin by default); empty keeps the
+    // button disabled.
     std::function<platform::StartResult(int index)> startDesktopWidget;
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the custom time picker and the atmosphere backdrop
+    void reset();  // every hook empty, but the custom time picker, the atmosphere backdrop and the widget start
 };

@@ -1,6 +1,7 @@
 #include "flip_clock/flip_clock.h"
 
 #include "flip_clock/digit_font.h"
+#include "flip_clock/flip_clock_label.h"
 #include "platform/clock.h"
 
 #include <QDebug>
@@ -19,48 +20,6 @@ const char *modeName(FlipClockMode m)
     }
     return "";
 }
-
-// The small text in a corner of the hour card.
-class FlipClockLabel : public QWidget {
-public:
-    FlipClockLabel(QString text, quint32 color, double pixelSize, QWidget *parent)
-        : QWidget(parent), m_text(std::move(text)), m_color(color), m_font(DigitFont::font(pixelSize))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("flip-clock-label"));
-    }
-
-    void setText(const QString &text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_text.isEmpty())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(m_font);
-        p.setPen(argb(m_color));
-        const QFontMetricsF fm(m_font);
-        const double tw = fm.horizontalAdvance(m_text), th = fm.height();
-        // "PM" sits at the bottom-left, anything else at the top-left.
-        const double ax = -0.9, ay = m_text == QLatin1String("PM") ? 0.9 : -0.9;
-        const double x = (width() - tw) * (ax + 1) / 2;
-        const double y = (height() - th) * (ay + 1) / 2;
-        p.drawText(QPointF(x, y + fm.ascent()), m_text);
-    }
-
-private:
-    QString m_text;
-    quint32 m_color;
-    QFont m_font;
-};
 
 }  // namespace
 

@@ -200,14 +200,3 @@ void initScreenSaverWindow(QWidget &window, int screenIndex)
     }
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
 }
-
-void initPluginWindow(QWidget &window, const QSize &size)
-{
-    window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    window.resize(size);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-    applyTransparentWindowEffect(window);
-}

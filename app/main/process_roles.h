@@ -43,5 +43,4 @@ void applyTransparentWindowEffect(QWidget &window);
 // The screen-saver window: frameless, topmost, full screen on its monitor
 // (1-based; a monitor that does not exist gives the primary one).
 void initScreenSaverWindow(QWidget &window, int screenIndex);
-// The widget window until the widget area places it from its store: frameless, 400 x 160, centred.
-void initPluginWindow(QWidget &window, const QSize &size);
+// The widget window is placed by initPluginWindow (plugin/plugin_app.h).

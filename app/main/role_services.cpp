@@ -5,6 +5,9 @@
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"
+#include "plugin/plugin_app.h"
+#include "plugin/plugin_settings_manager.h"
+#include "plugin/plugin_startup_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
@@ -58,18 +61,20 @@ void RoleServices::reset()
         UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](bool valid) { done(valid); });
     };
     checkHandedOverToken = checkToken;
-    pluginStartupSetup = [](int) {};
-    initPluginSettings = [](int) {};
+    pluginStartupSetup = [](int index) { PluginStartupManager::setup(index); };
+    initPluginSettings = [](int index) { PluginSettingsManager::init(index); };
     syncCompactAppearance = [](int, QString *) { return true; };
-    pluginStartupFlag = [] { return false; };
-    pluginStartupSetEnabled = [](bool, int, const QStringList &) {};
+    pluginStartupFlag = [] { return PluginSettingsManager::startup; };
+    pluginStartupSetEnabled = [](bool enabled, int index, const QStringList &arguments) {
+        PluginStartupManager::setEnabled(enabled, index, arguments);
+    };
     initScreenSize = [] { return StatManager::initScreenSize(AppWindow::instance()); };
     // The main window's home page and every screensaver window are the clock
     // page (in the screensaver role it ends the process on input once ready).
     makeClockPage = []() -> QWidget * { return new FlipClockPage; };
     makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
     makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
-    makePluginApp = [](int) -> QWidget * { return new PlaceholderPage(QStringLiteral("Tavlen")); };
+    makePluginApp = [](int index) -> QWidget * { return new PluginApp(index); };
     makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
         return new PlaceholderPage(QStringLiteral("Tavlen"));
     };

@@ -4,6 +4,7 @@
 
 #include "main/process_roles.h"
 #include "main/role_services.h"
+#include "plugin/plugin_app.h"
 #include "settings/settings_manager.h"
 
 namespace {
@@ -12,7 +13,7 @@ void placeByRole(AppWindow &window, const AppEntry &entry)
 {
     switch (entry.runMode) {
     case RunMode::screenSaver: initScreenSaverWindow(window, screenSaverArgs(entry).screenIndex); break;
-    case RunMode::plugin: initPluginWindow(window, entry.windowSize); break;
+    case RunMode::plugin: initPluginWindow(window); break;
     default: initSettingsWindow(window, entry.windowSize); break;
     }
 }

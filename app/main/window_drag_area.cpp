@@ -64,7 +64,7 @@ void WindowDragArea::mouseReleaseEvent(QMouseEvent *event)
 
 void WindowDragArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !m_doubleClickMaximises) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }

@@ -9,6 +9,8 @@ public:
     explicit WindowDragArea(QWidget *child = nullptr, QWidget *parent = nullptr);
     void setChild(QWidget *child);
     QWidget *child() const { return m_child; }
+    // A window of fixed size keeps it: a double click then does nothing.
+    void setDoubleClickMaximises(bool on) { m_doubleClickMaximises = on; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -22,4 +24,5 @@ private:
     QPoint m_pressGlobal;
     QPoint m_windowStart;
     bool m_dragging = false;
+    bool m_doubleClickMaximises = true;
 };

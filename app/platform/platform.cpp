@@ -5,8 +5,10 @@
 #ifdef Q_OS_WIN
 #include "platform/windows/windows_battery.h"
 #include "platform/windows/windows_data_protection.h"
+#include "platform/windows/windows_hardware_queries.h"
 #include "platform/windows/windows_platform.h"
 #else
+#include "platform/linux/linux_autostart.h"
 #include "platform/linux/linux_battery.h"
 #include "platform/linux/linux_data_protection.h"
 #include "platform/linux/linux_platform.h"
@@ -24,6 +26,8 @@ using NativeWindowShell = win::WinWindowShell;
 using NativeScreens = win::WinScreens;
 using NativeBattery = win::WinBattery;
 using NativeDataProtection = win::WinDataProtection;
+using NativeHardwareQueries = win::WinHardwareQueries;
+using NativeAutostart = win::WinAutostart;
 #else
 using NativeRegistry = LinuxRegistry;
 using NativeProcesses = LinuxProcesses;
@@ -31,6 +35,8 @@ using NativeWindowShell = LinuxWindowShell;
 using NativeScreens = LinuxScreens;
 using NativeBattery = LinuxBattery;
 using NativeDataProtection = LinuxDataProtection;
+using NativeHardwareQueries = LinuxHardwareQueries;
+using NativeAutostart = LinuxAutostart;
 #endif
 
 struct Instances {
@@ -41,6 +47,7 @@ struct Instances {
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Battery> battery;
     std::shared_ptr<DataProtection> dataProtection;
+    std::shared_ptr<Autostart> autostart;
     std::shared_ptr<HardwareQueries> hardwareQueries;
 };
 Instances &instances()
@@ -95,9 +102,14 @@ DataProtection &dataProtection()
     return current(instances().dataProtection, [] { return std::make_shared<NativeDataProtection>(); });
 }
 
+Autostart &autostart()
+{
+    return current(instances().autostart, [] { return std::make_shared<NativeAutostart>(); });
+}
+
 std::shared_ptr<HardwareQueries> hardwareQueries()
 {
-    current(instances().hardwareQueries, [] { return std::make_shared<LinuxHardwareQueries>(); });
+    current(instances().hardwareQueries, [] { return std::make_shared<NativeHardwareQueries>(); });
     std::lock_guard guard(instances().lock);
     return instances().hardwareQueries;
 }
@@ -108,6 +120,7 @@ void setWindowShell(std::shared_ptr<WindowShell> w) { install(instances().window
 void setScreens(std::shared_ptr<Screens> s) { install(instances().screens, std::move(s)); }
 void setBattery(std::shared_ptr<Battery> b) { install(instances().battery, std::move(b)); }
 void setDataProtection(std::shared_ptr<DataProtection> d) { install(instances().dataProtection, std::move(d)); }
+void setAutostart(std::shared_ptr<Autostart> a) { install(instances().autostart, std::move(a)); }
 
 void setHardwareQueries(std::shared_ptr<HardwareQueries> q) { install(instances().hardwareQueries, std::move(q)); }
 
@@ -120,6 +133,7 @@ void reset()
     instances().screens.reset();
     instances().battery.reset();
     instances().dataProtection.reset();
+    instances().autostart.reset();
     instances().hardwareQueries.reset();
 }
 

@@ -54,6 +54,9 @@ public:
     virtual bool close(WindowHandle window) = 0;  // WM_CLOSE
     // Whether the window belongs to a process running the given executable.
     virtual bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) = 0;
+    // A tool window has no taskbar button (Windows: the WS_EX_TOOLWINDOW bit
+    // set or cleared, never toggled; X11: skip-taskbar).
+    virtual bool setToolWindow(WindowHandle window, bool toolWindow) = 0;
 };
 
 struct Rect {
@@ -61,6 +64,7 @@ struct Rect {
 };
 struct ScreenInfo {
     Rect frame;          // physical pixels, screen coordinates
+    Rect visibleFrame;   // the frame without the taskbar and panels (Windows: rcWork)
     double scaleFactor = 1.0;
     bool primary = false;
 };
@@ -102,6 +106,33 @@ public:
     virtual std::optional<std::string> unprotect(const std::string &protectedBytes) = 0;
 };
 
+// Programs the user's session starts at log-on, one entry per name
+// (Windows: a string value under HKCU\...\CurrentVersion\Run holding the
+// command line; Linux: an XDG autostart file "<name>.desktop").
+struct AutostartEntry {
+    std::string name;                    // the value or file name (without ".desktop")
+    std::string program;                 // absolute path of the executable
+    std::vector<std::string> arguments;
+};
+enum class AutostartRemoval {
+    absent,          // there was no entry of that name
+    removed,         // it held this entry's command and is gone
+    removedForeign,  // it held another command (an older path) and is gone
+    failed,          // it could not be read or removed
+};
+class Autostart {
+public:
+    virtual ~Autostart() = default;
+    // Writes the entry, replacing any entry of that name.
+    virtual bool enable(const AutostartEntry &entry) = 0;
+    // Removes the entry of that name whatever command it holds: the name is ours.
+    virtual AutostartRemoval disable(const AutostartEntry &entry) = 0;
+    // The command an entry of that name holds, as stored; nothing when absent.
+    virtual std::optional<std::string> storedCommand(const std::string &name) = 0;
+    // The command this entry stores (Windows: the quoted program and the arguments).
+    virtual std::string commandOf(const AutostartEntry &entry) = 0;
+};
+
 // The hardware queries of the device identifier: runs the system's WMI
 // command-line program ("wmic", by its absolute path) with these arguments and
 // gives its standard output as the pieces in which it arrived. nullopt when it
@@ -121,6 +152,7 @@ WindowShell &windowShell();
 Screens &screens();
 Battery &battery();
 DataProtection &dataProtection();
+Autostart &autostart();
 std::shared_ptr<HardwareQueries> hardwareQueries();  // shared: used from a worker thread
 void setRegistry(std::shared_ptr<Registry> r);
 void setProcesses(std::shared_ptr<Processes> p);
@@ -128,6 +160,7 @@ void setWindowShell(std::shared_ptr<WindowShell> w);
 void setScreens(std::shared_ptr<Screens> s);
 void setBattery(std::shared_ptr<Battery> b);
 void setDataProtection(std::shared_ptr<DataProtection> d);
+void setAutostart(std::shared_ptr<Autostart> a);
 void setHardwareQueries(std::shared_ptr<HardwareQueries> q);
 void reset();
 

@@ -159,8 +159,8 @@ QByteArray fileStamp(const QString &path)
     if (!info.exists())
         return {};
     return QByteArray::number(info.size()) + ':' +
-           QByteArray::number(info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch()) + ':' +
-           QByteArray::number(info.birthTime(QTimeZone::UTC).toMSecsSinceEpoch());
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ':' +
+           QByteArray::number(info.birthTime().toMSecsSinceEpoch());
 #endif
 }
 
@@ -360,6 +360,30 @@ void JsonFileStore::runWrite(const Changes &changes)
     m_failed.clear();
     m_lastStamp = fileStamp(m_path);
     m_lastWritten = std::move(*base);
+}
+
+QFuture<void> JsonFileStore::closeAndDelete()
+{
+    {
+        std::lock_guard guard(registry().lock);
+        auto it = registry().stores.find(m_fileName);
+        if (it != registry().stores.end() && it->get() == this)
+            registry().stores.erase(it);
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    writer().start([self = shared_from_this(), promise] {
+        QLockFile lock(self->m_path + QStringLiteral(".lock"));
+        lock.setStaleLockTime(kStaleLockMs);
+        const bool locked = lock.tryLock(kLockWaitMs);
+        if (QFile::exists(self->m_path) && !QFile::remove(self->m_path))
+            logFromAnyThread(QStringLiteral("Settings file %1 could not be deleted").arg(self->m_fileName));
+        if (locked)
+            lock.unlock();
+        promise->finish();
+    });
+    return future;
 }
 
 QString JsonFileStore::keepCopyAside(const QString &reason)

@@ -69,6 +69,11 @@ public:
     QFuture<void> remove(const std::string &key);
     QFuture<void> apply(const Changes &changes);
 
+    // After every write queued before it, deletes the file (under the lock
+    // file) and forgets this store, so a later open starts afresh. A file
+    // that cannot be deleted is logged; the future still ends normally.
+    QFuture<void> closeAndDelete();
+
     // Keeps the file as it was when the store opened as "<file>.corrupt-<timestamp>";
     // used when the load found values it could not use. Returns the copy's path.
     // One copy per store: later calls return the first copy.

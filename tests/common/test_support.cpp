@@ -13,6 +13,7 @@
 #include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "plugin/plugin_settings_manager.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "stat/stat_manager.h"
@@ -66,6 +67,7 @@ void resetAll()
         r();
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
+    PluginSettingsManager::resetForTests();
     CountdownMomentManager::resetForTests();
     TickSilence::reset();
     KeepAwake::reset();

@@ -96,12 +96,60 @@ std::shared_ptr<FakeScreens> FakeScreens::install()
     return f;
 }
 
-void FakeScreens::add(double left, double top, double width, double height, bool primary)
+bool FakeWindowShell::setToolWindow(platform::WindowHandle window, bool toolWindow)
+{
+    calls.push_back({"toolWindow", window, toolWindow ? 1 : 0, 0});
+    return window != 0 && answer;
+}
+
+void FakeScreens::add(double left, double top, double width, double height, bool primary, double taskbarHeight)
 {
     platform::ScreenInfo s;
     s.frame = {left, top, left + width, top + height};
+    s.visibleFrame = {left, top, left + width, top + height - taskbarHeight};
     s.primary = primary;
     list.push_back(s);
+}
+
+std::shared_ptr<FakeAutostart> FakeAutostart::install()
+{
+    auto f = std::make_shared<FakeAutostart>();
+    platform::setAutostart(f);
+    return f;
+}
+
+std::string FakeAutostart::commandOf(const platform::AutostartEntry &entry)
+{
+    std::string command = "\"" + entry.program + "\"";
+    for (const auto &a : entry.arguments)
+        command += " " + a;
+    return command;
+}
+
+bool FakeAutostart::enable(const platform::AutostartEntry &entry)
+{
+    if (fail)
+        return false;
+    entries[entry.name] = commandOf(entry);
+    return true;
+}
+
+platform::AutostartRemoval FakeAutostart::disable(const platform::AutostartEntry &entry)
+{
+    if (fail)
+        return platform::AutostartRemoval::failed;
+    auto it = entries.find(entry.name);
+    if (it == entries.end())
+        return platform::AutostartRemoval::absent;
+    const bool same = it->second == commandOf(entry);
+    entries.erase(it);
+    return same ? platform::AutostartRemoval::removed : platform::AutostartRemoval::removedForeign;
+}
+
+std::optional<std::string> FakeAutostart::storedCommand(const std::string &name)
+{
+    auto it = entries.find(name);
+    return it == entries.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 std::shared_ptr<FakeHardwareQueries> FakeHardwareQueries::install()

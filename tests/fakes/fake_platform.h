@@ -60,6 +60,7 @@ public:
     bool setForeground(platform::WindowHandle window) override;
     bool close(platform::WindowHandle window) override;
     bool windowBelongsToExecutable(platform::WindowHandle window, const std::string &executableName) override;
+    bool setToolWindow(platform::WindowHandle window, bool toolWindow) override;
 
     std::vector<Call> calls;
     std::map<platform::WindowHandle, std::string> owners;  // window -> executable file name
@@ -87,7 +88,23 @@ public:
     static std::shared_ptr<FakeScreens> install();
     std::vector<platform::ScreenInfo> screens() override { return list; }
 
-    // A screen of width x height at (left, top), scale 1.
-    void add(double left, double top, double width, double height, bool primary = false);
+    // A screen of width x height at (left, top), scale 1; its visible frame
+    // is the frame less a taskbar of taskbarHeight at the bottom.
+    void add(double left, double top, double width, double height, bool primary = false, double taskbarHeight = 0);
     std::vector<platform::ScreenInfo> list;
+};
+
+// Start-at-log-on entries in memory: name -> stored command (the program
+// quoted, then the arguments, as the Windows Run value holds them).
+class FakeAutostart : public platform::Autostart {
+public:
+    static std::shared_ptr<FakeAutostart> install();
+
+    bool enable(const platform::AutostartEntry &entry) override;
+    platform::AutostartRemoval disable(const platform::AutostartEntry &entry) override;
+    std::optional<std::string> storedCommand(const std::string &name) override;
+    std::string commandOf(const platform::AutostartEntry &entry) override;
+
+    std::map<std::string, std::string> entries;
+    bool fail = false;  // every enable and disable fails
 };

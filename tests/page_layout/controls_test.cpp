@@ -160,13 +160,15 @@ TEST_F(ControlsTest, PreviewThatDoesNotStartShowsAToastAndStays)
 
 TEST_F(ControlsTest, DesktopWidgetStartsWidgetOneAndSaysSo)
 {
-    // Until the desktop widget exists its button is disabled and starts nothing.
+    // Without a way to start the widget its button is disabled and starts nothing.
+    ClockPageHooks::instance().startDesktopWidget = nullptr;
     layer->apply(timeFacts(), 1.0, false);
     EXPECT_FALSE(button("desktop-widget")->isEnabled());
     QTest::mouseClick(button("desktop-widget"), Qt::LeftButton);
     EXPECT_TRUE(processes->starts.empty());
 
-    ClockPageHooks::instance().startDesktopWidget = [](int index) { return Utils::createPlugin(index); };
+    // The widget's own start is the page's default.
+    ClockPageHooks::instance().reset();
     const std::pair<bool, QString> cases[] = {{true, S::current().desktopWidgetOpenedHint()},
                                               {false, S::current().desktopWidgetStartFailed()}};
     for (const auto &[starts, toast] : cases) {

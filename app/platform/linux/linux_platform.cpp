@@ -4,13 +4,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <unistd.h>
 
 namespace platform {
@@ -186,6 +194,17 @@ bool LinuxProcesses::processRunsExecutable(std::uint32_t pid, const std::string 
 // ---- Window shell ------------------------------------------------------------
 
 namespace {
+// Sets a window flag; a visible window is shown again (the change hides it).
+void setFlagKeepingVisibility(QWidget *w, Qt::WindowType flag, bool on)
+{
+    if (w->windowFlags().testFlag(flag) == on)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(flag, on);
+    if (visible)
+        w->show();
+}
+
 QWidget *ownWindow(WindowHandle window)
 {
     if (window == 0)
@@ -200,12 +219,7 @@ bool LinuxWindowShell::setTopmost(WindowHandle window, bool topmost)
     QWidget *w = ownWindow(window);
     if (!w)
         return false;
-    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
-        return true;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);  // hides the window
-    if (visible)
-        w->show();
+    setFlagKeepingVisibility(w, Qt::WindowStaysOnTopHint, topmost);
     return true;
 }
 
@@ -248,6 +262,100 @@ bool LinuxWindowShell::windowBelongsToExecutable(WindowHandle window, const std:
     return QFileInfo(self).fileName() == QFileInfo(qs(executableName)).fileName();
 }
 
+namespace {
+// Sets or clears the skip-taskbar and skip-pager states of an X11 window: on
+// an unmapped window the property itself (the window manager reads it when the
+// window is mapped; Qt keeps states it does not own), on a mapped one the
+// window manager's client message.
+bool setX11SkipTaskbar(QWidget *w, bool skip, bool mapped)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return false;
+    const ::Window window = ::Window(w->windowHandle() ? w->windowHandle()->winId() : w->winId());
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom wanted[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                           XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+    if (mapped) {
+        for (Atom a : wanted) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = state;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = skip ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+            e.xclient.data.l[1] = long(a);
+            e.xclient.data.l[3] = 1;  // a normal application
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+    }
+    // The property as well: without a window manager nobody else writes it.
+    std::vector<Atom> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, state, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        const Atom *list = reinterpret_cast<const Atom *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (std::find(std::begin(wanted), std::end(wanted), list[i]) == std::end(wanted))
+                atoms.push_back(list[i]);
+        XFree(data);
+    }
+    if (skip)
+        atoms.insert(atoms.end(), std::begin(wanted), std::end(wanted));
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(atoms.data()), int(atoms.size()));
+    XFlush(display);
+    return true;
+}
+// Qt rewrites _NET_WM_STATE when it maps a window with states of its own
+// (topmost): each time the window is shown, the skip state goes on again
+// once the window is mapped (the next turn of the loop).
+class SkipTaskbarKeeper : public QObject {
+public:
+    explicit SkipTaskbarKeeper(QWidget *w) : QObject(w), m_widget(w) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_widget->isVisible())
+                    setX11SkipTaskbar(m_widget, m_widget->property("tavlenSkipTaskbar").toBool(), true);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+}  // namespace
+
+bool LinuxWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // Qt rewrites _NET_WM_STATE when it maps a window with states of its
+        // own (topmost): the state is applied again each time the window is mapped.
+        w->setProperty("tavlenSkipTaskbar", toolWindow);
+        if (!w->property("tavlenSkipTaskbarWatched").toBool()) {
+            w->setProperty("tavlenSkipTaskbarWatched", true);
+            w->installEventFilter(new SkipTaskbarKeeper(w));
+        }
+        QWindow *handle = w->windowHandle();
+        return setX11SkipTaskbar(w, toolWindow, handle && handle->isVisible());
+    }
+    setFlagKeepingVisibility(w, Qt::Tool, toolWindow);
+    return true;
+}
+
 // ---- Screens -----------------------------------------------------------------
 
 std::vector<ScreenInfo> LinuxScreens::screens()
@@ -264,6 +372,11 @@ std::vector<ScreenInfo> LinuxScreens::screens()
         info.frame.top = g.y() * dpr;
         info.frame.right = (g.x() + g.width()) * dpr;
         info.frame.bottom = (g.y() + g.height()) * dpr;
+        const QRect a = s->availableGeometry();
+        info.visibleFrame.left = a.x() * dpr;
+        info.visibleFrame.top = a.y() * dpr;
+        info.visibleFrame.right = (a.x() + a.width()) * dpr;
+        info.visibleFrame.bottom = (a.y() + a.height()) * dpr;
         info.scaleFactor = dpr;
         info.primary = s == primary;
         out.push_back(info);

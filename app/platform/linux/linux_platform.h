@@ -43,6 +43,8 @@ public:
     bool setForeground(WindowHandle window) override;
     bool close(WindowHandle window) override;
     bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
+    // X11: _NET_WM_STATE_SKIP_TASKBAR (and _SKIP_PAGER); elsewhere Qt::Tool.
+    bool setToolWindow(WindowHandle window, bool toolWindow) override;
 };
 
 // QGuiApplication's screens, in physical pixels.

@@ -267,6 +267,58 @@ bool WinWindowShell::windowBelongsToExecutable(WindowHandle window, const std::s
     return WinProcesses().processRunsExecutable(pid, executableName);
 }
 
+bool WinWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
+{
+    if (!usable(window))
+        return false;
+    const HWND hwnd = hwndOf(window);
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    const LONG_PTR wanted = toolWindow ? (style | WS_EX_TOOLWINDOW) : (style & ~LONG_PTR(WS_EX_TOOLWINDOW));
+    if (wanted == style)
+        return true;
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted) == 0 && GetLastError() != ERROR_SUCCESS)
+        return false;
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return true;
+}
+
+// ---- Start at log-on ---------------------------------------------------------
+
+std::string WinAutostart::commandOf(const AutostartEntry &entry)
+{
+    std::wstring command = L"\"" + toWide(entry.program) + L"\"";
+    const std::wstring args = joinArguments(entry.arguments);
+    if (!args.empty())
+        command += L" " + args;
+    return toUtf8(command);
+}
+
+bool WinAutostart::enable(const AutostartEntry &entry)
+{
+    if (entry.name.empty())
+        return false;
+    return WinRegistry().setString(runKey, entry.name, commandOf(entry));
+}
+
+std::optional<std::string> WinAutostart::storedCommand(const std::string &name)
+{
+    return WinRegistry().getString(runKey, name);
+}
+
+AutostartRemoval WinAutostart::disable(const AutostartEntry &entry)
+{
+    if (entry.name.empty())
+        return AutostartRemoval::failed;
+    const auto stored = storedCommand(entry.name);
+    if (!stored)
+        return AutostartRemoval::absent;
+    const bool same = *stored == commandOf(entry);
+    if (!WinRegistry().remove(runKey, entry.name))
+        return AutostartRemoval::failed;
+    return same ? AutostartRemoval::removed : AutostartRemoval::removedForeign;
+}
+
 // ---- Screens -----------------------------------------------------------------
 
 namespace {
@@ -293,6 +345,8 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     ScreenInfo s;
     s.frame = {double(info.rcMonitor.left), double(info.rcMonitor.top), double(info.rcMonitor.right),
                double(info.rcMonitor.bottom)};
+    s.visibleFrame = {double(info.rcWork.left), double(info.rcWork.top), double(info.rcWork.right),
+                      double(info.rcWork.bottom)};
     s.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
     UINT dpiX = 0, dpiY = 0;
     if (auto fn = dpiFunction(); fn && SUCCEEDED(fn(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY)) && dpiX > 0)
@@ -301,6 +355,12 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     return TRUE;
 }
 }  // namespace
+
+bool keepDisplayAwake(bool on)
+{
+    const EXECUTION_STATE state = on ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED : ES_CONTINUOUS;
+    return SetThreadExecutionState(state) != 0;
+}
 
 std::vector<ScreenInfo> WinScreens::screens()
 {

@@ -43,7 +43,25 @@ public:
     bool setForeground(WindowHandle window) override;
     bool close(WindowHandle window) override;
     bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
+    // Sets or clears WS_EX_TOOLWINDOW (never toggles it) and lets the frame follow.
+    bool setToolWindow(WindowHandle window, bool toolWindow) override;
 };
+
+// Start at log-on: string values under HKCU\Software\Microsoft\Windows\
+// CurrentVersion\Run whose data is the quoted program and its arguments.
+class WinAutostart : public Autostart {
+public:
+    static constexpr const char *runKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    bool enable(const AutostartEntry &entry) override;
+    AutostartRemoval disable(const AutostartEntry &entry) override;
+    std::optional<std::string> storedCommand(const std::string &name) override;
+    std::string commandOf(const AutostartEntry &entry) override;
+};
+
+// Keeps the display and the system awake while on (SetThreadExecutionState
+// with ES_CONTINUOUS: the request holds until it is turned off or the process
+// ends). False when Windows refused it.
+bool keepDisplayAwake(bool on);
 
 // Monitors in physical pixels (the process should be per-monitor DPI aware).
 class WinScreens : public Screens {
