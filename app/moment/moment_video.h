@@ -52,3 +52,7 @@ public:
     static void setFactory(Factory factory);  // tests; empty = Qt Multimedia
     static bool isAssetPath(const QString &videoPath) { return videoPath.startsWith(QStringLiteral("assets/")); }
 };
+
+// The platform's player (qt_moment_video.cpp; on Windows, where this build has
+// no Qt Multimedia, win_moment_video.cpp, whose player fails to load).
+MomentVideoController *makeDefaultMomentVideo(const QString &filePath, QObject *parent);

@@ -1,16 +1,11 @@
 #include "moment/video_thumbnailer.h"
 
 #include "platform/folders.h"
-#include "platform/timers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QPointer>
 #include <QSaveFile>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace {
 
@@ -19,64 +14,6 @@ VideoThumbnailer::Make &facility()
     static VideoThumbnailer::Make f;
     return f;
 }
-
-// One muted play up to the first frame.
-class FirstFrameGrab : public QObject {
-public:
-    FirstFrameGrab(const QString &source, const QString &target, QObject *context, std::function<void(bool)> done)
-        : m_target(target), m_context(context), m_done(std::move(done))
-    {
-        m_player.setVideoSink(&m_sink);
-        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            if (frame.isValid())
-                finish(write(frame.toImage()));
-        });
-        connect(&m_player, &QMediaPlayer::errorOccurred, this, [this] { finish(false); });
-        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia)
-                finish(false);
-        });
-        QPointer<FirstFrameGrab> self(this);
-        Timers::singleShot(VideoThumbnailer::kTimeLimitMs, this, [self] {
-            if (self)
-                self->finish(false);
-        });
-        m_player.setSource(QUrl::fromLocalFile(source));
-        m_player.play();
-    }
-
-private:
-    bool write(const QImage &frame)
-    {
-        if (frame.isNull())
-            return false;
-        const QImage fitted = frame.scaled(VideoThumbnailer::kSide, VideoThumbnailer::kSide, Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation);
-        QSaveFile file(m_target);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        if (!fitted.convertToFormat(QImage::Format_RGB32).save(&file, "JPEG", VideoThumbnailer::kQuality))
-            return false;
-        return file.commit();
-    }
-    void finish(bool written)
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        m_player.stop();
-        if (m_context && m_done)
-            m_done(written);
-        deleteLater();
-    }
-
-    QMediaPlayer m_player;
-    QVideoSink m_sink;
-    QString m_target;
-    QPointer<QObject> m_context;
-    std::function<void(bool)> m_done;
-    bool m_finished = false;
-};
 
 QString noteOf(const QFileInfo &video)
 {
@@ -94,7 +31,7 @@ void VideoThumbnailer::make(const QString &source, const QString &target, QObjec
         facility()(source, target, context, std::move(done));
         return;
     }
-    new FirstFrameGrab(source, target, context, std::move(done));
+    makeVideoThumbnail(source, target, context, std::move(done));
 }
 
 QString VideoThumbnailer::folder() { return Folders::temp() + QStringLiteral("/moment_thumbs"); }

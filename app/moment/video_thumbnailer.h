@@ -36,3 +36,8 @@ public:
     static QString folder();
     static QString fileFor(const QString &videoPath);  // the thumbnail's exact name
 };
+
+// The platform's facility (qt_moment_video.cpp; on Windows, where this build
+// has no Qt Multimedia, win_moment_video.cpp answers false).
+void makeVideoThumbnail(const QString &source, const QString &target, QObject *context,
+                        std::function<void(bool written)> done);

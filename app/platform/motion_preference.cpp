@@ -56,24 +56,6 @@ void MotionPreference::readPlatform()
         if (value.typeId() == QMetaType::Bool)
             m_platformOff = !value.toBool();
     }
-    bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
-#endif
-}
-
-void MotionPreference::onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
-{
-#ifndef Q_OS_WIN
-    if (group != kGroup || key != kKey)
-        return;
-    const QVariant v = unwrap(value.variant());
-    if (v.typeId() != QMetaType::Bool || m_platformOff == !v.toBool())
-        return;
-    m_platformOff = !v.toBool();
-    if (!m_override)
-        Q_EMIT changed();
-#else
-    Q_UNUSED(group) Q_UNUSED(key) Q_UNUSED(value)
 #endif
 }
 

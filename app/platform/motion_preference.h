@@ -1,13 +1,11 @@
 #pragma once
 // The desktop's "no animations" accessibility setting, as the moment
 // backdrops read it. Windows: SPI_GETCLIENTAREAANIMATION off. Linux: the
-// desktop portal's org.gnome.desktop.interface enable-animations false (read
-// once, then followed through the portal's SettingChanged); without a portal,
-// animations are on. Tests set the answer with setOverride.
+// desktop portal's org.gnome.desktop.interface enable-animations false; without
+// a portal, animations are on. Read once per process, when a backdrop first
+// asks. Tests set the answer with setOverride.
 #include <QObject>
 #include <optional>
-
-class QDBusVariant;
 
 class MotionPreference : public QObject {
     Q_OBJECT
@@ -23,7 +21,6 @@ Q_SIGNALS:
 private:
     MotionPreference();
     void readPlatform();
-    Q_SLOT void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
     bool m_platformOff = false;
     bool m_read = false;
