@@ -1,18 +1,33 @@
 #include "flip_clock/clock_page_hooks.h"
 
 #include "flip_clock/custom_time_picker_dialog.h"
+#include "flip_clock/flip_clock_page.h"
+#include "flip_clock/flip_clock_page_state.h"
 #include "moment/moment_template_backdrop.h"
 #include "utils/utils.h"
 
 namespace {
+
+// The page's own countdown flows (countdown_flow.cpp).
+void withPageState(QWidget *page, void (_FlipClockPageState::*flow)())
+{
+    if (auto *clockPage = qobject_cast<FlipClockPage *>(page))
+        if (_FlipClockPageState *state = clockPage->state())
+            (state->*flow)();
+}
+
 QWidget *makeAtmosphereBackdrop(QWidget *parent, const QString &atmosphereId, bool animated)
 {
     return new MomentTemplateBackdrop(atmosphereId, animated, false, 15, nullptr, parent);
 }
+
 }  // namespace
 
 ClockPageHooks::ClockPageHooks()
-    : pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
+    : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
+      toggleCountdownPaused(
+          [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
+      pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }

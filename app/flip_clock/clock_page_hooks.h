@@ -54,5 +54,7 @@ struct ClockPageHooks {
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the custom time picker, the atmosphere backdrop and the widget start
+    // Every hook empty, but the page's own (countdown, pause, custom time
+    // picker, atmosphere backdrop) and the widget start.
+    void reset();
 };
