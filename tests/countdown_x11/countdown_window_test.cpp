@@ -38,14 +38,6 @@ protected:
             settle();
         }
     }
-    static void grab(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name);
-    }
 };
 
 TEST_F(CountdownWindowTest, TheCountdownButtonStartsAFiveSecondCountdownThatEndsInTimeMode)

@@ -18,8 +18,10 @@
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLocale>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,6 +71,15 @@ protected:
     // Moves the clock and the timers on together.
     void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
     int chimes() const { return int(backend->matching("hourlyChime.play").size()); }
+    // Saves a picture of w under name when TAVLEN_GRAB_DIR names a folder.
+    static void grab(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        w->grab().save(dir + QLatin1Char('/') + name);
+    }
 
     std::unique_ptr<FakeClock> clock;
     std::shared_ptr<FakeTimers> timers;

@@ -32,6 +32,27 @@ struct Catalogue {
     std::vector<const char *> alsoEnglish;   // parametrised keys that read as in English
 };
 
+// The account texts (binding, password, nickname, verification code) that the
+// Japanese, Dutch and Arabic catalogues keep in English, with more keys.
+std::vector<const char *> withAccountTexts(std::vector<const char *> more)
+{
+    static const char *const account[] = {
+        "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
+        "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
+        "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
+        "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
+        "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
+        "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
+        "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
+        "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
+        "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
+        "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
+        "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
+    };
+    more.insert(more.begin(), std::begin(account), std::end(account));
+    return more;
+}
+
 // clang-format off
 const std::vector<Catalogue> &catalogues()
 {
@@ -711,19 +732,7 @@ const std::vector<Catalogue> &catalogues()
              {"saveFailed", {"E"}, "保存に失敗: E"},
              {"wendlowFailed", {"2"}, "WeChatログイン失敗、エラーコード: 2"},
             },
-            {
-            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
-            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
-            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
-            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
-            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
-            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
-            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
-            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
-            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
-            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
-            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
-            },
+            withAccountTexts({}),
             {"resendSeconds"},
         },
         {"nl", "NL",
@@ -835,23 +844,12 @@ const std::vector<Catalogue> &catalogues()
              {"saveFailed", {"E"}, "Opslaan mislukt: E"},
              {"wendlowFailed", {"2"}, "WeChat-inloggen mislukt, foutcode: 2"},
             },
-            {
-            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
-            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
-            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
-            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
-            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
-            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
-            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
-            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
-            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
-            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
-            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
+            withAccountTexts({
             "appname", "bimSoundStopwatch", "countup", "countupTip", "faq", "flipClock", "focus",
             "focusLeaderboardThisWeek", "focusPreset", "focusSharePlatformSupport", "focusStatsByWeek",
             "focusStatsMinuteUnit", "homepage", "interval", "mintues1", "mintues10", "mintues15", "mintues30",
             "mintues5", "minuteUnit", "momentTemplateConcert", "privacy", "secondUnit", "slogan", "web",
-            },
+            }),
             {"focusDurationHours", "focusDurationHoursMinutes", "focusDurationMinutes", "focusDurationSeconds",
              "focusStatsDays", "focusStatsDurationHours", "resendSeconds"},
         },
@@ -969,20 +967,7 @@ const std::vector<Catalogue> &catalogues()
              {"saveFailed", {"E"}, "فشل الحفظ: E"},
              {"wendlowFailed", {"2"}, "فشل تسجيل الدخول باستخدام WeChat، رمز الخطأ: 2"},
             },
-            {
-            "accountEmpty", "accountNotExists", "accountSecurity", "bind", "bindFailed", "bindPhone", "bindSuccess",
-            "changePasswordDesc", "confirmBind", "confirmUnbindWeixin", "currentPassword", "editNickname",
-            "enterEmailOrPhone", "hidePassword", "inputEmailAndCode", "inputNickname", "inputPhoneAndCode",
-            "inputPhoneNumber", "inputVerificationCode", "invalidEmailOrPhone", "invalidPhoneNumber",
-            "keepOneBinding", "loginPassword", "modify", "modifyFailed", "nickname", "nicknameEditTip",
-            "nicknameRequired", "nicknameTooLong", "nicknameUpdateFailed", "nicknameUpdated", "passwordChanged",
-            "passwordResetSuccess", "phoneAlreadyExists", "profileInfo", "qq", "resetPasswordByCodeDesc",
-            "sendFailed", "sendVerificationCode", "setLoginPasswordHint", "setPassword", "setPasswordAndBind",
-            "setPasswordBeforeSensitiveAction", "setPasswordBeforeSensitiveActionDesc", "setPasswordDesc",
-            "showPassword", "signupByEmail", "signupByPhone", "unbindEmail", "unbindFailed", "unbindPasswordTip",
-            "unbindPhone", "unbindSuccess", "unbindWeixin", "verificationCode", "verificationCodeSent", "wechat",
-            "appname",
-            },
+            withAccountTexts({"appname"}),
             {"focusStatsDurationHours", "resendSeconds"},
         },
     };

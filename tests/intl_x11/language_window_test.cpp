@@ -32,14 +32,6 @@ protected:
         intl::resetToolkitLocaleForTests();
         CountdownPageTest::TearDown();
     }
-    static void grab(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name);
-    }
 };
 
 TEST_F(LanguageWindowTest, RightToLeftMirrorsTheControlRowsButNotTheClock)
