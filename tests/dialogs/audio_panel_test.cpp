@@ -16,6 +16,8 @@
 #include "utils/voice_picker.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 #include <atomic>
 #include <cmath>
@@ -296,15 +298,24 @@ TEST_F(AudioPanelTest, AFailedWriteKeepsThePanelOpenAndSaveRunsOnceAtATime)
         SCOPED_TRACE(failing);
         SM::_bimSound = false;
         std::atomic<int> n{0};
-        JsonFileStore::setWriteFault(
-            [&](const QString &) { return ++n == failing ? QStringLiteral("disk full") : QString(); });
+        // The first write waits until Save has been pressed twice, so the
+        // second press surely comes while the save runs.
+        QSemaphore pressed;
+        JsonFileStore::setWriteFault([&](const QString &) {
+            const int write = ++n;
+            if (write == 1)
+                pressed.tryAcquire(1, 60000);  // only a broken panel keeps it waiting
+            return write == failing ? QStringLiteral("disk full") : QString();
+        });
         AudioControlPanel *p = open();
+        QPointer<AudioControlPanel> guard(p);
         click(p->bimSwitch());
         backend->journal.clear();
         click(p->saveButton());
         EXPECT_FALSE(p->saveButton()->isEnabled()) << "no second save while one runs";
         click(p->saveButton());
-        ASSERT_TRUE(TestSupport::waitFor([&] { return p->saveButton()->isEnabled(); }));
+        pressed.release();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return guard && guard->saveButton()->isEnabled(); }));
         settle();
         EXPECT_EQ(n.load(), failing) << "nothing written after the failure, and only one run";
         EXPECT_EQ(openLayers(), 1);
