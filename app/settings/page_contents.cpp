@@ -1,5 +1,7 @@
 #include "settings/page_contents.h"
 
+#include "settings/basic_settings_widget.h"
+
 PageContents::PageContents() { reset(); }
 
 PageContents &PageContents::instance()
@@ -10,8 +12,8 @@ PageContents &PageContents::instance()
 
 void PageContents::reset()
 {
-    basicSettings = {};
-    saveBasicSettings = {};
+    basicSettings = [] { return new BasicSettingsWidget; };
+    saveBasicSettings = saveBasicSettingsContent;
     skinSettings = {};
     skinSaveModel = {};
     momentList = {};
