@@ -1,6 +1,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 
 #include "flip_clock/clock_page_presenter.h"
+#include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/logger.h"
 #include "moment/countdown_moment_manager.h"
@@ -55,7 +56,7 @@ void FlipClockPageServices::reset()
         ::showWelcomeDialog(page, std::move(onContinue));
     };
     isLogin = [] { return UserManager::isLogin(); };
-    focusCloudSync = [](bool) {};
+    focusCloudSync = [](bool force) { FocusCloudSyncManager::sync(force); };
     listenUserStatus = [](QObject *context, std::function<void()> listener) {
         UserManager::listenUserStatus(context, std::move(listener));
     };
