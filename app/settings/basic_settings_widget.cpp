@@ -750,14 +750,9 @@ void BasicSettingsWidget::_showDisplayProtectionInfo()
     connect(ok, &QPushButton::clicked, surface, [surface] { closeCommonDialog(surface); });
     column->addWidget(ok);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    AppTheme::styleScrollArea(scroll);
     auto *outer = new QVBoxLayout(surface);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(AppTheme::verticalScrollArea(content));
 
     QWidget *win = window();
     const double width = std::min(480.0, win->width() - 48.0);

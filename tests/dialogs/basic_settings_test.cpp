@@ -41,18 +41,7 @@ protected:
     }
 
     // Saves and waits until the save has ended; returns its error ("" when none).
-    static QString save(const BasicSettingsValues &values)
-    {
-        QFuture<void> done = saveBasicSettings(values);
-        if (!TestSupport::waitFor([&] { return done.isFinished(); }))
-            return QStringLiteral("(still running)");
-        try {
-            done.waitForFinished();
-        } catch (const SettingsWriteError &e) {
-            return e.message();
-        }
-        return {};
-    }
+    static QString save(const BasicSettingsValues &values) { return saveError(saveBasicSettings(values)); }
 
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
