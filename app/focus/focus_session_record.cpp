@@ -34,15 +34,17 @@ std::optional<FocusTime> FocusTime::parse(const QString &text)
     const std::optional<qint64> micros = parseIsoTextMicros(text);
     if (!micros)
         return std::nullopt;
-    // The text is a date-time by now, so a trailing sign can only start an offset.
-    static const QRegularExpression zone(QStringLiteral(R"((Z|[+-]\d{2}(:?\d{2})?)$)"));
-    const FocusTime time{*micros, zone.match(text.trimmed()).hasMatch()};
-    // An offset can carry a date into year 0 or 10000, which has no four-digit text.
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*micros / 1000, QTimeZone::utc());
-    const int year = time.utc ? instant.date().year() : instant.toLocalTime().date().year();
-    if (year < 1 || year > 9999)
-        return std::nullopt;
-    return time;
+    // The text is a date-time by now: a zone is a final "Z" or a sign after the date.
+    const QString trimmed = text.trimmed();
+    const bool utc = trimmed.endsWith(QLatin1Char('Z')) || trimmed.indexOf(QLatin1Char('+'), 10) >= 0 ||
+                     trimmed.indexOf(QLatin1Char('-'), 10) >= 0;
+    if (utc) {
+        // An offset can carry a date into year 0 or 10000, which has no four-digit text.
+        const int year = QDateTime::fromMSecsSinceEpoch(*micros / 1000, QTimeZone::utc()).date().year();
+        if (year < 1 || year > 9999)
+            return std::nullopt;
+    }
+    return FocusTime{*micros, utc};
 }
 
 int focusEffectiveSeconds(int durationSeconds) { return durationSeconds >= kFocusMinCountedSeconds ? durationSeconds : 0; }

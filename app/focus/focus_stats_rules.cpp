@@ -27,6 +27,30 @@ namespace {
 
 qint64 startOfDayMicros(const QDate &day) { return day.startOfDay().toMSecsSinceEpoch() * 1000; }
 
+// The local date of instants that come mostly in order (a list sorted by
+// end): one zone lookup per day met instead of one per record.
+class LocalDays {
+public:
+    QDate of(qint64 micros)
+    {
+        if (micros < m_start || micros >= m_end) {
+            m_day = focusLocalDate(micros);
+            m_start = startOfDayMicros(m_day);
+            m_end = startOfDayMicros(m_day.addDays(1));
+            if (micros < m_start || micros >= m_end) {  // a day the zone cannot bound: no caching
+                m_start = 1;
+                m_end = 0;
+            }
+        }
+        return m_day;
+    }
+
+private:
+    qint64 m_start = 1;
+    qint64 m_end = 0;
+    QDate m_day;
+};
+
 int clampToInt(qint64 n) { return int(std::clamp<qint64>(n, INT_MIN, INT_MAX)); }
 
 // A double as a whole number, halves away from zero; NaN and huge values
@@ -77,10 +101,12 @@ _FocusStatsSummary _FocusStatsSummary::from(const QList<FocusSessionRecord> &rec
     _FocusStatsSummary s;
     const QDate today = focusLocalDate(nowMicros);
     const qint64 weekStart = startOfDayMicros(_weekStart(today));
+    const qint64 todayStart = startOfDayMicros(today);
+    const qint64 tomorrowStart = startOfDayMicros(today.addDays(1));
     for (const FocusSessionRecord &r : records) {
         s.totalSeconds += r.effectiveSeconds;
         s.totalPomodoros += r.pomodoroCount;
-        if (focusLocalDate(r.endedAt.micros) == today) {
+        if (r.endedAt.micros >= todayStart && r.endedAt.micros < tomorrowStart) {
             s.todaySeconds += r.effectiveSeconds;
             s.todayPomodoros += r.pomodoroCount;
         }
@@ -102,8 +128,9 @@ int _FocusStatsSummary::_calculateStreak(const QList<FocusSessionRecord> &record
         return 0;
     QSet<QDate> days;
     QDate latest;
+    LocalDays localDays;
     for (const FocusSessionRecord &r : records) {
-        const QDate day = focusLocalDate(r.endedAt.micros);
+        const QDate day = localDays.of(r.endedAt.micros);
         days.insert(day);
         if (!latest.isValid() || day > latest)
             latest = day;
@@ -150,8 +177,9 @@ QList<_FocusChartPoint> _buildChartPoints(const QList<FocusSessionRecord> &recor
         qint64 pomodoros = 0;
     };
     QList<Bucket> buckets(starts.size());
+    LocalDays localDays;
     for (const FocusSessionRecord &r : records) {
-        const qsizetype i = starts.indexOf(bucketKey(focusLocalDate(r.endedAt.micros), range));
+        const qsizetype i = starts.indexOf(bucketKey(localDays.of(r.endedAt.micros), range));
         if (i < 0)
             continue;
         buckets[i].seconds += r.effectiveSeconds;

@@ -249,6 +249,19 @@ TEST_F(FocusSyncTest, AReplyForAUserWhoLeftIsDropped)
     EXPECT_EQ(storedItem(kMark), "m0");
 }
 
+TEST_F(FocusSyncTest, RefusedConnectionChangesNothing)
+{
+    startSignedIn();
+    server->stop();
+    server.reset();  // nothing listens on the port any more
+    sync();
+    EXPECT_FALSE(FocusCloudSyncManager::_syncing);
+    EXPECT_TRUE(logged("Focus sync failed silently: ")) << lines().join('\n').toStdString();
+    EXPECT_EQ(storedItem(kMark), "m0");
+    EXPECT_EQ(ids(loadNow()), QStringList{"local-1"});
+    EXPECT_FALSE(board(std::nullopt, "day"));
+}
+
 TEST_F(FocusSyncTest, FailedMarkWriteIsLoggedAndEndsTheSync)
 {
     startSignedIn();
