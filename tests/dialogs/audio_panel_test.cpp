@@ -16,10 +16,10 @@
 #include "utils/voice_picker.h"
 
 #include <QKeyEvent>
-#include <QPointer>
-#include <QSemaphore>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -298,25 +298,25 @@ TEST_F(AudioPanelTest, AFailedWriteKeepsThePanelOpenAndSaveRunsOnceAtATime)
         SCOPED_TRACE(failing);
         SM::_bimSound = false;
         std::atomic<int> n{0};
-        // The first write waits until Save has been pressed twice, so the
-        // second press surely comes while the save runs.
-        QSemaphore pressed;
+        // The writes wait (on the writer's thread) until the test lets them go,
+        // so the save is surely still running at the second press.
+        std::atomic<bool> held{true};
         JsonFileStore::setWriteFault([&](const QString &) {
-            const int write = ++n;
-            if (write == 1)
-                pressed.tryAcquire(1, 60000);  // only a broken panel keeps it waiting
-            return write == failing ? QStringLiteral("disk full") : QString();
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ++n == failing ? QStringLiteral("disk full") : QString();
         });
-        AudioControlPanel *p = open();
-        QPointer<AudioControlPanel> guard(p);
+        QPointer<AudioControlPanel> p = open();
+        ASSERT_TRUE(p);
         click(p->bimSwitch());
         backend->journal.clear();
         click(p->saveButton());
         EXPECT_FALSE(p->saveButton()->isEnabled()) << "no second save while one runs";
         click(p->saveButton());
-        pressed.release();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return guard && guard->saveButton()->isEnabled(); }));
+        held = false;
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !p || p->saveButton()->isEnabled(); }));
         settle();
+        ASSERT_TRUE(p);
         EXPECT_EQ(n.load(), failing) << "nothing written after the failure, and only one run";
         EXPECT_EQ(openLayers(), 1);
         EXPECT_TRUE(p->bimSwitch()->isChecked()) << "the working values stay";
