@@ -1,5 +1,7 @@
 #include "settings/page_contents.h"
 
+#include "skin/skin_settings_page.h"
+
 PageContents::PageContents() { reset(); }
 
 PageContents &PageContents::instance()
@@ -12,8 +14,7 @@ void PageContents::reset()
 {
     basicSettings = {};
     saveBasicSettings = {};
-    skinSettings = {};
-    skinSaveModel = {};
+    SkinSettingsPage::install(*this);
     momentList = {};
     userInfoPage = {};
     focusStatsPanel = {};
