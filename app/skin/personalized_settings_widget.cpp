@@ -10,6 +10,7 @@
 #include "generated/intl/s.h"
 #include "platform/assets.h"
 #include "settings/settings_manager.h"
+#include "skin/carousel_settings.h"
 #include "skin/skin_painting.h"
 #include "utils/color_picker.h"
 
@@ -426,6 +427,9 @@ void PersonalizedSettingsWidget::build()
         switchRow(QStringLiteral("texture"), s.flipClockTexture(), &CustomLookValues::enableFlipClockTexture));
     col->addWidget(look);
 
+    m_carouselEntry = new CarouselSettingsEntry([this] { _openCarouselSettings(); }, column);
+    col->addWidget(m_carouselEntry);
+
     // Picture card.
     auto *pictures = card(column);
     auto *picLayout = new QVBoxLayout(pictures);
@@ -657,4 +661,15 @@ void PersonalizedSettingsWidget::_onImageSkinRemoved(int index)
     SettingsManager::removeImageSkinByIndex(index);
     _initExampleSkinWidget();
     refresh();
+}
+
+BackgroundCarouselMode PersonalizedSettingsWidget::_suggestedCarouselMode() const
+{
+    return m_values.backgroundImageIndex >= 0 || m_values.themeIndex < 0 ? BackgroundCarouselMode::myImages
+                                                                          : BackgroundCarouselMode::theme;
+}
+
+void PersonalizedSettingsWidget::_openCarouselSettings()
+{
+    showCarouselSettings(this, m_values.themeIndex, _suggestedCarouselMode());
 }

@@ -2,6 +2,7 @@
 // The skin dialog's custom-look tab: colours, digit card settings, the
 // picture strip and a preview of the clock. It edits a working copy of the
 // stored look; only picture removals are stored at once.
+#include "settings/background_carousel.h"
 #include "settings/image_skin_item.h"
 #include "settings/skin_save_model.h"
 #include "skin/skin_look.h"
@@ -19,6 +20,7 @@ class SettingSlider;
 class ThemedSwitch;
 class TvSlider;
 class ClockPreviewBox;
+class CarouselSettingsEntry;
 
 // One picture of the strip: 110 x 60, its kind badge, a remove button at the
 // top left and, when chosen, a check at the bottom right.
@@ -79,6 +81,10 @@ public:
     SettingSlider *spacingRow() const { return m_spacingRow; }
     TvSlider *spacingSlider() const { return m_spacing; }
     QList<QWidget *> colorRows() const { return m_colorRows; }
+    CarouselSettingsEntry *carouselEntry() const { return m_carouselEntry; }
+    // The carousel mode the carousel dialog preselects while it is off.
+    BackgroundCarouselMode _suggestedCarouselMode() const;
+    void _openCarouselSettings();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -107,6 +113,7 @@ private:
     SettingSlider *m_spacingRow = nullptr;
     TvSlider *m_spacing = nullptr;
     QList<ThemedSwitch *> m_switches;
+    CarouselSettingsEntry *m_carouselEntry = nullptr;
     QScrollArea *m_strip = nullptr;
     QWidget *m_stripRow = nullptr;
     QList<ImageSkinWidget *> m_tiles;
