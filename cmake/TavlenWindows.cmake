@@ -6,7 +6,10 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  set(TAVLEN_WIN_TESTS ON)
+  # The native tests run in the win64 build; the win64-app build has its own.
+  if(NOT TAVLEN_WIN_APP)
+    set(TAVLEN_WIN_TESTS ON)
+  endif()
 endif()
 
 # tavlen_add_win_plugin(<Name> SOURCES ...)
@@ -25,19 +28,23 @@ function(tavlen_add_win_plugin name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
 endfunction()
 
-# tavlen_add_wine_test(<name>)
+# tavlen_add_wine_test(<name> [WRAPPER script] [ENV ...])
 # Registers a test executable (built into the tests folder) that runs under
-# wine, inside Xvfb where there is one so that wine has a display.
+# wine, inside Xvfb where there is one so that wine has a display. WRAPPER
+# runs it through a script that sets up what it needs around it (the
+# PulseAudio null sink for sound); ENV adds variables.
 function(tavlen_add_wine_test name)
+  cmake_parse_arguments(T "" "WRAPPER" "ENV" ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   find_program(TAVLEN_XVFB_RUN xvfb-run)
   if(TAVLEN_XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${TAVLEN_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} ${TAVLEN_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
              ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "WINEDEBUG=-all")
+  set(_env WINEDEBUG=-all ${T_ENV})
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "${_env}")
 endfunction()
 
 file(GLOB_RECURSE _win_modules CONFIGURE_DEPENDS

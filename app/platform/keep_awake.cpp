@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_platform.h"
+#endif
 #ifdef Q_OS_LINUX
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -70,8 +73,11 @@ void desktopKeepAwake(bool on)
 
 void defaultBackend(bool on)
 {
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
     desktopKeepAwake(on);
+#elif defined(Q_OS_WIN)
+    // The request belongs to the calling thread: set() runs on the UI thread.
+    platform::win::keepDisplayAwake(on);
 #else
     Q_UNUSED(on);
 #endif

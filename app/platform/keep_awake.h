@@ -2,7 +2,8 @@
 // Keeps the display from sleeping while on. On Linux the session's
 // org.freedesktop.ScreenSaver service is asked to inhibit the screensaver
 // (Inhibit, later UnInhibit with its cookie); without a session bus or that
-// service nothing happens. Calls never block the UI loop.
+// service nothing happens. On Windows the UI thread's execution state asks
+// for the display (SetThreadExecutionState). Calls never block the UI loop.
 #include <functional>
 
 class KeepAwake {

@@ -5,6 +5,7 @@
 #ifdef Q_OS_WIN
 #include "platform/windows/windows_battery.h"
 #include "platform/windows/windows_data_protection.h"
+#include "platform/windows/windows_hardware_queries.h"
 #include "platform/windows/windows_platform.h"
 #else
 #include "platform/linux/linux_autostart.h"
@@ -25,6 +26,7 @@ using NativeWindowShell = win::WinWindowShell;
 using NativeScreens = win::WinScreens;
 using NativeBattery = win::WinBattery;
 using NativeDataProtection = win::WinDataProtection;
+using NativeHardwareQueries = win::WinHardwareQueries;
 using NativeAutostart = win::WinAutostart;
 #else
 using NativeRegistry = LinuxRegistry;
@@ -33,6 +35,7 @@ using NativeWindowShell = LinuxWindowShell;
 using NativeScreens = LinuxScreens;
 using NativeBattery = LinuxBattery;
 using NativeDataProtection = LinuxDataProtection;
+using NativeHardwareQueries = LinuxHardwareQueries;
 using NativeAutostart = LinuxAutostart;
 #endif
 
@@ -106,7 +109,7 @@ Autostart &autostart()
 
 std::shared_ptr<HardwareQueries> hardwareQueries()
 {
-    current(instances().hardwareQueries, [] { return std::make_shared<LinuxHardwareQueries>(); });
+    current(instances().hardwareQueries, [] { return std::make_shared<NativeHardwareQueries>(); });
     std::lock_guard guard(instances().lock);
     return instances().hardwareQueries;
 }

@@ -159,8 +159,8 @@ QByteArray fileStamp(const QString &path)
     if (!info.exists())
         return {};
     return QByteArray::number(info.size()) + ':' +
-           QByteArray::number(info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch()) + ':' +
-           QByteArray::number(info.birthTime(QTimeZone::UTC).toMSecsSinceEpoch());
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ':' +
+           QByteArray::number(info.birthTime().toMSecsSinceEpoch());
 #endif
 }
 

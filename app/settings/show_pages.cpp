@@ -1,5 +1,6 @@
 #include "settings/show_pages.h"
 
+#include "audio/audio_control_panel.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
@@ -208,6 +209,12 @@ void installPageOpeners()
     hooks.openMoments = nullptr;
     hooks.openSkinSettings = nullptr;
     hooks.openBasicSettings = nullptr;
+    hooks.openAudioPanel = [](QWidget *page, ClockPageHooks::Closed closed) {
+        showAudioControlPanel(page).then(QtFuture::Launch::Sync, [closed] {
+            if (closed)
+                closed();
+        });
+    };
     if (c.momentList) {
         hooks.openMoments = [](QWidget *page, ClockPageHooks::Closed closed) {
             showCountdownMomentPage(page).then(QtFuture::Launch::Sync, [closed] {

@@ -1,11 +1,27 @@
 #include "user/user_record_cipher.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_aes.h"
+#else
 #include <openssl/evp.h>
 
 #include <memory>
+#endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The system's CNG: the same cipher as OpenSSL's below.
+std::optional<QByteArray> run(bool encrypt, const QByteArray &key, const QByteArray &input)
+{
+    const auto out = platform::win::aes256Cbc(encrypt, key.toStdString(), std::string(16, '\0'), input.toStdString());
+    if (!out)
+        return std::nullopt;
+    return QByteArray::fromStdString(*out);
+}
+#else
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::optional<QByteArray> run(bool encrypt, const QByteArray &key, const QByteArray &input)
@@ -27,6 +43,7 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray &key, const QByteAr
     out.resize(n1 + n2);
     return out;
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "utils/player_manager.h"
 
+#ifdef Q_OS_WIN
+#include "audio/win_audio_backend.h"
+#else
 #include "audio/qt_audio_backend.h"
+#endif
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 
@@ -57,7 +61,13 @@ State &s()
 std::shared_ptr<AudioBackend> backend()
 {
     if (!s().backend)
+    {
+#ifdef Q_OS_WIN
+        s().backend = std::make_shared<WinAudioBackend>();
+#else
         s().backend = std::make_shared<QtAudioBackend>();
+#endif
+    }
     return s().backend;
 }
 

@@ -1,8 +1,13 @@
 // Real playback through Qt Multimedia into the null sink that the wrapper
 // script starts: a tick plays to its end (twice, the way the tick repeats), a
 // white-noise loop runs past its end into its next pass, and files that are
-// missing or do not decode give an error line and no crash.
+// missing or do not decode give an error line and no crash; the audio
+// panel's white-noise preview really plays and stops when the panel closes.
+#include "audio/audio_control_panel.h"
 #include "audio/qt_audio_backend.h"
+#include "design/desktop_dialog_frame.h"
+#include "design/overlay_host.h"
+#include "design/sound_tile.h"
 #include "common/test_support.h"
 #include "fakes/fake_timers.h"
 #include "platform/assets.h"
@@ -14,6 +19,8 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
@@ -194,6 +201,52 @@ TEST_F(AudioPlayback, MissingOrBrokenFilesGiveAnErrorLineAndNoCrash)
     PlayerManager::playPreview(PlayerManager::bimSoundPath(1));
     EXPECT_TRUE(console.contains("✅ Preview playing: sounds/bim/1.mp3"));
     EXPECT_TRUE(waitFor([&] { return console.contains("👂 Preview player state: PlayerState.completed"); }, 10000));
+}
+
+// The real backend, keeping the preview player it makes so the test can
+// watch its media player.
+class WatchedBackend : public QtAudioBackend {
+public:
+    std::unique_ptr<AudioPlayer> createPlayer(const QString &label) override
+    {
+        auto player = QtAudioBackend::createPlayer(label);
+        if (label == QStringLiteral("preview"))
+            preview = dynamic_cast<QtAudioPlayer *>(player.get());
+        return player;
+    }
+    QtAudioPlayer *preview = nullptr;
+};
+
+TEST_F(AudioPlayback, ThePanelsWhiteNoisePreviewPlaysAndStopsWhenThePanelCloses)
+{
+    auto backend = std::make_shared<WatchedBackend>();
+    PlayerManager::setBackend(backend);
+    OverlayLayer::setReducedMotion(true);
+    QWidget window;
+    window.resize(1080, 760);
+    window.show();
+    showAudioControlPanel(&window, true);
+    QCoreApplication::processEvents();
+    OverlayHost *host = OverlayHost::of(&window);
+    ASSERT_TRUE(host && host->top());
+    QPointer<AudioControlPanel> panel = host->top()->findChild<AudioControlPanel *>();
+    ASSERT_TRUE(panel);
+    const bool played = withRetries([&]() -> QString {
+        QTest::mouseClick(panel->whiteNoiseTile(WhiteNoiseType::stream), Qt::LeftButton);
+        if (!backend->preview)
+            return QStringLiteral("no preview player");
+        QMediaPlayer *media = backend->preview->mediaPlayer();
+        if (!waitFor([&] { return media->playbackState() == QMediaPlayer::PlayingState && media->position() > 300; },
+                     8000))
+            return QStringLiteral("did not play");
+        return {};
+    });
+    ASSERT_TRUE(played);
+    QPointer<OverlayLayer> layer = host->top();
+    QTest::mouseClick(layer->findChild<DesktopDialogFrame *>()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !layer || layer->isFinished(); }, 5000));
+    EXPECT_EQ(backend->preview->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+    OverlayLayer::setReducedMotion(false);
 }
 
 }  // namespace

@@ -261,7 +261,9 @@ TEST_F(SettingsTest, UserFileWritesAndTokenProtection)
     EXPECT_EQ(await(SM::setUserItem("{\"id\":5}")), "");
     EXPECT_EQ(readJson(userPath()).dump(), R"({"userToken":"sealed:t1","userInfo":"{\"id\":5}"})");
     EXPECT_EQ(SM::getUserItem(), OrderedJson("{\"id\":5}"));
+#ifndef Q_OS_WIN  // Windows keeps the user's application data private by the folder's access list
     EXPECT_EQ(QFile::permissions(userPath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+#endif
 
     restart();
     EXPECT_EQ(SM::_userToken, "t1");

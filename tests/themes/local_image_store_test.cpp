@@ -43,9 +43,10 @@ TEST_F(LocalImageStoreTest, UniqueNamesShareTheStampAndCountOnlyCopiedFiles)
     EXPECT_EQ(result.failed, QStringList({"missing/nothing.png"}));  // as the caller gave it
     const QString pool = LocalImageStore::managedDirectory();
     EXPECT_EQ(pool, QDir(appSupport()).filePath("background_images"));
-    EXPECT_EQ(result.cached[0].sourcePath, a);
-    EXPECT_EQ(result.cached[0].path, QDir(pool).filePath("1765000000123456_0_a.jpg"));
-    EXPECT_EQ(result.cached[1].path, QDir(pool).filePath("1765000000123456_1_IMG_01.jpg"));
+    // Stored paths use the system's separators (backslashes on Windows).
+    EXPECT_EQ(result.cached[0].sourcePath, QDir::toNativeSeparators(a));
+    EXPECT_EQ(result.cached[0].path, QDir::toNativeSeparators(QDir(pool).filePath("1765000000123456_0_a.jpg")));
+    EXPECT_EQ(result.cached[1].path, QDir::toNativeSeparators(QDir(pool).filePath("1765000000123456_1_IMG_01.jpg")));
     EXPECT_EQ(read(result.cached[1].path), "picture");
 }
 
@@ -110,12 +111,13 @@ TEST_F(LocalImageStoreTest, DeletesOnlyFilesInsideThePool)
     // A path that names the pool but climbs out of it, and a link in the pool
     // that points outside: both resolve outside and are left alone.
     const QString climbing = pool + "/../../temp/elsewhere/keep.jpg";
-    const QString link = QDir(pool).filePath("link.jpg");
-    ASSERT_TRUE(QFile::link(outside, link));
-
     EXPECT_FALSE(LocalImageStore::deletePoolFile(outside));
     EXPECT_FALSE(LocalImageStore::deletePoolFile(climbing));
+#ifndef Q_OS_WIN  // QFile::link makes a shortcut file on Windows, not a link
+    const QString link = QDir(pool).filePath("link.jpg");
+    ASSERT_TRUE(QFile::link(outside, link));
     EXPECT_FALSE(LocalImageStore::deletePoolFile(link));
+#endif
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_TRUE(LocalImageStore::deletePoolFile(copied.cached[0].path));
     EXPECT_FALSE(QFileInfo::exists(copied.cached[0].path));
@@ -135,7 +137,9 @@ TEST_F(LocalImageStoreTest, ScannerCodesAndPictureTypes)
 
     for (const char *name : {"A.JPG", "b.Jpeg", "c.gif", "d.webp", "sub/e.png", "sub/deeper/f.bmp", "g.jpg.txt", ".jpg"})
         write(QString("mixed/") + name);
+#ifndef Q_OS_WIN  // QFile::link makes a shortcut file on Windows, not a link
     QFile::link(QDir(tempDir()).filePath("plain.jpg"), QDir(tempDir()).filePath("mixed/link.jpg"));
+#endif
     const auto mixed = FileScanner::listFiles(QDir(tempDir()).filePath("mixed"));
     EXPECT_EQ(mixed.code, 0);
     QStringList names;

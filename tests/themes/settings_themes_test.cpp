@@ -64,6 +64,15 @@ protected:
         clean();
         start(mode);
     }
+    // The stored picture list: a JSON text inside the settings file (paths
+    // with backslashes escaped, as Windows paths need).
+    static OrderedJson skinList(std::initializer_list<std::pair<int, QString>> entries)
+    {
+        OrderedJson list = OrderedJson::array();
+        for (const auto &[type, url] : entries)
+            list.push_back({{"type", type}, {"url", url.toStdString()}});
+        return list.dump();
+    }
     QString picture(const QString &relative, const QByteArray &bytes = "jpeg")
     {
         const QString path = QDir(tempDir()).filePath(relative);
@@ -228,8 +237,7 @@ TEST_F(ThemeSettingsTest, RemovingAPictureMayStopThePictureCarousel)
 TEST_F(ThemeSettingsTest, AMissingSelectionFallsBackToThemeZero)
 {
     const QString local = picture("gone.jpg");
-    writeMain({{"imageSkinList", OrderedJson(std::string("[{\"type\":1,\"url\":\"") + local.toStdString() +
-                                             "\"},{\"type\":2,\"url\":\"https://w\"}]")},
+    writeMain({{"imageSkinList", skinList({{1, local}, {2, "https://w"}})},
                {"imageSkinCatalogRevision", 2},
                {"themeIndex", -1},
                {"backgroundImageIndex", 1},
@@ -255,8 +263,7 @@ TEST_F(ThemeSettingsTest, AMissingSelectionFallsBackToThemeZero)
 TEST_F(ThemeSettingsTest, SelectedCarouselPictureAndActiveBackground)
 {
     const QString local = picture("sel.jpg");
-    writeMain({{"imageSkinList", OrderedJson(std::string("[{\"type\":0,\"url\":\"assets/images/wallpaper/4.jpg\"},"
-                                                         "{\"type\":1,\"url\":\"") + local.toStdString() + "\"}]")},
+    writeMain({{"imageSkinList", skinList({{0, "assets/images/wallpaper/4.jpg"}, {1, local}})},
                {"imageSkinCatalogRevision", 2},
                {"themeIndex", 30},
                {"backgroundImageIndex", 1}});

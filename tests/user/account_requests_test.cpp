@@ -355,6 +355,20 @@ TEST_F(AccountTest, RefreshOutcomes)
     }
 }
 
+TEST_F(AccountTest, RefreshThatGetsNoAnswerEndsAtFifteenSeconds)
+{
+    signedIn();
+    server->script("GET", "/v1/tavlen/user/info", {Reply::hang()});
+    const QFuture<ErrorInfo> result = UserManager::requestUserInfo("tok-1");
+    ASSERT_TRUE(server->waitForRequests(1));
+    timers->advance(14999);
+    EXPECT_FALSE(result.isFinished());
+    timers->advance(1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), (ErrorInfo{-1, "请求超时"}));
+    EXPECT_TRUE(UserManager::isLogin());
+}
+
 TEST_F(AccountTest, UnauthorizedRefreshSignsOutButNotForAStaleToken)
 {
     signedIn(7, "tok-1");

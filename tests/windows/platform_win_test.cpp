@@ -201,3 +201,18 @@ TEST(WinScreensTest, ListsMonitorsWithOnePrimary)
     }
     EXPECT_EQ(primaries, 1);
 }
+
+// On asks for the display and the system until it is turned off again; off
+// leaves only the continuous flag, so nothing is held after it.
+TEST(WinKeepAwakeTest, OnHoldsTheDisplayUntilOff)
+{
+    ASSERT_TRUE(keepDisplayAwake(true));
+    EXECUTION_STATE held = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    EXPECT_TRUE(held & ES_DISPLAY_REQUIRED);
+    EXPECT_TRUE(held & ES_SYSTEM_REQUIRED);
+
+    ASSERT_TRUE(keepDisplayAwake(false));
+    held = SetThreadExecutionState(ES_CONTINUOUS);
+    EXPECT_FALSE(held & ES_DISPLAY_REQUIRED);
+    EXPECT_FALSE(held & ES_SYSTEM_REQUIRED);
+}

@@ -356,6 +356,12 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
 }
 }  // namespace
 
+bool keepDisplayAwake(bool on)
+{
+    const EXECUTION_STATE state = on ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED : ES_CONTINUOUS;
+    return SetThreadExecutionState(state) != 0;
+}
+
 std::vector<ScreenInfo> WinScreens::screens()
 {
     std::vector<ScreenInfo> out;

@@ -58,6 +58,11 @@ public:
     std::string commandOf(const AutostartEntry &entry) override;
 };
 
+// Keeps the display and the system awake while on (SetThreadExecutionState
+// with ES_CONTINUOUS: the request holds until it is turned off or the process
+// ends). False when Windows refused it.
+bool keepDisplayAwake(bool on);
+
 // Monitors in physical pixels (the process should be per-monitor DPI aware).
 class WinScreens : public Screens {
 public:
