@@ -10,6 +10,7 @@
 #include "generated/intl/s.h"
 #include "platform/assets.h"
 #include "settings/settings_manager.h"
+#include "skin/add_pictures.h"
 #include "skin/carousel_settings.h"
 #include "skin/skin_painting.h"
 #include "utils/color_picker.h"
@@ -208,16 +209,12 @@ void ImageSkinWidget::keyReleaseEvent(QKeyEvent *event)
 ClockPreviewBox::ClockPreviewBox(const PersonalizedSettingsWidget *tab, QWidget *parent) : QWidget(parent), m_tab(tab)
 {
     setObjectName(QStringLiteral("skin-preview"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setFixedHeight(int(SkinLook::previewBoxSize(tab->previewOrientation(), 0).height()));
 }
 
-QSize ClockPreviewBox::sizeHint() const { return QSize(300, heightForWidth(300)); }
-
-int ClockPreviewBox::heightForWidth(int width) const
+QSize ClockPreviewBox::sizeHint() const
 {
-    return int(SkinLook::previewBoxSize(m_tab->previewOrientation(), width).height());
+    return SkinLook::previewBoxSize(m_tab->previewOrientation(), 300).toSize();
 }
 
 QRectF ClockPreviewBox::boxRect() const
@@ -438,6 +435,22 @@ void PersonalizedSettingsWidget::build()
     auto *header = new QHBoxLayout;
     QLabel *picTitle = title(s.imageBackground(), pictures, 15, QFont::DemiBold);
     header->addWidget(picTitle, 1);
+    header->addSpacing(8);
+    auto *add = new QToolButton(pictures);
+    add->setObjectName(QStringLiteral("add-images"));
+    add->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    add->setAutoRaise(true);
+    add->setMaximumWidth(148);
+    add->setCursor(Qt::PointingHandCursor);
+    {
+        QFont f = add->font();
+        f.setPixelSize(13);
+        add->setFont(f);
+        add->setText(QFontMetrics(f).elidedText(s.addImages(), Qt::ElideRight, 148 - 32));
+        add->setToolTip(s.addImages());
+    }
+    connect(add, &QToolButton::clicked, this, [this] { _openAddImagePage(); });
+    header->addWidget(add);
     picLayout->addLayout(header);
     auto *line = new QHBoxLayout;
     line->setSpacing(0);
@@ -566,7 +579,7 @@ void PersonalizedSettingsWidget::setPreviewOrientation(SkinLook::PreviewOrientat
     m_orientation = orientation;
     const bool land = orientation == SkinLook::PreviewOrientation::landscape;
     m_orientationControl->setSelected({land, !land});
-    m_preview->updateGeometry();
+    m_preview->setFixedHeight(int(SkinLook::previewBoxSize(orientation, 0).height()));
     m_preview->update();
 }
 
@@ -672,4 +685,23 @@ BackgroundCarouselMode PersonalizedSettingsWidget::_suggestedCarouselMode() cons
 void PersonalizedSettingsWidget::_openCarouselSettings()
 {
     showCarouselSettings(this, m_values.themeIndex, _suggestedCarouselMode());
+}
+
+void PersonalizedSettingsWidget::_openAddImagePage()
+{
+    const qsizetype before = SettingsManager::_imageSkinNonFolderList.size();
+    QPointer<PersonalizedSettingsWidget> self(this);
+    showAddSkinPage(this, [self, before] {
+        if (!self)
+            return;
+        const qsizetype now = SettingsManager::_imageSkinNonFolderList.size();
+        if (now > before) {
+            self->m_values.backgroundImageIndex = int(now - 1);
+            self->m_previewImage = QImage();
+            self->m_values.themeIndex = -1;
+            self->m_values.stopCarousel = true;
+        }
+        self->_initExampleSkinWidget();
+        self->refresh();
+    });
 }

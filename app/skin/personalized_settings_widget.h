@@ -85,6 +85,9 @@ public:
     // The carousel mode the carousel dialog preselects while it is off.
     BackgroundCarouselMode _suggestedCarouselMode() const;
     void _openCarouselSettings();
+    // Opens the add-pictures flow; when it ends, the last picture added (if
+    // any) becomes the choice.
+    void _openAddImagePage();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -127,8 +130,6 @@ class ClockPreviewBox : public QWidget {
 public:
     explicit ClockPreviewBox(const PersonalizedSettingsWidget *tab, QWidget *parent = nullptr);
     QSize sizeHint() const override;
-    int heightForWidth(int width) const override;
-    bool hasHeightForWidth() const override { return true; }
     // The box inside the widget: full width x 160, or 180 x 390 centred.
     QRectF boxRect() const;
 

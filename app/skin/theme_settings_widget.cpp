@@ -31,13 +31,19 @@ ThemePreviewWidget::ThemePreviewWidget(const ThemeItem &theme, int selectedIndex
 
 void ThemePreviewWidget::setSelectedIndex(int selectedIndex)
 {
+    if (m_selectedIndex == selectedIndex)
+        return;
     m_selectedIndex = selectedIndex;
+    m_cache = QImage();
     update();
 }
 
 void ThemePreviewWidget::setCardWidth(double width)
 {
+    if (m_cardWidth == width)
+        return;
     m_cardWidth = width;
+    m_cache = QImage();
     setFixedSize(sizeHint());
     update();
 }
@@ -60,8 +66,22 @@ void ThemePreviewWidget::buildDigitalWidget(QPainter &p, const QPointF &topLeft,
 
 void ThemePreviewWidget::paintEvent(QPaintEvent *)
 {
-    using SM = SettingsManager;
+    // The card is drawn once into a picture and reused until its look changes.
+    const qreal dpr = devicePixelRatioF();
+    if (m_cache.isNull() || m_cache.size() != size() * dpr) {
+        m_cache = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_cache.setDevicePixelRatio(dpr);
+        m_cache.fill(Qt::transparent);
+        QPainter cache(&m_cache);
+        paintCard(cache);
+    }
     QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_cache);
+}
+
+void ThemePreviewWidget::paintCard(QPainter &p)
+{
+    using SM = SettingsManager;
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath frame;
@@ -168,6 +188,7 @@ void ThemePreviewWidget::keyReleaseEvent(QKeyEvent *event)
 void ThemePreviewWidget::focusInEvent(QFocusEvent *event)
 {
     m_focused = true;
+    m_cache = QImage();
     update();
     QWidget::focusInEvent(event);
 }
@@ -175,6 +196,7 @@ void ThemePreviewWidget::focusInEvent(QFocusEvent *event)
 void ThemePreviewWidget::focusOutEvent(QFocusEvent *event)
 {
     m_focused = false;
+    m_cache = QImage();
     update();
     QWidget::focusOutEvent(event);
 }

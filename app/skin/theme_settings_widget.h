@@ -3,6 +3,7 @@
 // the card activated last is the tab's choice.
 #include "settings/theme_assets.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -41,12 +42,14 @@ protected:
 
 private:
     void _activateTheme();
+    void paintCard(QPainter &p);
 
     ThemeItem m_theme;
     int m_selectedIndex;
     double m_cardWidth;
     bool m_focused = false;
     std::function<void(int, ThemePreviewWidget *)> m_onSelect;
+    QImage m_cache;
 };
 
 class ThemeSettingsWidget : public QWidget {

@@ -327,7 +327,8 @@ TEST_F(SkinPageTest, PreviewGeometry)
     PersonalizedSettingsWidget *custom = page->personalizedSettings();
     EXPECT_EQ(custom->spacingRow()->valueText(), "40");
     custom->setPreviewOrientation(O::portrait);
-    EXPECT_EQ(custom->previewBox()->heightForWidth(400), 390);
+    EXPECT_EQ(custom->previewBox()->height(), 390);
+    EXPECT_EQ(custom->previewBox()->boxRect().size(), QSizeF(180, 390));
     // Each time the tab shows, the preview starts in landscape.
     click(page->tabBar()->segment(0));
     click(page->tabBar()->segment(1));
@@ -410,6 +411,7 @@ TEST_F(SkinPageTest, TheDialogDrawsBothTabs)
     EXPECT_FALSE(custom->tiles()[2]->hasThumbnail()) << "a web picture shows the failure view";
     grab(window.get(), "skin-custom.png");
     grab(custom->previewBox(), "skin-preview-landscape.png");
+    grab(custom->strip()->parentWidget(), "skin-pictures.png");
     custom->setPreviewOrientation(SkinLook::PreviewOrientation::portrait);
     QCoreApplication::processEvents();
     grab(custom->previewBox(), "skin-preview-portrait.png");

@@ -98,7 +98,7 @@ TEST_F(IntlTest, ChineseCataloguesTranslateEveryKey)
 
 TEST_F(IntlTest, KeySetHasEveryAccessor)
 {
-    EXPECT_EQ(intl::kKeyCount, 504);  // with desktopWidgetStartFailed and restartFailed (starts that failed)
+    EXPECT_EQ(intl::kKeyCount, 506);  // with picturesSkipped and webImageAddressInvalid (pictures refused)
     EXPECT_EQ(intl::keyName(intl::Key::delete_), "delete");
     EXPECT_EQ(intl::keyName(intl::Key::and_), "and");
     EXPECT_EQ(intl::keyFromName("mintues15"), intl::Key::mintues15);
