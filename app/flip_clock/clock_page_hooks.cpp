@@ -1,10 +1,27 @@
 #include "flip_clock/clock_page_hooks.h"
 
 #include "flip_clock/custom_time_picker_dialog.h"
+#include "flip_clock/flip_clock_page.h"
+#include "flip_clock/flip_clock_page_state.h"
 #include "utils/utils.h"
 
+namespace {
+
+// The page's own countdown flows (countdown_flow.cpp).
+void withPageState(QWidget *page, void (_FlipClockPageState::*flow)())
+{
+    if (auto *clockPage = qobject_cast<FlipClockPage *>(page))
+        if (_FlipClockPageState *state = clockPage->state())
+            (state->*flow)();
+}
+
+}  // namespace
+
 ClockPageHooks::ClockPageHooks()
-    : pickCustomTime(showCustomTimePicker),
+    : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
+      toggleCountdownPaused(
+          [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
+      pickCustomTime(showCustomTimePicker),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }

@@ -54,5 +54,5 @@ struct ClockPageHooks {
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the custom time picker and the widget start
+    void reset();  // every hook empty, but the page's own (countdown, pause, custom time picker) and the widget start
 };

@@ -1,6 +1,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 
 #include "flip_clock/clock_page_presenter.h"
+#include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/logger.h"
 #include "moment/countdown_moment_manager.h"
@@ -55,7 +56,7 @@ void FlipClockPageServices::reset()
         ::showWelcomeDialog(page, std::move(onContinue));
     };
     isLogin = [] { return UserManager::isLogin(); };
-    focusCloudSync = [](bool) {};
+    focusCloudSync = [](bool force) { FocusCloudSyncManager::sync(force); };
     listenUserStatus = [](QObject *context, std::function<void()> listener) {
         UserManager::listenUserStatus(context, std::move(listener));
     };
@@ -72,18 +73,9 @@ void FlipClockPageServices::reset()
         if (ClockPagePresenter *presenter = ClockPagePresenter::of(page))
             presenter->startCarousel();
     };
-    finishCountdown = [](FlipClockPage *page) {
-        // The focus flow and the compact view finish their own ends.
-        if (SettingsManager::_focusActive || SettingsManager::_desktopCompactActive)
-            return;
-        // The main window: the chime, the completion dialog (on the window,
-        // so it stays when the page is replaced; its close releases the tick
-        // and resumes white noise), time mode stored, a new page.
-        PlayerManager::playHourlyChime(PlayerManager::chimePath());
-        showCountdownCompleted(page);
-        SettingsManager::setFlipClockMode(int(FlipClockMode::time));
-        instance().replacePage(page);
-    };
+    // The completion dialog lives on the window: it stays when the page is
+    // replaced, and its close releases the tick and resumes white noise.
+    showCountdownCompleted = [](FlipClockPage *page) { ::showCountdownCompleted(page); };
     replacePage = [](FlipClockPage *page) {
         QPointer<FlipClockPage> guard(page);
         // On the next turn of the loop: the page may be in the middle of a tick.

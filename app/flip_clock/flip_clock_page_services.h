@@ -65,11 +65,11 @@ struct FlipClockPageServices {
     std::function<void(FlipClockPage *page)> startBackgroundCarousel;
 
     // --- countdown end -------------------------------------------------------
-    // The rest of a countdown's end once the page has marked it handled, held
-    // the tick and paused white noise: the focus flow, the compact view, or
-    // in the main window the chime, the completion dialog, time mode stored
-    // and a new page.
-    std::function<void(FlipClockPage *page)> finishCountdown;
+    // The countdown-completed dialog of a main-window countdown, opened after
+    // the chime and not awaited; the page then stores time mode and is
+    // replaced. Closing the dialog hands back the countdownEnd tick owner and
+    // resumes white noise (settings/countdown_completed_dialog.h).
+    std::function<void(FlipClockPage *page)> showCountdownCompleted;
 
     // --- page replacement ----------------------------------------------------
     // Replaces the page with a new one built from the stored settings, without

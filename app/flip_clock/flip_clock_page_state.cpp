@@ -2,6 +2,7 @@
 
 #include "audio/hourly_chime.h"
 #include "audio/tick_silence.h"
+#include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_values.h"
 #include "flip_clock/screensaver_input_exit.h"
@@ -404,16 +405,6 @@ QDateTime _FlipClockPageState::buildTimeTick()
     return timeModeEvent(display, SettingsManager::_enable24Hour);
 }
 
-void _FlipClockPageState::_handleCountdownCompleted()
-{
-    if (_countdownCompletionHandled)
-        return;
-    _countdownCompletionHandled = true;
-    TickSilence::hold(TickSilence::countdownEnd);
-    PlayerManager::pauseWhiteNoise();
-    services().finishCountdown(m_page);
-}
-
 // ---------------------------------------------------------------------------
 // Digits
 // ---------------------------------------------------------------------------
@@ -616,6 +607,14 @@ FlipClock *_FlipClockPageState::_flipClock()
         m_clock->show();
     }
     m_plainCountdown = setup.plainCountdown;
+    // A plain countdown's days go to the badge beside the clock.
+    if (m_plainCountdown && _countdownTargetTime) {
+        const FlipClockConfig &c = setup.config;
+        if (!m_dayBadge)
+            _buildCountdownDayBadge(c.panelColor, c.digitColor, *_countdownTargetTime);
+    } else {
+        delete m_dayBadge.data();
+    }
     placeClock();
     // The clock listens to the stream from the first build on, for the page's life.
     if (!m_clockListener && _timeStream)
@@ -629,6 +628,15 @@ void _FlipClockPageState::placeClock()
         return;
     const QWidget *layer = m_page->layer(FlipClockPage::Layer::clock);
     m_clock->move((layer->width() - m_clock->width()) / 2, (layer->height() - m_clock->height()) / 2);
+    placeDayBadge();
+}
+
+void _FlipClockPageState::placeDayBadge()
+{
+    if (!m_dayBadge || !m_clock)
+        return;
+    const FlipClockConfig &c = m_clock->config();
+    m_dayBadge->place(m_clock->geometry(), c.digitWidth, c.digitHeight, c.scale, c.orientation == Qt::Horizontal);
 }
 
 void _FlipClockPageState::onClockValue(const QDateTime &value)

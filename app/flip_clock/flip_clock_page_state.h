@@ -9,20 +9,24 @@
 // its mode, countdown target and count-up start from the store. Only the
 // focus flow (break, next round) and the compact view's loop restart change a
 // page's mode and target in place; both clear _countdownCompletionHandled.
+#include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock.h"
 #include "flip_clock/flip_clock_mode.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/time_stream.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <optional>
 
 class FlipClockPage;
+enum class CountdownType;
 class ScreensaverInputExit;
 
 // A text that widgets listen to (the date line).
@@ -103,6 +107,37 @@ public:
     // The start of a countdown's end: once per countdown, the tick held and
     // white noise paused, then the flow that finishes it.
     void _handleCountdownCompleted();
+    // --- countdown and count-up (countdown_flow.cpp) ----------------------------
+    // The timer button: the timer-type picker in time mode; ends a focus
+    // session; otherwise back to time mode.
+    void onTapCountdown();
+    // The picker's hand-over: stores the timer's values and mode, prepares the
+    // presentation and replaces the page 100 ms later. A failed write stops it
+    // (logged), stores time mode again and fails the returned future.
+    QFuture<void> _onCountdownPickerSubmit(CountdownType type, int hours, int minutes, int seconds,
+                                           std::optional<QDateTime> countupStart, std::optional<double> loopInterval,
+                                           bool fullscreen, bool compact);
+    // Pause and resume: a resume moves the target (or the count-up start) later
+    // by the wall-clock length of the pause; a negative length moves nothing.
+    void _toggleCountdownPaused();
+    static std::chrono::milliseconds _remainingCountdownDuration(const QDateTime &target, const QDateTime &time);
+    static int _remainingCountdownDays(const QDateTime &target, const QDateTime &time);
+    // The day badge of a plain countdown, in the clock layer beside the clock.
+    CountdownDayBadge *_buildCountdownDayBadge(quint32 cardColor, quint32 digitColor, const QDateTime &target);
+    CountdownDayBadge *dayBadge() const { return m_dayBadge; }
+
+    // Hooks of flows still to come, with stand-ins. Focus sessions:
+    QFuture<void> _startFocusSession();
+    QFuture<void> _startFreeFocusSession();
+    QFuture<void> _finishActiveFocusSession();
+    void _handleFocusCountdownCompleted();
+    // The mini widget and full screen of running timers:
+    QFuture<void> _scheduleDesktopCountdownCompact();
+    void _scheduleDesktopCountdownFullscreen(bool fullscreen);
+    QFuture<void> _exitDesktopCountdownPresentationIfNeeded();
+    QFuture<void> _exitDesktopCountdownFullscreenIfNeeded();
+    void _handleCompactCountdownCompleted();
+
     // Whether the hour turned between two ticks' display times (none: the
     // first tick, which turns it only when it falls on the hour).
     static bool crossesHour(const std::optional<QDateTime> &previous, const QDateTime &current);
@@ -187,6 +222,8 @@ private:
     FlipClockPage *m_page;
     ScreensaverInputExit *m_inputExit = nullptr;
     QPointer<FlipClock> m_clock;
+    QPointer<CountdownDayBadge> m_dayBadge;
+    void placeDayBadge();
     QString m_clockKey;
     bool m_plainCountdown = false;
     int m_clockListener = 0;

@@ -144,7 +144,7 @@ private:
         }
         QNetworkReply *reply = m_reply;
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-            if (reply->bytesAvailable() > kMaxReplyBytes) {
+            if (reply->bytesAvailable() > m_request.maxReplyBytes) {
                 m_oversized = true;
                 reply->abort();
             }
@@ -286,7 +286,9 @@ void sendApiRequest(const ApiRequest &request, const RetryPolicy &policy, std::f
     call->start();
 }
 
-QString decodeReplyText(const QByteArray &body, const QString &contentType)
+namespace {
+// The charset a Content-Type names (empty when none) and whether it is JSON.
+QString replyCharset(const QString &contentType, bool *json)
 {
     const QStringList parts = contentType.split(QLatin1Char(';'));
     const QString type = parts.value(0).trimmed().toLower();
@@ -299,15 +301,45 @@ QString decodeReplyText(const QByteArray &body, const QString &contentType)
                 charset = charset.mid(1, charset.size() - 2);
         }
     }
-    const bool json = type == QLatin1String("application/json") || type.endsWith(QLatin1String("+json"));
-    if (charset.isEmpty() && json)
-        return QString::fromUtf8(body);
+    *json = type == QLatin1String("application/json") || type.endsWith(QLatin1String("+json"));
+    return charset;
+}
+
+std::optional<QString> decodeWith(QStringDecoder &decoder, const QByteArray &body, bool strict)
+{
+    QString text = decoder.decode(body);
+    if (strict && decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> decodeReply(const QByteArray &body, const QString &contentType, bool strict)
+{
+    bool json = false;
+    const QString charset = replyCharset(contentType, &json);
+    if (charset.isEmpty() && json) {
+        if (!strict)
+            return QString::fromUtf8(body);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        return decodeWith(utf8, body, strict);
+    }
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.toLatin1().constData());
         if (decoder.isValid())
-            return decoder.decode(body);
+            return decodeWith(decoder, body, strict);
     }
     return QString::fromLatin1(body);
+}
+}  // namespace
+
+QString decodeReplyText(const QByteArray &body, const QString &contentType)
+{
+    return *decodeReply(body, contentType, false);
+}
+
+std::optional<QString> decodeReplyTextStrict(const QByteArray &body, const QString &contentType)
+{
+    return decodeReply(body, contentType, true);
 }
 
 std::optional<nlohmann::ordered_json> readApiReply(const QByteArray &body, const QString &contentType, ErrorInfo &info)

@@ -70,6 +70,7 @@ struct ApiRequest {
     QueryItems query;
     nlohmann::ordered_json body;            // postJson: an object of texts
     std::optional<QString> authorization;  // sent as is, also when empty
+    qint64 maxReplyBytes = 1 << 20;         // a longer reply is a transport failure
 };
 
 // How an exchange ended: a response (any status) or a failure without one.
@@ -98,6 +99,8 @@ std::optional<nlohmann::ordered_json> readApiReply(const QByteArray &body, const
 // The charset rule: JSON without a charset as UTF-8, a known charset by its
 // name, anything else (also no header) as ISO-8859-1.
 QString decodeReplyText(const QByteArray &body, const QString &contentType);
+// The same rule, but bytes that are malformed in that charset give nothing.
+std::optional<QString> decodeReplyTextStrict(const QByteArray &body, const QString &contentType);
 
 // The failure mappings and their fixed texts.
 enum class FailureMapping { networkError, silent };

@@ -2,6 +2,8 @@
 
 #include "audio/hourly_chime.h"
 #include "fakes/fake_audio.h"
+#include "focus/focus_cloud_sync_manager.h"
+#include "focus/focus_stats_manager.h"
 #include "audio/tick_silence.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
@@ -67,6 +69,8 @@ void resetAll()
     SettingsManager::reset();
     PluginSettingsManager::resetForTests();
     CountdownMomentManager::resetForTests();
+    FocusStatsManager::resetForTests();
+    FocusCloudSyncManager::resetForTests();
     TickSilence::reset();
     KeepAwake::reset();
     KeepAwake::setBackend([](bool) {});  // no test asks the desktop

@@ -226,8 +226,12 @@ TEST_F(CountdownCompletedTest, ALoopRunsOverTheReplacedPageInCustomTime)
 
     run(3000);  // the target
     ASSERT_TRUE(content(w)) << "the dialog opened";
-    run(0);     // the page is replaced on the next turn
-    settle();
+    // The page is replaced once time mode has been written (the store's own thread).
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        run(0);
+        settle();
+        return mainPage() != first;
+    }));
     run(1000);  // the new page's first frames
     FlipClockPage *second = mainPage();
     ASSERT_TRUE(second);

@@ -316,7 +316,7 @@ TEST_F(ClockPageTest, TimeModeCarriesTheDisplayHourInTheMillisecondField)
 TEST_F(ClockPageTest, ACountdownEndsOnceAndNeverShowsATimePastItsTarget)
 {
     int finished = 0;
-    FlipClockPageServices::instance().finishCountdown = [&](FlipClockPage *) { ++finished; };
+    FlipClockPageServices::instance().showCountdownCompleted = [&](FlipClockPage *) { ++finished; };
     clock->set(at(10, 0, 0));
     const QDateTime target = at(10, 0, 3);
     SettingsManager::_flipClockMode = 1;
@@ -332,13 +332,17 @@ TEST_F(ClockPageTest, ACountdownEndsOnceAndNeverShowsATimePastItsTarget)
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(state()->_countdownCompletionHandled);
     EXPECT_TRUE(TickSilence::isHeldBy(TickSilence::countdownEnd));
-    EXPECT_TRUE(sounds().isEmpty()) << "the ending tick is already silent";
+    EXPECT_FALSE(sounds().contains(kTick)) << "the ending tick is already silent";
     run(5000);
     EXPECT_EQ(finished, 1) << "later ticks at the target do nothing more";
     ASSERT_EQ(values.size(), 8u);
     EXPECT_EQ(values[0], at(10, 0, 1));
+    EXPECT_EQ(values[2], target);
+    // The end stores time mode at once; until the page is replaced its cards stay at zero.
     for (std::size_t i = 2; i < values.size(); ++i)
-        EXPECT_EQ(values[i], target) << i;
+        EXPECT_EQ(_FlipClockPageState::_countdownRemainderClockTime(target, values[i]),
+                  _FlipClockPageState::_countdownDisplayAnchor)
+            << i;
     // The plain countdown's cards count the remainder below one day.
     EXPECT_EQ(_FlipClockPageState::_countdownRemainderClockTime(target, at(10, 0, 9)),
               _FlipClockPageState::_countdownDisplayAnchor);
@@ -347,7 +351,7 @@ TEST_F(ClockPageTest, ACountdownEndsOnceAndNeverShowsATimePastItsTarget)
 TEST_F(ClockPageTest, WhilePausedEveryTickRepeatsTheFrozenTimeAndDoesNothingElse)
 {
     int finished = 0;
-    FlipClockPageServices::instance().finishCountdown = [&](FlipClockPage *) { ++finished; };
+    FlipClockPageServices::instance().showCountdownCompleted = [&](FlipClockPage *) { ++finished; };
     clock->set(at(10, 0, 0));
     SettingsManager::_flipClockMode = 1;
     SettingsManager::_countdownTargetTime = at(10, 0, 2);

@@ -44,13 +44,14 @@ protected:
 TEST_F(ControlsTest, ButtonsWithoutTheirScreenArePresentButDisabled)
 {
     layer->apply(timeFacts(), 1.0, false);
-    for (const char *key : {"action-account", "action-moments", "action-countdown", "action-audio", "action-skin",
+    for (const char *key : {"action-account", "action-moments", "action-audio", "action-skin",
                             "action-basic-settings"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(button(key));
         EXPECT_FALSE(button(key)->isEnabled());
     }
     EXPECT_TRUE(button("action-mobile-app")->isEnabled());
+    EXPECT_TRUE(button("action-countdown")->isEnabled());  // the page's own timer picker
     EXPECT_TRUE(button("close")->isEnabled());
     EXPECT_TRUE(layer->timeModeSelector()->customSegment()->isEnabled());  // the page's own picker
     EXPECT_TRUE(layer->timeModeSelector()->systemSegment()->isEnabled());

@@ -1,0 +1,76 @@
+#pragma once
+// A clock page over the real settings store in a temporary folder: a settable
+// clock stepped together with the timers, the recording audio backend,
+// English texts and overlays without fades. The countdown flow tests and the
+// main-window test under X11 build on it.
+#include "audio/tick_silence.h"
+#include "common/test_support.h"
+#include "design/overlay_host.h"
+#include "fakes/fake_audio.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_platform.h"
+#include "fakes/fake_timers.h"
+#include "flip_clock/clock_page_hooks.h"
+#include "flip_clock/flip_clock_page_services.h"
+#include "generated/intl/s.h"
+#include "settings/json_file_store.h"
+#include "settings/settings_manager.h"
+#include "utils/player_manager.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
+
+class CountdownPageTest : public TestSupport::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            TestSupport::addReset([] {
+                PlayerManager::reset();
+                TickSilence::reset();
+                FlipClockPageServices::instance().reset();
+                ClockPageHooks::instance().reset();
+            });
+            return true;
+        }();
+        (void)registered;
+        IsolatedTest::SetUp();
+        FakeRegistry::install();
+        FakeProcesses::install();
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0, 400)));
+        timers = FakeTimers::install();
+        backend = std::make_shared<FakeAudioBackend>();
+        PlayerManager::setBackend(backend);
+        PlayerManager::setConsoleSink([](const QString &) {});
+        S::load(QLocale(QLocale::English));
+        OverlayLayer::setReducedMotion(true);
+        SettingsManager::init(RunMode::settings);
+        FlipClockPageServices::instance().delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
+    }
+    void TearDown() override
+    {
+        JsonFileStore::setWriteFault({});
+        OverlayLayer::setReducedMotion(false);
+        IsolatedTest::TearDown();
+        clock.reset();
+    }
+
+    // Runs posted events and deferred deletions (never waits for time).
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Moves the clock and the timers on together.
+    void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
+    int chimes() const { return int(backend->matching("hourlyChime.play").size()); }
+
+    std::unique_ptr<FakeClock> clock;
+    std::shared_ptr<FakeTimers> timers;
+    std::shared_ptr<FakeAudioBackend> backend;
+};
