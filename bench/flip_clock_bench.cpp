@@ -1,6 +1,14 @@
 // One frame of the clock page's flip display at 1920 x 1080 with software
 // (QImage) painting: what the backing store repaints while cards flip. Only
 // the flipping cards' rectangles are repainted, over a picture backdrop.
+//
+// Absolute times move with the machine's load, so each frame benchmark also
+// blits, between its frames, a cached premultiplied image over the frame's
+// dirty bounding rectangle (once opaque, once translucent) and reports
+// frame / blit as ratio_opaque and ratio_translucent: the frame's cost in
+// plain blits of the same area, measured in the same run. The budget is a
+// frame within 3 translucent blits.
+#include "flip_clock/card_painting.h"
 #include "flip_clock/digit_flip_widget.h"
 #include "flip_clock/flip_clock.h"
 
@@ -10,6 +18,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -28,11 +37,11 @@ public:
     }
 
 protected:
+    // As the page's background paints: rectangle by rectangle of the region.
     void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        for (const QRect &r : e->region())
-            p.drawPixmap(r, m_picture, r);
+        paintRectByRect(p, e->region(), [&] { p.drawPixmap(0, 0, m_picture); });
     }
 
 private:
@@ -86,11 +95,65 @@ std::unique_ptr<Scene> makeScene(bool everyCard, quint32 panelColor, bool textur
     return s;
 }
 
+// CPU time of the whole process (worker threads included), in milliseconds.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The plain blits a frame is measured against: cached premultiplied images
+// as large as the window, drawn over the frame's dirty bounding rectangle.
+struct BlitMeter {
+    QImage opaque{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    QImage translucent{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    double opaqueMs = 0, translucentMs = 0;
+    int blits = 0;
+
+    BlitMeter()
+    {
+        opaque.fill(QColor::fromRgba(0xFF1F2024u));
+        translucent.fill(QColor::fromRgba(0xB41F2024u));  // filled premultiplied
+    }
+    static double blit(QImage &frame, const QImage &image, const QRect &r)
+    {
+        // The same rectangle of the cached image, as an image of its own
+        // (no copy), so the draw is the plain untransformed blit.
+        const QImage part(image.constBits() + r.y() * image.bytesPerLine() + r.x() * 4, r.width(), r.height(),
+                          image.bytesPerLine(), image.format());
+        const double start = processCpuMs();
+        QPainter p(&frame);
+        p.drawImage(r.topLeft(), part);
+        p.end();
+        return processCpuMs() - start;
+    }
+    void measure(QImage &frame, const QRect &r)
+    {
+        opaqueMs += blit(frame, opaque, r);
+        translucentMs += blit(frame, translucent, r);
+        ++blits;
+    }
+    void report(benchmark::State &state, double frameMs, int frames) const
+    {
+        if (!blits || !frames)
+            return;
+        const double frame = frameMs / frames, o = opaqueMs / blits, t = translucentMs / blits;
+        state.counters["frame_ms"] = frame;
+        state.counters["blit_opaque_ms"] = o;
+        state.counters["blit_translucent_ms"] = t;
+        state.counters["ratio_opaque"] = o > 0 ? frame / o : 0;
+        state.counters["ratio_translucent"] = t > 0 ? frame / t : 0;
+    }
+};
+
 void paintFrames(benchmark::State &state, Scene &s, int durationMs, const QList<DigitFlipWidget *> &digits = {})
 {
     int t = 0;
     double pixels = 0;
     int frames = 0;
+    double frameMs = 0;
+    BlitMeter blits;
     for (auto _ : state) {
         t = (t + 16) % durationMs;  // walk through the whole flip at 60 frames a second
         // What the cards ask to repaint for this frame, as the backing store
@@ -110,13 +173,22 @@ void paintFrames(benchmark::State &state, Scene &s, int durationMs, const QList<
                 dirty += w->lastDirtyRect().translated(w->mapTo(s.window.get(), QPoint()));
             }
         }
+        const double start = processCpuMs();
         s.window->render(&s.frame, dirty.boundingRect().topLeft(), dirty,
                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
         benchmark::DoNotOptimize(s.frame.constBits());
+        frameMs += processCpuMs() - start;
         pixels += double(dirty.boundingRect().width()) * dirty.boundingRect().height();
         ++frames;
+        // Between two frames, outside the measured time: the blits of this
+        // frame's dirty rectangle (the frame image is scratch: what they
+        // leave there does not matter).
+        state.PauseTiming();
+        blits.measure(s.frame, dirty.boundingRect());
+        state.ResumeTiming();
     }
     state.counters["dirty_bbox_px"] = frames ? pixels / frames : 0;
+    blits.report(state, frameMs, frames);
 }
 
 void BM_FlipClockFrame_AllCardsFlip(benchmark::State &state)

@@ -31,6 +31,19 @@ if(NOT TAVLEN_API_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$"
    AND NOT TAVLEN_API_BASE MATCHES "^http://(127\\.0\\.0\\.1|localhost)(:[0-9]+)?$")
   message(FATAL_ERROR "TAVLEN_API_BASE must be https://<host>[:port] (http only to 127.0.0.1 or localhost), without a path")
 endif()
+# The report token authorises the usage reports: none (the dev build) or 48
+# lower-case hexadecimal digits. The report service: as the API server.
+if(NOT TAVLEN_REPORT_TOKEN STREQUAL "" AND NOT TAVLEN_REPORT_TOKEN MATCHES "^[0-9a-f]+$")
+  message(FATAL_ERROR "TAVLEN_REPORT_TOKEN must be empty or 48 lower-case hexadecimal digits")
+endif()
+string(LENGTH "${TAVLEN_REPORT_TOKEN}" _tavlen_token_length)
+if(NOT _tavlen_token_length EQUAL 0 AND NOT _tavlen_token_length EQUAL 48)
+  message(FATAL_ERROR "TAVLEN_REPORT_TOKEN must be empty or 48 lower-case hexadecimal digits")
+endif()
+if(NOT TAVLEN_REPORT_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$"
+   AND NOT TAVLEN_REPORT_BASE MATCHES "^http://(127\\.0\\.0\\.1|localhost)(:[0-9]+)?$")
+  message(FATAL_ERROR "TAVLEN_REPORT_BASE must be https://<host>[:port] (http only to 127.0.0.1 or localhost), without a path")
+endif()
 # The product web site (about page links, the QR picture, the consent pages):
 # a secure address without a trailing slash; pages are this plus their path.
 set(TAVLEN_SITE_BASE "https://tavlen.example.com" CACHE STRING "Product web site base address")

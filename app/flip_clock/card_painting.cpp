@@ -140,3 +140,95 @@ double relativeLuminance(quint32 c)
     };
     return 0.2126 * lin(int((c >> 16) & 0xFF)) + 0.7152 * lin(int((c >> 8) & 0xFF)) + 0.0722 * lin(int(c & 0xFF));
 }
+
+void paintRectByRect(QPainter &p, const QRegion &region, const std::function<void()> &paint)
+{
+    if (region.rectCount() <= 1) {
+        paint();
+        return;
+    }
+    for (const QRect &r : region) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        paint();
+        p.restore();
+    }
+}
+
+OpaqueSplitImage::OpaqueSplitImage(QImage premultiplied)
+    : m_image(std::move(premultiplied))
+{
+    if (m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        m_image = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Bands of at least this many rows whose opaque stretch (the longest run
+    // of opaque pixels of each row) starts and ends at the same columns.
+    constexpr int kMinRows = 8, kMinWidth = 16;
+    const int w = m_image.width(), h = m_image.height();
+    int bandTop = 0, bandLeft = 0, bandRight = 0;
+    for (int y = 0; y <= h; ++y) {
+        int left = 0, right = 0;
+        if (y < h) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
+            for (int x = 0; x < w;) {
+                if (qAlpha(line[x]) != 255) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < w && qAlpha(line[end]) == 255)
+                    ++end;
+                if (end - x > right - left)
+                    left = x, right = end;
+                x = end;
+            }
+        }
+        if (y < h && left == bandLeft && right == bandRight)
+            continue;
+        if (y - bandTop >= kMinRows && bandRight - bandLeft >= kMinWidth)
+            m_opaque.append(QRect(bandLeft, bandTop, bandRight - bandLeft, y - bandTop));
+        bandTop = y, bandLeft = left, bandRight = right;
+    }
+    if (!m_opaque.isEmpty()) {
+        m_opaqueView = QImage(m_image.constBits(), w, h, m_image.bytesPerLine(), QImage::Format_RGB32);
+        m_opaqueView.setDevicePixelRatio(m_image.devicePixelRatio());
+    }
+}
+
+QRegion OpaqueSplitImage::opaqueRegion(QPointF pos) const
+{
+    // Whole logical pixels inside each band.
+    const qreal dpr = m_image.devicePixelRatio();
+    QRegion r;
+    for (const QRect &band : m_opaque) {
+        const int left = int(std::ceil(pos.x() + band.left() / dpr));
+        const int top = int(std::ceil(pos.y() + band.top() / dpr));
+        const int right = int(std::floor(pos.x() + (band.right() + 1) / dpr));
+        const int bottom = int(std::floor(pos.y() + (band.bottom() + 1) / dpr));
+        if (right > left && bottom > top)
+            r += QRect(left, top, right - left, bottom - top);
+    }
+    return r;
+}
+
+void OpaqueSplitImage::draw(QPainter &p, QPointF pos) const
+{
+    if (m_image.isNull())
+        return;
+    const qreal dpr = m_image.devicePixelRatio();
+    // Only at whole device pixels is a part the same as the whole there.
+    const QPointF device = pos * dpr;
+    if (m_opaque.isEmpty() || dpr != std::floor(dpr) || device != QPointF(device.toPoint())) {
+        p.drawImage(pos, m_image);
+        return;
+    }
+    const QRegion opaque = opaqueRegion(pos);
+    const QRect whole = QRectF(pos, m_image.deviceIndependentSize()).toAlignedRect();
+    for (const QRect &r : QRegion(whole).subtracted(opaque)) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawImage(pos, m_image);
+        p.restore();
+    }
+    for (const QRect &r : opaque)
+        p.drawImage(QRectF(r), m_opaqueView, QRectF((QPointF(r.topLeft()) - pos) * dpr, QSizeF(r.size()) * dpr));
+}

@@ -1,10 +1,15 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QtGlobal>
+#include <functional>
+
+class QPainter;
 
 #include "settings/theme_contrast.h"
 
@@ -41,6 +46,37 @@ void gaussianBlur(QImage &image, double sigma);
 // `origin` receives the image's top-left in design units.
 QImage blurredShape(const QPainterPath &shape, quint32 color, double blurRadius, double pixelsPerUnit,
                     QPointF *origin);
+
+// Runs `paint` once per rectangle of `region` (a paint event's region), the
+// painter clipped to that rectangle. A repaint of several cards at once has a
+// region of several rectangles, and a clip of that shape sends every draw
+// through the raster engine's span path, which hands draws taller than about
+// 96 rows to Qt's global thread pool; a rectangular clip keeps plain blits and
+// fills on the painting thread. The pixels are the same either way.
+void paintRectByRect(QPainter &p, const QRegion &region, const std::function<void()> &paint);
+
+// A cached premultiplied picture that is drawn often (a card, a resting
+// half). Where it is opaque over whole bands of rows, those pixels need no
+// blending: they are drawn as a plain copy through an RGB32 view of the same
+// memory (an opaque premultiplied pixel is its RGB32 value), and only the
+// rest is blended. The pixels are those of drawing it whole.
+class OpaqueSplitImage {
+public:
+    OpaqueSplitImage() = default;
+    explicit OpaqueSplitImage(QImage premultiplied);
+
+    const QImage &image() const { return m_image; }
+    bool isNull() const { return m_image.isNull(); }
+    // The opaque bands in logical pixels, the image placed at `pos`.
+    QRegion opaqueRegion(QPointF pos) const;
+    // Draws it at `pos` (logical; the image's own pixel ratio).
+    void draw(QPainter &p, QPointF pos) const;
+
+private:
+    QImage m_image;
+    QImage m_opaqueView;  // the same pixels read as RGB32
+    QList<QRect> m_opaque;  // bands opaque from their left to right column, device pixels
+};
 
 // A rectangle with its own radius per corner.
 QPainterPath roundedRectPath(const QRectF &r, double topLeft, double topRight, double bottomRight,

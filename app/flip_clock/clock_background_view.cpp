@@ -1,5 +1,6 @@
 #include "flip_clock/clock_background_view.h"
 
+#include "flip_clock/card_painting.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "platform/assets.h"
 #include "settings/background_carousel.h"
@@ -288,13 +289,14 @@ void ClockBackgroundView::paintFrame(QPainter &p, const Frame &frame, double opa
 void ClockBackgroundView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setClipRegion(event->region());
-    if (fading()) {
-        // The page's colour under both, the old box fading out, the new one in.
-        p.fillRect(rect(), QColor::fromRgba(m_frame.color));
-        paintFrame(p, m_old, outgoingOpacity());
-        paintFrame(p, m_frame, incomingOpacity());
-        return;
-    }
-    paintFrame(p, m_frame, 1);
+    paintRectByRect(p, event->region(), [&] {
+        if (fading()) {
+            // The page's colour under both, the old box fading out, the new one in.
+            p.fillRect(rect(), QColor::fromRgba(m_frame.color));
+            paintFrame(p, m_old, outgoingOpacity());
+            paintFrame(p, m_frame, incomingOpacity());
+            return;
+        }
+        paintFrame(p, m_frame, 1);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "flip_clock/land_then_bounce_curve.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
@@ -135,7 +136,7 @@ DigitFlipWidget::Bands DigitFlipWidget::bands() const
     return b;
 }
 
-void DigitFlipWidget::paintEvent(QPaintEvent *)
+void DigitFlipWidget::paintEvent(QPaintEvent *event)
 {
     m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF()) {
@@ -154,19 +155,23 @@ void DigitFlipWidget::paintEvent(QPaintEvent *)
     const QRectF upperSrc(0, 0, newFace.width(), half * dpr);
     const QRectF lowerSrc(0, half * dpr, newFace.width(), newFace.height() - half * dpr);
 
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-
+    struct Draw {
+        QRectF target;
+        const QPixmap *face;
+        QRectF source;
+    };
+    Draw draws[4];
+    int n = 0;
     // Upper part: the new upper half above the folding band, the old upper
     // half squeezed toward the hinge while it folds.
     {
         const double bottom = b.upperRevealBottom * unit;
         if (bottom > 0)
-            p.drawPixmap(QRectF(0, 0, w, bottom), newFace, QRectF(0, 0, newFace.width(), bottom * dpr));
+            draws[n++] = {QRectF(0, 0, w, bottom), &newFace, QRectF(0, 0, newFace.width(), bottom * dpr)};
         if (b.upperFolding) {
             const double h = half * b.c;
             if (h > 0)
-                p.drawPixmap(QRectF(0, half - h, w, h), oldFace, upperSrc);
+                draws[n++] = {QRectF(0, half - h, w, h), &oldFace, upperSrc};
         }
     }
     // Lower part: the old lower half below the falling band, the new lower
@@ -175,12 +180,30 @@ void DigitFlipWidget::paintEvent(QPaintEvent *)
         const double top = half + gap;
         const double reveal = b.lowerRevealTop * unit;
         if (reveal < half)
-            p.drawPixmap(QRectF(0, top + reveal, w, half - reveal), oldFace,
-                         QRectF(0, (half + reveal) * dpr, oldFace.width(), (half - reveal) * dpr));
+            draws[n++] = {QRectF(0, top + reveal, w, half - reveal), &oldFace,
+                          QRectF(0, (half + reveal) * dpr, oldFace.width(), (half - reveal) * dpr)};
         if (!b.upperFolding) {
             const double h = half * b.c;
             if (h > 0)
-                p.drawPixmap(QRectF(0, top, w, h), newFace, lowerSrc);
+                draws[n++] = {QRectF(0, top, w, h), &newFace, lowerSrc};
+        }
+    }
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The squeezed halves are resampled by the raster engine's span path,
+    // which hands a draw of 96 rows or more to Qt's thread pool (waking its
+    // workers on every frame). Drawn in bands of fewer rows through a clip,
+    // each draw stays on this thread with the same pixels: a pixel's sample
+    // depends on the draw's transform, not on the clip.
+    constexpr int kBandRows = 90;
+    for (const QRect &area : event->region()) {
+        for (int y = area.top(); y <= area.bottom(); y += kBandRows) {
+            const QRect band(area.left(), y, area.width(), std::min(kBandRows, area.bottom() + 1 - y));
+            p.setClipRect(band);
+            for (int i = 0; i < n; ++i)
+                if (draws[i].target.intersects(band))
+                    p.drawPixmap(draws[i].target, *draws[i].face, draws[i].source);
         }
     }
 }

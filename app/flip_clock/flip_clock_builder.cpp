@@ -4,6 +4,7 @@
 #include "flip_clock/digit_font.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -263,10 +264,10 @@ void IndependentDigitsCard::rebuildCache()
     const FlipClockStyle &s = m_builder.style();
     const QRectF card = cardRect();
     const QSizeF box(2 * s.digitWidth, s.digitHeight + kHingeWidth);
-    m_card = QPixmap((size() * m_cacheDpr).expandedTo(QSize(1, 1)));
-    m_card.setDevicePixelRatio(m_cacheDpr);
-    m_card.fill(Qt::transparent);
-    QPainter p(&m_card);
+    QImage picture((size() * m_cacheDpr).expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(m_cacheDpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const auto sh = m_builder.materialDepthDecoration()) {
@@ -292,12 +293,14 @@ void IndependentDigitsCard::rebuildCache()
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.fillRect(QRect(0, m_margin + m_half, width(), m_hinge), Qt::transparent);
     }
+    p.end();
+    m_card = OpaqueSplitImage(picture);
 }
 
-void IndependentDigitsCard::paintEvent(QPaintEvent *)
+void IndependentDigitsCard::paintEvent(QPaintEvent *event)
 {
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCache();
     QPainter p(this);
-    p.drawPixmap(0, 0, m_card);
+    paintRectByRect(p, event->region(), [&] { m_card.draw(p, QPointF(0, 0)); });
 }

@@ -110,7 +110,7 @@ private:
     bool m_padTens;
     DigitFlipWidget *m_tens;
     DigitFlipWidget *m_units;
-    QPixmap m_card;  // shadow and card, drawn once
+    OpaqueSplitImage m_card;  // shadow and card, drawn once
     QPointF m_cardOffset;
     qreal m_cacheDpr = 0;
     int m_margin = 0;

@@ -10,6 +10,8 @@
 #include "settings/carousel_revision.h"
 #include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
+#include "update/update_manager.h"
+#include "update/update_widget.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
 #include "welcome_widget/welcome_widget.h"
@@ -50,8 +52,11 @@ void FlipClockPageServices::reset()
         CountdownMomentManager::instance().markAsCompleted(moment->id, triggerMillis);
     };
     keepAwake = [](bool on) { KeepAwake::set(on); };
-    checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { done(std::nullopt); };
-    showUpdateDialog = [](FlipClockPage *, const UpdateInfo &) {};
+    checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { UpdateManager::checkUpdate(std::move(done)); };
+    showUpdateDialog = [](FlipClockPage *page, const UpdateInfo &info) {
+        const bool widgetRole = SettingsManager::_runMode == RunMode::plugin;
+        showUpdateOffer(page, info, info.type == 2 || info.type == 3, widgetRole ? 70 : 280);
+    };
     showWelcomeDialog = [](FlipClockPage *page, std::function<void()> onContinue) {
         ::showWelcomeDialog(page, std::move(onContinue));
     };

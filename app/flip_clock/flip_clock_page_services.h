@@ -5,6 +5,7 @@
 // until then the stand-ins below do what can be done locally and nothing else.
 // Tests replace them with recorders.
 #include "moment/countdown_moment.h"
+#include "update/update_info.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,16 +16,6 @@ class FlipClockPage;
 class TimeStream;
 class QObject;
 
-// What the update service tells the page. type: 0 nothing new, 1 an
-// optional update, 2 and 3 forced ones.
-struct UpdateInfo {
-    int type = 0;
-    QString downloadUrl;
-    QString version;
-    QString changeLog;
-    int urlType = 0;
-    QString currentVersion;  // this program's, set when the first check starts
-};
 
 struct FlipClockPageServices {
     // --- moment engine (it has no timer; it reads the page's time stream) ---

@@ -166,6 +166,11 @@ void FlipWidget::advanceTo(double progress)
     const FoldState before = fold();
     m_progress = progress;
     const FoldState after = fold();
+    // While the falling flap rests (the curve holds still after landing) a
+    // frame is the one before: nothing to repaint. The delayed halves of a
+    // translucent card change with time, not with the fold.
+    if (after == before && !m_firstNewDelayed && !m_secondOldClears)
+        return;
     QRect dirty = frameRect(before).united(frameRect(after));
     // A half whose resting or flap state changed is drawn anew whole.
     if (before.restingFirstShown != after.restingFirstShown || before.first.present != after.first.present)
@@ -317,6 +322,7 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_anim->stop();
     m_progress = 0.0;
     m_anim->start();
+    m_lastDirty = m_lastDirty.united(flipRect());
     update(flipRect());
 }
 
@@ -374,7 +380,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                 drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
-            p.drawImage(rect.topLeft(), resting);
+            halfInfo(resting).split.draw(p, rect.topLeft());
         }
     }
     if (flap.present && !flapPix.isNull()) {
@@ -383,7 +389,7 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
             const bool cut = m_config.cutHinge;
             drawHorizontalHingeFlap(p, flapPix, rect, pivotOf(rect, firstHalf), flap.angle,
                                     flap.perspective / m_config.scale, flapPix.devicePixelRatio(), m_scratch,
-                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0);
+                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0, &halfInfo(flapPix).runs);
         } else {
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -394,12 +400,11 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
     }
 }
 
-void FlipWidget::paintEvent(QPaintEvent *)
+void FlipWidget::paintEvent(QPaintEvent *event)
 {
     m_lastDirty = QRect();
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCaches();
-    const Geometry g = geometryPx();
     QPainter p(this);
     // The halves and the shadow land on whole device pixels at a whole pixel
     // ratio, so they are plain blits; the smooth hint would send each of them
@@ -410,24 +415,102 @@ void FlipWidget::paintEvent(QPaintEvent *)
     const qreal dpr = devicePixelRatioF();
     if (dpr != std::floor(dpr))
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintRectByRect(p, event->region(), [&] { paintFrame(p); });
+}
+
+void FlipWidget::paintFrame(QPainter &p)
+{
+    const Geometry g = geometryPx();
     // With a see-through hinge nothing is drawn on the strip: the resting
     // halves end at it, the shadow has it cut out and the flaps leave its
     // rows empty, so no clip (which would slow every blit) is needed.
-    if (!m_shadow.isNull())
-        p.drawImage(m_shadowPos, m_shadow);
-    if (m_config.hingeColor)
-        p.fillRect(g.hinge, argb(*m_config.hingeColor));
-
     const FoldState f = fold();
     const bool secondCleared = oldSecondHalfCleared();
     const QImage empty;
     const QImage &firstNew = newFirstHalfReady() ? m_firstNew : empty;
     const QImage &secondOld = secondCleared ? empty : m_secondOld;
+    const QImage &restingFirst = f.restingFirstNew ? firstNew : m_firstOld;
+    const QImage &restingSecond = f.restingSecondNew ? m_secondNew : secondOld;
 
-    paintStack(p, g.first, f.restingFirstNew ? firstNew : m_firstOld, f.restingFirstShown, f.first,
-               f.first.showsNew ? firstNew : m_firstOld, true, f.landed);
-    paintStack(p, g.second, f.restingSecondNew ? m_secondNew : secondOld, f.restingSecondShown, f.second,
+    if (!m_shadow.isNull()) {
+        // An opaque card's resting halves cover the shadow under their rows
+        // that are opaque from edge to edge: it is drawn around those only.
+        QRegion covered;
+        if (!m_config.transparentPanel) {
+            if (f.restingFirstShown && !restingFirst.isNull())
+                covered += halfInfo(restingFirst).split.opaqueRegion(g.first.topLeft());
+            if (f.restingSecondShown && !restingSecond.isNull())
+                covered += halfInfo(restingSecond).split.opaqueRegion(g.second.topLeft());
+            // And the moving flap over its opaque rows (the bouncing flap
+            // once nothing rests under it).
+            if (vertical()) {
+                auto flapCover = [&](const FlapState &flap, const QImage &pix, const QRectF &rect, bool first) {
+                    if (!flap.present || pix.isNull())
+                        return;
+                    const HalfInfo &info = halfInfo(pix);
+                    QRegion r(horizontalHingeFlapOpaqueRect(pix.size(), rect, pivotOf(rect, first), flap.angle,
+                                                            flap.perspective / m_config.scale,
+                                                            pix.devicePixelRatio(), info.opaqueTop, info.opaqueRows));
+                    if (m_config.cutHinge)  // the flap leaves the strip's rows empty
+                        r -= QRect(QPoint(0, int(std::floor(g.hinge.top()))),
+                                   QPoint(width(), int(std::ceil(g.hinge.bottom()))));
+                    covered += r;
+                };
+                flapCover(f.first, f.first.showsNew ? firstNew : m_firstOld, g.first, true);
+                flapCover(f.second, f.second.showsNew ? m_secondNew : secondOld, g.second, false);
+            }
+        }
+        if (covered.isEmpty()) {
+            p.drawImage(m_shadowPos, m_shadow);
+        } else {
+            const QRectF area(m_shadowPos, m_shadow.deviceIndependentSize());
+            for (const QRect &r : QRegion(area.toAlignedRect()).subtracted(covered)) {
+                p.save();
+                p.setClipRect(r, Qt::IntersectClip);
+                p.drawImage(m_shadowPos, m_shadow);
+                p.restore();
+            }
+        }
+    }
+    if (m_config.hingeColor)
+        p.fillRect(g.hinge, argb(*m_config.hingeColor));
+
+    paintStack(p, g.first, restingFirst, f.restingFirstShown, f.first, f.first.showsNew ? firstNew : m_firstOld,
+               true, f.landed);
+    paintStack(p, g.second, restingSecond, f.restingSecondShown, f.second,
                f.second.showsNew ? m_secondNew : secondOld, false, f.landed);
+}
+
+const FlipWidget::HalfInfo &FlipWidget::halfInfo(const QImage &half) const
+{
+    // Found once per cached half (copies of a half share its key); the
+    // widget holds at most four halves at a time.
+    const qint64 key = half.cacheKey();
+    auto it = m_halfInfo.constFind(key);
+    if (it != m_halfInfo.constEnd())
+        return *it;
+    if (m_halfInfo.size() >= 8)
+        m_halfInfo.clear();
+    HalfInfo info;
+    info.split = OpaqueSplitImage(half);
+    if (vertical())
+        info.runs = FlatRuns::of(half);
+    // The longest run of rows opaque from edge to edge.
+    int runTop = 0;
+    for (int y = 0; y <= half.height(); ++y) {
+        bool opaque = y < half.height();
+        if (opaque) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(half.constScanLine(y));
+            for (int x = 0; x < half.width() && opaque; ++x)
+                opaque = qAlpha(line[x]) == 255;
+        }
+        if (!opaque) {
+            if (y - runTop > info.opaqueRows)
+                info.opaqueTop = runTop, info.opaqueRows = y - runTop;
+            runTop = y + 1;
+        }
+    }
+    return *m_halfInfo.insert(key, std::move(info));
 }
 
 namespace {
@@ -483,9 +566,59 @@ void blendRows(const quint32 *a, const quint32 *b, quint32 t, int from, int to, 
 
 }  // namespace
 
+QRect horizontalHingeFlapOpaqueRect(const QSize &sourcePx, const QRectF &rect, QPointF pivot, double angle,
+                                    double perspective, qreal dpr, int opaqueTop, int opaqueRows)
+{
+    // The same mapping as drawHorizontalHingeFlap: a destination row centre
+    // Y (from the pivot, device pixels) reads source row ys = Y / (c - k Y),
+    // scaled by w = 1 + k ys across. Where w <= 1 (the flap's free edge
+    // comes nearer) every destination column inside the half's columns
+    // reads two source columns inside the source, so the rows that read two
+    // opaque source rows are opaque across the half. One pixel is given up
+    // on every side.
+    const double c = std::cos(angle);
+    const double k = perspective * std::sin(angle) / dpr;
+    if (opaqueRows < 3 || c < 0.05)
+        return QRect();
+    const QPointF P = pivot * dpr;
+    const QRectF R(rect.topLeft() * dpr, QSizeF(sourcePx));
+    // Source row centres (from the pivot) of the first and the last opaque
+    // row pair.
+    const double y0 = R.top() + opaqueTop + 0.5 - P.y();
+    const double y1 = R.top() + opaqueTop + opaqueRows - 1.5 - P.y();
+    if (k * y0 > 0 || k * y1 > 0 || 1 + k * y0 <= 0 || 1 + k * y1 <= 0)
+        return QRect();
+    auto mapY = [&](double y) { return y * c / (1 + k * y); };
+    const double top = P.y() + mapY(y0) + 1, bottom = P.y() + mapY(y1) - 1;
+    const double left = R.left() + 1, right = R.right() - 1;
+    const QRect logical(QPoint(int(std::ceil(left / dpr)), int(std::ceil(top / dpr))),
+                        QPoint(int(std::floor(right / dpr)) - 1, int(std::floor(bottom / dpr)) - 1));
+    return logical.isValid() ? logical : QRect();
+}
+
+FlatRuns FlatRuns::of(const QImage &source)
+{
+    FlatRuns r;
+    r.firstRun.reserve(size_t(source.height()) + 1);
+    for (int y = 0; y < source.height(); ++y) {
+        r.firstRun.push_back(int(r.runs.size()));
+        const quint32 *line = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        int start = 0;
+        for (int x = 1; x <= source.width(); ++x) {
+            if (x < source.width() && line[x] == line[start])
+                continue;
+            if (x - start >= minLength)
+                r.runs.push_back({start, x});
+            start = x;
+        }
+    }
+    r.firstRun.push_back(int(r.runs.size()));
+    return r;
+}
+
 void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop,
-                             double emptyBottom)
+                             double emptyBottom, const FlatRuns *runs)
 {
     if (source.isNull())
         return;
@@ -559,35 +692,74 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         for (; i < iStart; ++i)
             out[i] = generic(i);
         if (r0 && r1 && iEnd > iStart) {
-            int fx = fx0 + iStart * step;
             // First the two source rows blended into one over the columns
-            // this row reads, then a horizontal resample of that row.
-            const int xa = std::max(0, fx >> 16);
-            const int xb = std::min(sw - 1, ((fx0 + (iEnd - 1) * step) >> 16) + 1);
-            blendRows(r0, r1, fy, xa, xb + 1, rowBuffer.data());
-            const quint32 *row = rowBuffer.data();
-            i = iStart;
+            // these destination pixels read, then a horizontal resample of
+            // that row.
+            quint32 *blended = rowBuffer.data();
+            auto resample = [&](int from, int to) {
+                if (to <= from)
+                    return;
+                int k = from;
+                int fx = fx0 + k * step;
+                const int xa = std::max(0, fx >> 16);
+                const int xb = std::min(sw - 1, ((fx0 + (to - 1) * step) >> 16) + 1);
+                blendRows(r0, r1, fy, xa, xb + 1, blended);
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; i + 1 < iEnd; i += 2) {
-                const int x0 = fx >> 16;
-                const short t0 = short((fx >> 8) & 0xFF);
-                fx += step;
-                const int x1 = fx >> 16;
-                const short t1 = short((fx >> 8) & 0xFF);
-                fx += step;
-                const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x0)), zero);
-                const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + x1)), zero);
-                const __m128i m0 = _mm_mullo_epi16(p0, pairWeights()[t0]);
-                const __m128i m1 = _mm_mullo_epi16(p1, pairWeights()[t1]);
-                const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(sum, sum));
-            }
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i *weights = pairWeights();
+                for (; k + 1 < to; k += 2) {
+                    const int x0 = fx >> 16;
+                    const short t0 = short((fx >> 8) & 0xFF);
+                    fx += step;
+                    const int x1 = fx >> 16;
+                    const short t1 = short((fx >> 8) & 0xFF);
+                    fx += step;
+                    const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(blended + x0)), zero);
+                    const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(blended + x1)), zero);
+                    const __m128i m0 = _mm_mullo_epi16(p0, weights[t0]);
+                    const __m128i m1 = _mm_mullo_epi16(p1, weights[t1]);
+                    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + k), _mm_packus_epi16(sum, sum));
+                }
 #endif
-            for (; i < iEnd; ++i, fx += step) {
-                const int x = fx >> 16;
-                out[i] = lerpPixel(row[x], row[x + 1], quint32((fx >> 8) & 0xFF));
+                for (; k < to; ++k, fx += step) {
+                    const int x = fx >> 16;
+                    out[k] = lerpPixel(blended[x], blended[x + 1], quint32((fx >> 8) & 0xFF));
+                }
+            };
+            i = iStart;
+            if (runs && row + 1 < int(runs->firstRun.size()) - 1) {
+                // Where both source rows are flat over the same columns, a
+                // destination pixel whose two columns both lie there is the
+                // blend of the two colours.
+                const FlatRuns::Run *a = runs->runs.data() + runs->firstRun[row];
+                const FlatRuns::Run *aEnd = runs->runs.data() + runs->firstRun[row + 1];
+                const FlatRuns::Run *b = aEnd;
+                const FlatRuns::Run *bEnd = runs->runs.data() + runs->firstRun[row + 2];
+                // The first destination column whose source column is at least x.
+                auto firstAt = [&](int x) {
+                    const qint64 d = (qint64(x) << 16) - fx0;
+                    return d <= 0 ? 0 : int(std::min<qint64>((d + step - 1) / step, n));
+                };
+                while (a != aEnd && b != bEnd && i < iEnd) {
+                    const int lo = std::max(a->start, b->start), hi = std::min(a->end, b->end);
+                    if (hi - lo >= 2) {
+                        const int from = std::clamp(firstAt(lo), i, iEnd);
+                        const int to = std::clamp(firstAt(hi - 1), from, iEnd);
+                        if (to > from) {
+                            resample(i, from);
+                            std::fill(out + from, out + to, lerpPixel(r0[lo], r1[lo], fy));
+                            i = to;
+                        }
+                    }
+                    if (a->end < b->end)
+                        ++a;
+                    else
+                        ++b;
+                }
             }
+            resample(i, iEnd);
+            i = iEnd;
         }
         for (; i < n; ++i)
             out[i] = generic(i);

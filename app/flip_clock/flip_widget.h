@@ -2,12 +2,14 @@
 #include "flip_clock/card_painting.h"
 #include "flip_clock/land_then_bounce_curve.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QVariantAnimation;
 
@@ -23,6 +25,7 @@ struct FlapState {
     double angle = 0;  // rotation about the hinge, 0 = flat
     bool showsNew = false;  // the new card's half (else the old card's)
     double perspective = 0;  // the projective term, per design unit
+    bool operator==(const FlapState &) const = default;
 };
 
 // Everything a frame of a flip needs: the angle, the two flaps and which
@@ -36,6 +39,7 @@ struct FoldState {
     bool restingFirstShown = true;
     bool restingSecondShown = true;
     bool landed = false;  // the falling flap has landed (raw progress past the first rebound)
+    bool operator==(const FoldState &) const = default;
 };
 
 FoldState foldStateAt(double rawProgress, FlipDirection direction, const FlipCurve &curve,
@@ -49,6 +53,23 @@ QTransform flapMatrix(double angle, double perspective, bool horizontalHinge);
 // The same applied about a pivot point.
 QTransform flapTransform(double angle, double perspective, bool horizontalHinge, QPointF pivot);
 
+// Runs of one colour in each row of a flap's source image (premultiplied
+// ARGB), found once per cached half. A card face is mostly flat: where both
+// source rows a destination row reads are one colour over the same columns,
+// every pixel sampled there is the same blend of the two colours, so the
+// flap fills it instead of resampling it (the same arithmetic, the same
+// value).
+struct FlatRuns {
+    struct Run {
+        int start, end;  // columns [start, end)
+    };
+    std::vector<int> firstRun;  // per row, index of its first run; one more entry at the end
+    std::vector<Run> runs;
+    static constexpr int minLength = 8;
+
+    static FlatRuns of(const QImage &source);
+};
+
 // Draws `source` (premultiplied ARGB, device pixels at `dpr`) as a flap over
 // a horizontal hinge: placed flat at `rect` (logical), rotated by `angle`
 // about `pivot` with the projective term `perspective` (per logical pixel),
@@ -58,9 +79,18 @@ QTransform flapTransform(double angle, double perspective, bool horizontalHinge,
 // rendered here row by row into `scratch` and blended with one plain blit.
 // Rows between `emptyTop` and `emptyBottom` (logical; equal: none) are left
 // empty: the see-through hinge strip.
+// `runs`, when given, are the source's FlatRuns.
 void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRectF &rect, QPointF pivot,
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
-                             double emptyBottom = 0);
+                             double emptyBottom = 0, const FlatRuns *runs = nullptr);
+
+// The device pixels (as a logical rectangle of whole pixels) that
+// drawHorizontalHingeFlap with the same placement surely draws opaque, given
+// that the source's rows [opaqueTop, opaqueTop + opaqueRows) (device pixels)
+// are opaque from edge to edge; empty when it cannot tell. A flap is at
+// least as wide as its half, so those rows cover the half's width.
+QRect horizontalHingeFlapOpaqueRect(const QSize &sourcePx, const QRectF &rect, QPointF pivot, double angle,
+                                    double perspective, qreal dpr, int opaqueTop, int opaqueRows);
 
 struct FlipWidgetConfig {
     FlipDirection direction = FlipDirection::down;
@@ -136,6 +166,16 @@ private:
     QRect frameRect(const FoldState &fold) const;
     void advanceTo(double progress);
     bool oldSecondHalfCleared() const;
+    // What frames need of a cached half: its opaque bands (to draw them
+    // as copies and skip the shadow under them) and its flat runs (for its
+    // flap over a horizontal hinge).
+    struct HalfInfo {
+        OpaqueSplitImage split;
+        FlatRuns runs;
+        int opaqueTop = 0, opaqueRows = 0;  // rows opaque from edge to edge (device pixels)
+    };
+    const HalfInfo &halfInfo(const QImage &half) const;
+    void paintFrame(QPainter &p);
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
                     const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
 
@@ -155,6 +195,7 @@ private:
     bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
     bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
     QImage m_shadow;
+    mutable QHash<qint64, HalfInfo> m_halfInfo;  // by the half's cache key
     QPointF m_shadowPos;  // logical, on whole device pixels
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;

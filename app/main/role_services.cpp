@@ -1,5 +1,6 @@
 #include "main/role_services.h"
 
+#include "ad/ad_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/app_window.h"
 #include "main/placeholder_page.h"
@@ -12,10 +13,12 @@
 #include "settings/settings_services.h"
 #include "settings/token_protection.h"
 #include "stat/stat_manager.h"
+#include "update/update_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 RoleServices::RoleServices() { reset(); }
 
@@ -46,14 +49,26 @@ void RoleServices::reset()
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
     initWeixin = [] {};
-    initUpdate = [] {};
-    setAppVersion = [](const QString &version) { StatManager::setAppVersionOverride(version); };
+    initUpdate = [] { UpdateManager::init(); };
+    setAppVersion = [](const QString &version) {
+        UpdateManager::setAppVersionOverride(version);
+        StatManager::setAppVersionOverride(version);
+    };
     initStat = [](bool readScreenSize, std::function<void()> done) { StatManager::init(readScreenSize, std::move(done)); };
-    refreshRemoteAdConfig = [] {};
-    reportPolicyState = [](const QString &) {};
-    statAction = [](const QString &) {};
-    reportInstall = [](const QString &, bool, std::function<void()> done) { done(); };
-    reportUninstall = [](std::function<void()> done) { done(); };
+    refreshRemoteAdConfig = [] { UpdateManager::refreshRemoteAdConfig(); };
+    reportPolicyState = [](const QString &context) { AdManager::instance().reportPolicyState(context); };
+    statAction = [](const QString &action) {
+        if (const auto type = actionTypeFromName(action))
+            StatManager::report(*type);
+        else
+            qDebug().noquote() << "StatManager: no report named " + action;
+    };
+    reportInstall = [](const QString &method, bool silent, std::function<void()> done) {
+        StatManager::reportInstallFromInstaller(method, silent).then(QCoreApplication::instance(), [done] { done(); });
+    };
+    reportUninstall = [](std::function<void()> done) {
+        StatManager::reportUninstallFromInstaller().then(QCoreApplication::instance(), [done] { done(); });
+    };
     // A user-info request with the token; only a good answer signs in. A
     // token that another start hands over through the local socket goes
     // through the same check.

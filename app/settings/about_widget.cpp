@@ -138,7 +138,7 @@ AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
     auto *versionCard = new AboutCard(this);
     auto *version = new AboutRow(kUpgrade, s.version(), versionCard);
     version->setObjectName(QStringLiteral("about-version"));
-    version->trailing()->setText(versionRowText(info.type, info.version, info.currentVersion));
+    version->trailing()->setText(versionRowText(info.type, info.newVersion, info.version));
     m_versionRow = version;
     m_versionText = version->trailing();
     connect(version, &QAbstractButton::clicked, this, &AboutWidget::checkForUpdate);
@@ -205,7 +205,7 @@ void AboutWidget::checkForUpdate()
             logInfo(QStringLiteral("No update dialog in this build; nothing opened"));
             return;
         }
-        dialog(self, info->downloadUrl, QStringLiteral("v") + info->version + QLatin1Char(' ') + info->changeLog, false,
+        dialog(self, info->url, QStringLiteral("v") + info->newVersion + QLatin1Char(' ') + info->logs, false,
                s.detectedNewVersion(), 280);
     });
 }

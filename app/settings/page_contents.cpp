@@ -1,6 +1,8 @@
 #include "settings/page_contents.h"
 
 #include "skin/skin_settings_page.h"
+#include "update/update_manager.h"
+#include "update/update_widget.h"
 
 PageContents::PageContents() { reset(); }
 
@@ -19,12 +21,14 @@ void PageContents::reset()
     userInfoPage = {};
     focusStatsPanel = {};
     showLoginDialog = {};
-    showUpdateDialog = {};
-    // The update service's stand-in: no check has found anything; the
-    // version is this build's.
+    // The About page offers what the clock page's check found; it never forces.
+    showUpdateDialog = [](QWidget *context, const QString &, const QString &, bool forced, const QString &, int height) {
+        showUpdateOffer(context, UpdateManager::_updateInfo, forced, height);
+    };
     updateInfo = [] {
-        UpdateInfo info;
-        info.currentVersion = QStringLiteral(TAVLEN_VERSION);
+        UpdateInfo info = UpdateManager::_updateInfo;
+        if (info.version.isEmpty())
+            info.version = UpdateManager::_version;
         return info;
     };
 }

@@ -123,6 +123,8 @@ void StatManager::_finishInit(bool loadDesktopScreenSize, const std::function<vo
     _initialized = true;
     if (_sendPendingReports)
         _sendPendingReports();
+    else
+        _replayPendingReports();
     if (done)
         done();
 }
@@ -154,6 +156,8 @@ void StatManager::reset()
     _initialized = false;
     packageVersion = nullptr;
     _sendPendingReports = nullptr;
+    _pendingReports.clear();
+    setReportBase({});
     layoutOverride().reset();
     DeviceIdWindows::reset();
 }

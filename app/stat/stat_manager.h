@@ -8,7 +8,14 @@
 // too, because the platform decides them. On this desktop program they are
 // fixed (no TV, no touch layout, dialogs always); tests of the other variants
 // set an override.
+#include "stat/action_type.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <optional>
@@ -75,13 +82,37 @@ public:
     // replace it to reach the override.
     static inline std::function<QString()> packageVersion;
 
-    // The statistics reports hook their replay of queued reports here; init
-    // calls it last.
+    // --- usage reports (stat_reports.cpp) ------------------------------------
+    // Fire-and-forget: a failure is printed and nothing else happens. Before
+    // init has finished, reports are queued (the newest 100) and sent, in the
+    // order they were made, when it ends.
+    static QFuture<void> report(ActionType action, std::optional<ReportParams> params = std::nullopt);
+    // The installer run (after init): user 0, action 1 then "app_install";
+    // action 2.
+    static QFuture<void> reportInstallFromInstaller(const QString &installMethod, bool silent);
+    static QFuture<void> reportUninstallFromInstaller();
+    // The report service's base address; empty = the build's (tests).
+    static void setReportBase(const QString &base);
+
+    static inline QList<QPair<ActionType, ReportParams>> _pendingReports;
+    static constexpr int kMaxPendingReports = 100;
+
+    // Replays the queue; init calls it last. Tests replace it to see when.
     static inline std::function<void()> _sendPendingReports;
 
     static void reset();  // tests
 
+    static QFuture<void> _reportToKmdata(ActionType action, qint64 userId, const ReportParams &params);
+    static QFuture<void> _reportActionToKmdata(int code, qint64 userId);
+    static QFuture<void> _reportEventToKmdata(const QString &event, qint64 userId, const std::optional<ReportParams> &params);
+    static QList<QPair<QByteArray, QByteArray>> _reportHeaders(bool json = false);
+    // The action request's query: form-encoded (a blank as '+'), an empty
+    // value as a bare key.
+    static QByteArray _actionQuery(int code, qint64 userId);
+    static nlohmann::ordered_json _eventBody(const QString &event, qint64 userId, const std::optional<ReportParams> &params);
+
 private:
+    static void _replayPendingReports();
     static void _finishInit(bool loadDesktopScreenSize, const std::function<void()> &done);
     static QString _wholeSize(double width, double height);
 };

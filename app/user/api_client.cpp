@@ -94,9 +94,12 @@ public:
 private:
     QUrl buildUrl(QString *refusal) const
     {
-        QByteArray encoded = ApiConfig::baseUrl().toUtf8() + "/v1/tavlen/" + m_request.path.toUtf8();
+        QByteArray encoded = m_request.base ? m_request.base->toUtf8() + m_request.path.toUtf8()
+                                            : ApiConfig::baseUrl().toUtf8() + "/v1/tavlen/" + m_request.path.toUtf8();
         if (!m_request.query.isEmpty())
             encoded += '?' + encodeQuery(m_request.query);
+        else if (!m_request.encodedQuery.isEmpty())
+            encoded += '?' + m_request.encodedQuery;
         const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
         const QString scheme = url.scheme();
         if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
@@ -128,12 +131,19 @@ private:
                 value = QByteArray("", 0);
             request.setRawHeader("Authorization", value);
         }
+        bool ownContentType = false;
+        for (const auto &[name, value] : m_request.headers) {
+            // An empty value is still sent (a null one would drop the header).
+            request.setRawHeader(name, value.isNull() ? QByteArray("", 0) : value);
+            ownContentType = ownContentType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        }
         switch (m_request.shape) {
         case ApiRequest::Shape::get:
             m_reply = m_nam->get(request);
             break;
         case ApiRequest::Shape::postJson: {
-            request.setRawHeader("Content-Type", "application/json");
+            if (!ownContentType)
+                request.setRawHeader("Content-Type", "application/json");
             const std::string body = m_request.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             m_reply = m_nam->sendCustomRequest(request, "POST", QByteArray::fromStdString(body));
             break;

@@ -68,9 +68,15 @@ struct ApiRequest {
     Shape shape = Shape::get;
     QString path;  // below "/v1/tavlen/", e.g. "user/login/email"
     QueryItems query;
-    nlohmann::ordered_json body;            // postJson: an object of texts
+    nlohmann::ordered_json body;            // postJson: an object
     std::optional<QString> authorization;  // sent as is, also when empty
-    qint64 maxReplyBytes = 1 << 20;         // a longer reply is a transport failure
+    // A service other than the API server (the report service): the address
+    // is this base followed by path, which then starts with '/'.
+    std::optional<QString> base;
+    QByteArray encodedQuery;  // sent as it is when query is empty
+    // Further headers, in this order (a Content-Type here replaces the shape's).
+    QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 maxReplyBytes = 1 << 20;  // a longer reply is a transport failure
 };
 
 // How an exchange ended: a response (any status) or a failure without one.

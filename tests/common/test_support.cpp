@@ -17,6 +17,9 @@
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "stat/stat_manager.h"
+#include "ad/ad_manager.h"
+#include "update/installer_launcher.h"
+#include "update/update_manager.h"
 #include "user/api_client.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
@@ -78,6 +81,9 @@ void resetAll()
     // The signed-out user, no identity, the build's API address.
     UserManager::reset();
     StatManager::reset();
+    UpdateManager::reset();
+    AdManager::reset();
+    InstallerLauncher::instance().reset();
     ApiConfig::reset();
     resetLogger();
     Clock::reset();

@@ -51,7 +51,7 @@ TEST_F(AboutTest, VersionRowReadsWhatTheUpdateCheckFound)
 
     PageContents::instance().updateInfo = [] {
         UpdateInfo info;
-        info.currentVersion = "3.0.0";
+        info.version = "3.0.0";
         return info;
     };
     showAboutPage(window.get());
@@ -71,9 +71,9 @@ TEST_F(AboutTest, ManualCheckAnswersWithATipOrTheUpdateDialog)
     UpdateInfo none;
     UpdateInfo found;
     found.type = 1;
-    found.version = "2.5.0";
-    found.changeLog = "Faster flips";
-    found.downloadUrl = "https://tavlen.example.com/Tavlen-2.5.0.exe";
+    found.newVersion = "2.5.0";
+    found.logs = "Faster flips";
+    found.url = "https://tavlen.example.com/Tavlen-2.5.0.exe";
     struct Case {
         const char *name;
         std::optional<UpdateInfo> answer;

@@ -152,6 +152,26 @@ FakeApiServer::FakeApiServer(Tls tls, int port) : m_tls(tls == Tls::on)
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (reply.chunked) {
+            res.set_chunked_content_provider(reply.contentType, [body = reply.body](size_t offset, httplib::DataSink &sink) {
+                if (offset >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body.data() + offset, std::min<size_t>(64 * 1024, body.size() - offset));
+            });
+            return;
+        }
+        if (reply.cutAfter < reply.body.size()) {
+            res.set_content_provider(reply.body.size(), reply.contentType,
+                                     [body = reply.body, cut = reply.cutAfter](size_t offset, size_t length,
+                                                                               httplib::DataSink &sink) {
+                                         if (offset >= cut)
+                                             return false;
+                                         return sink.write(body.data() + offset, std::min(length, cut - offset));
+                                     });
+            return;
+        }
         res.set_content(reply.body, reply.contentType);
     };
     for (const char *pattern : {".*"}) {

@@ -50,6 +50,9 @@ public:
         bool close = false;        // the connection is dropped: headers promise a body that never comes
         bool neverAnswer = false;  // the request hangs until the server stops
         std::vector<std::pair<std::string, std::string>> headers;
+        bool chunked = false;  // the body without a length, in chunked pieces (downloads)
+        // The full length is announced, then the connection goes after this many bytes.
+        std::size_t cutAfter = std::string::npos;
 
         Reply() = default;
         Reply(int s) : status(s) {}

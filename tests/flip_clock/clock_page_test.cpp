@@ -276,12 +276,12 @@ TEST_F(ClockPageTest, TheUpdateDialogOpensInTheMainWindowButNeverInAScreenSaver)
     s.checkUpdate = [](auto done) {
         UpdateInfo info;
         info.type = 2;
-        info.version = "2.0.0";
+        info.newVersion = "2.0.0";
         done(info);
     };
     s.showUpdateDialog = [&](FlipClockPage *, const UpdateInfo &info) {
         ++shown;
-        EXPECT_EQ(info.version, "2.0.0");
+        EXPECT_EQ(info.newVersion, "2.0.0");
     };
     open();
     EXPECT_EQ(shown, 1);

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -108,6 +109,30 @@ TEST(DigitFlipWidget, PartialRepaintsMatchFullFrames)
         ASSERT_EQ(screen.convertToFormat(QImage::Format_ARGB32), render(w.get())) << "at " << ms << " ms";
     }
 }
+
+#ifdef Q_OS_LINUX
+// A tall digit (540 rows) squeezes its halves in bands: the raster engine
+// would hand each squeezed draw of 96 rows or more to Qt's thread pool,
+// waking its workers on every frame.
+TEST(DigitFlipWidget, FlipFramesStartNoThreadPoolWork)
+{
+    auto w = std::make_unique<DigitFlipWidget>(
+        0, [](QPainter &p, const QSizeF &cell, int d) { p.fillRect(QRectF(QPointF(0, 0), cell), QColor::fromRgba(digitColor(d))); },
+        100, 180, 2, 3.0);
+    w->pushDigit(1);
+    QImage screen(w->size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    QThreadPool::globalInstance()->waitForDone();
+    const int before = pooledThreads();
+    const QRegion several = QRegion(0, 0, 300, 200) + QRegion(100, 0, 100, w->height());
+    for (const QRegion &region : {QRegion(), several})
+        for (int ms = 0; ms <= 700; ms += 35) {
+            w->setFlipTime(ms);
+            w->render(&screen, QPoint(), region, QWidget::DrawChildren);
+        }
+    EXPECT_LE(pooledThreads(), before);
+}
+#endif
 
 TEST(DigitFlipWidget, FaceCacheKeepsTheOldAndTheNewDigit)
 {

@@ -6,7 +6,9 @@
 #include <QFontInfo>
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +211,70 @@ TEST(CardDecoration, SeeThroughHinge)
     s.flipDirection = FlipDirection::left;
     s.hingeColor.reset();
     EXPECT_FALSE(FlipClockBuilder(s).cutsHinge());
+}
+
+// A picture drawn as copies where it is opaque and blended elsewhere gives
+// the pixels of drawing it whole, on any backdrop, at whole device pixels.
+TEST(CardPainting, OpaqueSplitImageDrawsTheWholeImage)
+{
+    // A shadowed card with a see-through strip across it and soft corners.
+    auto picture = [](qreal dpr) {
+        QImage img(QSize(240, 200) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(10, 14, 220, 180), QColor(0, 0, 0, 60));
+        QPainterPath card;
+        card.addRoundedRect(QRectF(20, 20, 200, 162), 16, 16);
+        p.fillPath(card, QColor(40, 44, 52));
+        p.setPen(QPen(Qt::white, 7));
+        p.drawLine(QPointF(60, 40), QPointF(150, 170));
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(QRectF(0, 100, 240, 2), Qt::transparent);
+        return img;
+    };
+    struct Case {
+        qreal dpr;
+        QPointF at;
+        QImage::Format target;
+    } cases[] = {
+        {1, QPointF(0, 0), QImage::Format_ARGB32_Premultiplied},
+        {1, QPointF(17, 9), QImage::Format_ARGB32_Premultiplied},
+        {1, QPointF(-30, -12), QImage::Format_ARGB32_Premultiplied},
+        {1, QPointF(5, 5), QImage::Format_RGB32},
+        {2, QPointF(8, 3), QImage::Format_ARGB32_Premultiplied},
+        {2, QPointF(2.5, 1), QImage::Format_ARGB32_Premultiplied},  // between logical pixels
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpr) + " " + std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        const OpaqueSplitImage split(picture(c.dpr));
+        EXPECT_FALSE(split.opaqueRegion(c.at).isEmpty());
+        QImage whole(QSize(300, 240) * c.dpr, c.target), parts(QSize(300, 240) * c.dpr, c.target);
+        for (QImage *img : {&whole, &parts}) {
+            img->setDevicePixelRatio(c.dpr);
+            QPainter p(img);
+            QLinearGradient g(0, 0, 300, 240);
+            g.setColorAt(0, QColor(200, 120, 40, c.target == QImage::Format_RGB32 ? 255 : 150));
+            g.setColorAt(1, QColor(30, 90, 160));
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(QRectF(0, 0, 300, 240), g);
+        }
+        {
+            QPainter p(&whole);
+            p.drawImage(c.at, split.image());
+        }
+        {
+            QPainter p(&parts);
+            p.setClipRect(QRect(0, 0, 250, 150));  // a painter that is clipped already
+            split.draw(p, c.at);
+            p.setClipRect(QRect(0, 150, 300, 90));
+            split.draw(p, c.at);
+            p.setClipRect(QRect(250, 0, 50, 150));
+            split.draw(p, c.at);
+        }
+        EXPECT_EQ(whole, parts);
+    }
 }
 
 TEST(IndependentDigits, TensAndUnits)

@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -104,24 +107,33 @@ TEST(FlapMatrix, FreeEdgeComesTowardTheViewer)
     EXPECT_TRUE(flapTransform(0, 0.001, true, pivot).isIdentity());
 }
 
+// A test face: a rounded card filled with a gradient from `from` to `to`,
+// then `more` drawn over it (antialiased).
+QImage testFace(QSize size, QPointF gradientEnd, QColor from, QColor to, const std::function<void(QPainter &)> &more)
+{
+    QImage face(size, QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(QPointF(0, 0), gradientEnd);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 16, 16);
+    p.fillPath(card, g);
+    more(p);
+    return face;
+}
+
 TEST(FlapProjection, RowByRowMatchesTheProjectiveMatrix)
 {
     // A face with edges in both directions and a soft gradient.
-    QImage face(240, 110, QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    {
-        QPainter p(&face);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 240, 110);
-        g.setColorAt(0, QColor(30, 60, 200));
-        g.setColorAt(1, QColor(220, 120, 20));
-        QPainterPath card;
-        card.addRoundedRect(QRectF(0, 0, 240, 110), 16, 16);
-        p.fillPath(card, g);
-        p.setPen(QPen(Qt::white, 6));
-        p.drawLine(QPointF(30, 10), QPointF(200, 100));
-        p.drawEllipse(QPointF(120, 55), 30, 30);
-    }
+    const QImage face = testFace(QSize(240, 110), QPointF(240, 110), QColor(30, 60, 200), QColor(220, 120, 20),
+                                 [](QPainter &p) {
+                                     p.setPen(QPen(Qt::white, 6));
+                                     p.drawLine(QPointF(30, 10), QPointF(200, 100));
+                                     p.drawEllipse(QPointF(120, 55), 30, 30);
+                                 });
     const QRectF rect(40, 30, 240, 110);
     for (bool upper : {true, false}) {
         for (double angle : {0.0, 0.4, 1.0, 1.4}) {
@@ -157,6 +169,57 @@ TEST(FlapProjection, RowByRowMatchesTheProjectiveMatrix)
             EXPECT_LT(total / (expected.width() * expected.height()), 1.0);
             EXPECT_LT(worst, 60);
         }
+    }
+}
+
+// Filling the flat runs of a face is an exact shortcut: the same pixels as
+// resampling every column, byte for byte.
+TEST(FlapProjection, FlatRunsGiveTheSamePixels)
+{
+    // Flat stretches of one colour, a top-to-bottom gradient (rows that
+    // differ but are each flat), rounded corners, strokes and a translucent
+    // patch, so runs start and end everywhere.
+    const QImage face = testFace(QSize(300, 120), QPointF(0, 120), QColor(40, 44, 52), QColor(20, 22, 26),
+                                 [](QPainter &p) {
+                                     p.fillRect(QRectF(20, 10, 60, 100), QColor(230, 230, 230));
+                                     p.setPen(QPen(QColor(250, 250, 250), 9));
+                                     p.drawEllipse(QPointF(190, 60), 40, 45);
+                                     p.fillRect(QRectF(250, 20, 30, 80), QColor(200, 30, 30, 120));
+                                 });
+    const FlatRuns runs = FlatRuns::of(face);
+    ASSERT_EQ(runs.firstRun.size(), size_t(face.height()) + 1);
+    ASSERT_FALSE(runs.runs.empty());
+    const QRectF rect(40, 30, 300, 120);
+    struct Case {
+        bool upper;
+        double angle, perspective, dpr, emptyTop, emptyBottom;
+    } cases[] = {
+        {true, 0.0, 0.001, 1, 0, 0},   {true, 0.5, 0.001, 1, 0, 0},   {true, 1.3, 0.004, 1, 0, 0},
+        {false, 0.2, -0.001, 1, 0, 0}, {false, 1.0, -0.004, 1, 0, 0}, {true, 0.7, 0.001, 2, 0, 0},
+        {false, 0.6, -0.002, 1, 140, 152},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.upper) + " " + std::to_string(c.angle) + " " + std::to_string(c.dpr));
+        const QPointF pivot = c.upper ? QPointF(rect.center().x(), rect.bottom() + 1) : QPointF(rect.center().x(), rect.top() - 2);
+        QImage plain(420, 230, QImage::Format_ARGB32_Premultiplied), filled(420, 230, QImage::Format_ARGB32_Premultiplied);
+        plain.fill(0xFF336699u);
+        filled.fill(0xFF336699u);
+        QImage source = face;
+        source.setDevicePixelRatio(c.dpr);
+        const QRectF placed(rect.topLeft() / c.dpr, rect.size() / c.dpr);
+        const QPointF at = pivot / c.dpr;
+        QImage scratch;
+        {
+            QPainter p(&plain);
+            drawHorizontalHingeFlap(p, source, placed, at, c.angle, c.perspective, c.dpr, scratch, c.emptyTop / c.dpr,
+                                    c.emptyBottom / c.dpr);
+        }
+        {
+            QPainter p(&filled);
+            drawHorizontalHingeFlap(p, source, placed, at, c.angle, c.perspective, c.dpr, scratch, c.emptyTop / c.dpr,
+                                    c.emptyBottom / c.dpr, &runs);
+        }
+        EXPECT_EQ(plain, filled);
     }
 }
 
@@ -222,6 +285,24 @@ TEST(FlipWidget, HalvesFoldInOrder)
     EXPECT_FALSE(w->isFlipping());  // no animation runs once the flip is over
 }
 
+// The landed flap rests from 512 to 544 ms of an 800 ms flip: those frames
+// are all the same, and none is painted again.
+TEST(FlipWidget, RestingFlapAsksForNoRepaint)
+{
+    std::unique_ptr<FlipWidget> w(makeCard(0));
+    w->pushValue(1);
+    w->setFlipTime(515);
+    render(w.get());  // paints what was asked so far
+    const QImage landed = render(w.get());
+    for (int ms : {525, 540}) {
+        w->setFlipTime(ms);
+        EXPECT_TRUE(w->lastDirtyRect().isEmpty()) << ms;
+        EXPECT_EQ(render(w.get()), landed) << ms;
+    }
+    w->setFlipTime(560);  // lifting again
+    EXPECT_FALSE(w->lastDirtyRect().isEmpty());
+}
+
 TEST(FlipWidget, NothingShowsUnderTheBouncingFlap)
 {
     std::unique_ptr<FlipWidget> w(makeCard(0, 255, 3));
@@ -277,20 +358,93 @@ TEST(FlipWidget, PartialRepaintsMatchFullFrames)
     }
 }
 
-#ifdef Q_OS_LINUX
-// Threads of Qt's global pool alive in this process (the pool names them).
-int pooledThreads()
+// A card with the clock's depth shadow: a face of one colour per value with
+// rounded corners, so the shadow shows around it and under its corners.
+std::unique_ptr<FlipWidget> makeShadowedCard(int alpha, bool withShadow = true, bool emptyFace = false)
 {
-    int n = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
-            ++n;
-    }
-    return n;
+    FlipWidgetConfig c;
+    c.transparentPanel = alpha != 255;
+    c.scale = 2;
+    c.overflowMargin = 30;
+    c.cutHinge = true;
+    if (withShadow)
+        c.outerShadow = BoxShadow{0x42000000u, 11.7, QPointF(0, 5), 16};
+    return std::make_unique<FlipWidget>(
+        c,
+        [alpha, emptyFace](QPainter &p, const QSizeF &f, std::optional<int> v) {
+            if (emptyFace)
+                return;
+            QPainterPath card;
+            card.addRoundedRect(QRectF(QPointF(0, 0), f), 16, 16);
+            p.fillPath(card, QColor::fromRgba(faceColor(v, alpha)));
+        },
+        0);
 }
 
+// A repaint of several rectangles at once (several cards flipping) is drawn
+// rectangle by rectangle; it gives what a full frame gives there.
+TEST(FlipWidget, RepaintsOfSeveralRectanglesMatchFullFrames)
+{
+    for (int alpha : {255, 180}) {
+        SCOPED_TRACE(alpha);
+        auto w = makeShadowedCard(alpha);
+        w->pushValue(1);
+        const QRect card = w->cardRect();
+        // Bands across the card, one through the hinge, and a column.
+        const QRegion region = QRegion(0, card.top() - 20, w->width(), 60) +
+                               QRegion(0, card.center().y() - 30, w->width(), 50) +
+                               QRegion(card.left() + 40, 0, 70, w->height()) +
+                               QRegion(0, card.bottom() - 40, w->width() / 2, 80);
+        ASSERT_GT(region.rectCount(), 3);
+        for (int ms : {0, 120, 300, 400, 560, 672, 800}) {
+            SCOPED_TRACE(ms);
+            w->setFlipTime(ms);
+            const QImage full = render(w.get());
+            QImage parts(w->size(), QImage::Format_ARGB32_Premultiplied);
+            parts.fill(Qt::transparent);
+            w->render(&parts, QPoint(), region, QWidget::DrawChildren);
+            const QImage partial = parts.convertToFormat(QImage::Format_ARGB32);
+            int differing = 0;
+            for (const QRect &r : region)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        differing += full.pixel(x, y) != partial.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// An opaque card covers its shadow, so a frame leaves the shadow out under
+// the card's opaque rows. What shows is still the shadow, then the card over
+// it: wherever the card alone is opaque or empty, the frame is the card or
+// the shadow alone.
+TEST(FlipWidget, ShadowShowsOnlyWhereTheCardDoesNotCoverIt)
+{
+    auto card = makeShadowedCard(255);
+    auto shadowOnly = makeShadowedCard(255, true, true);
+    auto cardOnly = makeShadowedCard(255, false);
+    for (FlipWidget *w : {card.get(), shadowOnly.get(), cardOnly.get()})
+        w->pushValue(1);
+    for (int ms : {0, 200, 450, 600, 672, 800}) {
+        SCOPED_TRACE(ms);
+        for (FlipWidget *w : {card.get(), shadowOnly.get(), cardOnly.get()})
+            w->setFlipTime(ms);
+        const QImage frame = render(card.get()), shadow = render(shadowOnly.get()), face = render(cardOnly.get());
+        int checked = 0, differing = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const int a = qAlpha(face.pixel(x, y));
+                if (a == 255)
+                    differing += frame.pixel(x, y) != face.pixel(x, y), ++checked;
+                else if (a == 0)
+                    differing += frame.pixel(x, y) != shadow.pixel(x, y), ++checked;
+            }
+        EXPECT_GT(checked, frame.width() * frame.height() * 9 / 10);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+#ifdef Q_OS_LINUX
 // A frame of a large card is plain blits on the painting thread: the raster
 // engine's span path would hand every tall blit to the thread pool, waking
 // its workers on every frame of every flip.
@@ -306,9 +460,15 @@ TEST(FlipWidget, FlipFramesStartNoThreadPoolWork)
         // (and may expire meanwhile), but work started here would add one.
         QThreadPool::globalInstance()->waitForDone();
         const int before = pooledThreads();
-        for (int ms = 0; ms <= 800; ms += 40) {
-            w->setFlipTime(ms);
-            w->render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The whole card, and a repaint of several rectangles at once.
+        const QRect card = w->cardRect();
+        const QRegion several = QRegion(card.adjusted(0, 0, 0, -card.height() / 2)) +
+                                QRegion(card.adjusted(card.width() / 3, 0, -card.width() / 3, 0));
+        for (const QRegion &region : {QRegion(), several}) {
+            for (int ms = 0; ms <= 800; ms += 40) {
+                w->setFlipTime(ms);
+                w->render(&screen, QPoint(), region, QWidget::DrawChildren);
+            }
         }
         EXPECT_LE(pooledThreads(), before);
     }

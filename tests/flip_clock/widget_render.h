@@ -1,5 +1,7 @@
 #pragma once
 // Offscreen pictures of the flip widgets.
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -17,10 +19,26 @@ inline QImage render(QWidget *w)
 // as the window system does for a partial update.
 inline void repaintDirty(QImage &screen, QWidget *w, const QRect &dirty)
 {
+    if (dirty.isEmpty())
+        return;  // nothing asked (an empty region would make render() draw everything)
     {
         QPainter p(&screen);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.fillRect(dirty, Qt::transparent);
     }
     w->render(&screen, dirty.topLeft(), QRegion(dirty), QWidget::DrawChildren);
+}
+
+// Threads of Qt's global pool alive in this process (the pool names them;
+// Linux only).
+inline int pooledThreads()
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            ++n;
+    }
+    return n;
 }

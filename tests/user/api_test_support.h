@@ -49,6 +49,7 @@ protected:
         EXPECT_TRUE(drive([&] { return future.isFinished(); }));
         return future.isFinished() ? future.result() : T();
     }
+    void await(QFuture<void> future) { EXPECT_TRUE(drive([&] { return future.isFinished(); })); }
 
     ApiOutcome send(const ApiRequest &request, const RetryPolicy &policy)
     {
