@@ -40,6 +40,11 @@ inline constexpr Icon wbSunny = 0xe430;
 inline constexpr Icon darkMode = 0xe51c;
 inline constexpr Icon localFlorist = 0xe545;
 inline constexpr Icon notificationsActive = 0xe7f7;
+// The moment cards' badges.
+inline constexpr Icon alarmOn = 0xe858;
+inline constexpr Icon alarmOff = 0xe857;
+inline constexpr Icon repeat = 0xe040;
+inline constexpr Icon event = 0xe878;
 
 // Registers the font once; returns its family name (empty when the file
 // could not be loaded: icons are then simply not drawn).

@@ -3,6 +3,7 @@
 #include "flip_clock/custom_time_picker_dialog.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "moment/moment_template_backdrop.h"
 #include "utils/utils.h"
 
 namespace {
@@ -15,13 +16,18 @@ void withPageState(QWidget *page, void (_FlipClockPageState::*flow)())
             (state->*flow)();
 }
 
+QWidget *makeAtmosphereBackdrop(QWidget *parent, const QString &atmosphereId, bool animated)
+{
+    return new MomentTemplateBackdrop(atmosphereId, animated, false, 15, nullptr, parent);
+}
+
 }  // namespace
 
 ClockPageHooks::ClockPageHooks()
     : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
       toggleCountdownPaused(
           [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
-      pickCustomTime(showCustomTimePicker),
+      pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }

@@ -39,9 +39,9 @@ struct ClockPageHooks {
     // A tap on the page while a focus session runs shows or hides the focus controls.
     std::function<void(QWidget *page)> toggleFocusControls;
 
-    // The animated backdrop of an atmosphere theme (the moments area's), made
-    // as a child of parent; animated only in a screensaver window. Empty: the
-    // theme's colour shows.
+    // The backdrop of an atmosphere theme (the moments area's template
+    // backdrop), made as a child of parent; animated only in a screensaver
+    // window. Empty: the theme's colour shows.
     std::function<QWidget *(QWidget *parent, const QString &atmosphereId, bool animated)> atmosphereBackdrop;
 
     // The install prompt of the system-screensaver button.
@@ -54,5 +54,7 @@ struct ClockPageHooks {
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    void reset();  // every hook empty, but the page's own (countdown, pause, custom time picker) and the widget start
+    // Every hook empty, but the page's own (countdown, pause, custom time
+    // picker, atmosphere backdrop) and the widget start.
+    void reset();
 };

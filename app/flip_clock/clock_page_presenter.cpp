@@ -9,7 +9,10 @@
 #include "flip_clock/clock_shadowed_text.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "flip_clock/moment_layers.h"
 #include "flip_clock/page_alignment.h"
+#include "moment/moment_ceremony_content.h"
+#include "moment/moment_template_backdrop.h"
 #include "settings/settings_manager.h"
 #include "settings/theme_contrast.h"
 #include "utils/date_time_widget.h"
@@ -118,6 +121,15 @@ ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_p
     // The controls layer lets the pointer through except over the rows.
     controlsLayer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
+    QWidget *momentLayer = page->layer(FlipClockPage::Layer::lightweightMoment);
+    momentLayer->installEventFilter(this);
+    QWidget *videoLayer = page->layer(FlipClockPage::Layer::video);
+    m_videoView = new MomentVideoView(videoLayer);
+    m_videoView->setGeometry(videoLayer->rect());
+    m_videoView->hide();
+    videoLayer->installEventFilter(this);
+    m_dimmer = new ClockDimmer(page->layer(FlipClockPage::Layer::clock));
+
     m_sweep = new AntiBurnSweep(page);
     m_corners = new PageFrameCorners(page);
 
@@ -153,9 +165,16 @@ ClockPageFacts ClockPagePresenter::facts() const
     if (s) {
         f.mode = s->_mode;
         f.controlsVisible = s->_controlsVisible;
-        f.lightweightMoment = s->_lightweightMoment.has_value();
+        f.lightweightMoment = bool(s->_lightweightMoment);
         f.momentVideoPlaying = s->_isMomentVideoPlaying;
-        f.momentPlays = s->_isMomentVideoPlaying || s->_lightweightMoment.has_value();
+        if (s->_videoStateNotifier) {
+            const _VideoState &v = s->_videoStateNotifier->value();
+            f.momentPlays = v.isPlaying;
+            f.momentShowsClock = v.showClock;
+            f.momentShowsDate = v.showDate;
+            f.momentShowsSlogan = v.showSlogan;
+            f.momentHasSlogan = !v.slogan.isEmpty();
+        }
         f.hasVideoController = bool(s->_momentVideoController);
         f.showDate = s->_showDate;
         f.showBattery = s->_showBattery;
@@ -216,6 +235,7 @@ void ClockPagePresenter::onBuilt()
     layoutBattery(f);
     layoutBottomLine(f);
     m_page->layer(FlipClockPage::Layer::clock)->setVisible(ClockPageLayout::shows(f, PageLayer::clock));
+    layoutMoment(f);
 
     m_controls->setGeometry(m_page->layer(FlipClockPage::Layer::controls)->rect());
     m_controls->apply(f, scale, state->_countdownPaused);
@@ -329,8 +349,80 @@ void ClockPagePresenter::layoutBottomLine(const ClockPageFacts &f)
     m_bottomLine->setStyle(colour, ClockPageLayout::textPixelSize * m_page->state()->_clockScale,
                            ThemeContrast::clockTextShadows(colour, SettingsManager::_enableTextShadow)
                                .value_or(QList<ClockShadow>{}));
-    m_bottomLine->setText(sloganText());
+    const _FlipClockPageState *state = m_page->state();
+    const bool momentSlogan = f.momentPlays && f.momentHasSlogan && state && state->_videoStateNotifier;
+    m_bottomLine->setText(momentSlogan ? state->_videoStateNotifier->value().slogan : sloganText());
     m_bottomLine->setAlignmentInParent(0, ClockPageLayout::bottomLineY(f.controlsVisible));
+}
+
+void ClockPagePresenter::layoutMoment(const ClockPageFacts &f)
+{
+    _FlipClockPageState *state = m_page->state();
+    // The template's celebration or the basic ceremony, one per moment.
+    QWidget *layer = m_page->layer(FlipClockPage::Layer::lightweightMoment);
+    const CountdownMomentRef moment = ClockPageLayout::shows(f, PageLayer::lightweightMoment) ? state->_lightweightMoment
+                                                                                              : nullptr;
+    const QString key = moment ? QStringLiteral("active_moment_") + moment->id : QString();
+    if (m_momentLayer && m_momentLayer->objectName() != key) {
+        delete m_momentLayer.data();
+        m_momentLayer = nullptr;
+    }
+    if (moment && !m_momentLayer) {
+        if (moment->usesBasicPresentation())
+            m_momentLayer = new MomentCeremonyContent(*moment, layer);
+        else
+            m_momentLayer = new MomentTemplateBackdrop(moment->templateId, true, true,
+                                                       moment->effectiveEffectDurationSeconds(),
+                                                       new MomentCeremonyContent(*moment), layer);
+        m_momentLayer->setObjectName(key);
+        m_momentLayer->setGeometry(layer->rect());
+        m_momentLayer->show();
+    }
+
+    // The video.
+    const bool video = ClockPageLayout::shows(f, PageLayer::video);
+    m_videoView->setController(video ? state->_momentVideoController.data() : nullptr);
+    m_videoView->setGeometry(m_page->layer(FlipClockPage::Layer::video)->rect());
+    m_videoView->setVisible(video);
+
+    // The clock at the moment's opacity.
+    const double opacity = f.momentPlays && state->_videoStateNotifier ? state->_videoStateNotifier->value().clockOpacity
+                                                                       : 1.0;
+    FlipClock *clock = state->flipClock();
+    if (!clock || opacity >= 1.0 || !ClockPageLayout::shows(f, PageLayer::clock)) {
+        m_dimmer->setDimming(1.0, nullptr);
+        m_backgroundPicture = QImage();
+        return;
+    }
+    if (!video && !qobject_cast<MomentTemplateBackdrop *>(m_momentLayer.data()) &&
+        !m_background->findChild<MomentTemplateBackdrop *>())
+        m_backgroundPicture = m_background->grab().toImage();
+    m_dimmer->setGeometry(clock->geometry());
+    m_dimmer->raise();
+    m_dimmer->setDimming(opacity, [this](QPainter &p, const QRect &r) { paintUnderClock(p, r); });
+}
+
+void ClockPagePresenter::paintUnderClock(QPainter &p, const QRect &r)
+{
+    // The layers are the page's size at its origin: page coordinates are theirs.
+    if (m_videoView->isVisible() && !m_videoView->frame().isNull()) {
+        m_videoView->paintFrame(p, r);
+        return;
+    }
+    if (auto *backdrop = qobject_cast<MomentTemplateBackdrop *>(m_momentLayer.data())) {
+        backdrop->paintUnder(p, r);
+        return;
+    }
+    if (auto *atmosphere = m_background->findChild<MomentTemplateBackdrop *>()) {
+        atmosphere->paintUnder(p, r);
+        return;
+    }
+    if (!m_backgroundPicture.isNull()) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawImage(QPointF(0, 0), m_backgroundPicture);
+        p.restore();
+    }
 }
 
 void ClockPagePresenter::onTapScreen()
@@ -382,6 +474,10 @@ bool ClockPagePresenter::eventFilter(QObject *watched, QEvent *event)
             m_controls->setGeometry(static_cast<QWidget *>(watched)->rect());
         else if (watched == m_page->layer(FlipClockPage::Layer::date))
             placeLiveLine();
+        else if (watched == m_page->layer(FlipClockPage::Layer::video))
+            m_videoView->setGeometry(static_cast<QWidget *>(watched)->rect());
+        else if (watched == m_page->layer(FlipClockPage::Layer::lightweightMoment) && m_momentLayer)
+            m_momentLayer->setGeometry(static_cast<QWidget *>(watched)->rect());
     }
     return QObject::eventFilter(watched, event);
 }

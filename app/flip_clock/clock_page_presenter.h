@@ -8,12 +8,15 @@
 #include "flip_clock/battery_status_widget.h"
 #include "flip_clock/clock_page_layout.h"
 
+#include <QImage>
 #include <QPoint>
 
 #include <QObject>
 #include <QPointer>
 
 class AntiBurnSweep;
+class ClockDimmer;
+class MomentVideoView;
 class BackgroundCarouselController;
 class BatteryStatusWidget;
 class ClockBackgroundView;
@@ -21,6 +24,7 @@ class ClockControlsLayer;
 class ClockShadowedText;
 class DateTimeWidget;
 class FlipClockPage;
+class QPainter;
 class PageFrameCorners;
 
 class ClockPagePresenter : public QObject {
@@ -49,6 +53,10 @@ public:
     DateTimeWidget *liveLine() const;
     ClockShadowedText *bottomLine() const { return m_bottomLine; }
     AntiBurnSweep *sweep() const { return m_sweep; }
+    // A moment's playback: its template backdrop or ceremony, its video, the dimmer over the clock.
+    QWidget *momentLayer() const { return m_momentLayer; }
+    MomentVideoView *videoView() const { return m_videoView; }
+    ClockDimmer *clockDimmer() const { return m_dimmer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +67,8 @@ private:
     void layoutDate(const ClockPageFacts &facts);
     void layoutBattery(const ClockPageFacts &facts);
     void layoutBottomLine(const ClockPageFacts &facts);
+    void layoutMoment(const ClockPageFacts &facts);
+    void paintUnderClock(QPainter &painter, const QRect &pageRegion);
     QString sloganText() const;
     void placeLiveLine();
     void dropLiveLine();
@@ -71,6 +81,10 @@ private:
     ClockControlsLayer *m_controls = nullptr;
     AntiBurnSweep *m_sweep = nullptr;
     PageFrameCorners *m_corners = nullptr;
+    QPointer<QWidget> m_momentLayer;
+    MomentVideoView *m_videoView = nullptr;
+    ClockDimmer *m_dimmer = nullptr;
+    QImage m_backgroundPicture;  // what the dimmer blends over a plain background
     BackgroundCarouselController *m_carousel = nullptr;
     QPointer<DateTimeWidget> m_liveLine;
     int m_liveLineTop = -1;  // a fixed top (over a ceremony), else -1

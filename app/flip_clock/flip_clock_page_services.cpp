@@ -3,6 +3,7 @@
 #include "flip_clock/clock_page_presenter.h"
 #include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
+#include "flip_clock/flip_clock_page_state.h"
 #include "main/logger.h"
 #include "moment/countdown_moment_manager.h"
 #include "platform/keep_awake.h"
@@ -17,6 +18,8 @@
 #include "welcome_widget/welcome_widget.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QFutureWatcher>
 #include <QPointer>
 
 FlipClockPageServices::FlipClockPageServices() { reset(); }
@@ -34,10 +37,21 @@ void FlipClockPageServices::reset()
     };
     initMomentEngine = [] {
         QFuture<void> load = CountdownMomentManager::instance().init();
-        if (QCoreApplication *app = QCoreApplication::instance())
-            load.onFailed(app, [](const SettingsWriteError &error) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        auto *watcher = new QFutureWatcher<void>(app);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
+            watcher->deleteLater();
+            try {
+                watcher->future().waitForFinished();
+                qDebug().noquote() << "✅ 倒计时管理器初始化完成";
+            } catch (const SettingsWriteError &error) {
+                qDebug().noquote() << "❌ 倒计时管理器初始化失败: " + error.message();
                 logInfo(QStringLiteral("Moments: the list could not be saved: ") + error.message());
-            });
+            }
+        });
+        watcher->setFuture(load);
     };
     subscribeMomentEngine = [](TimeStream *stream) { CountdownMomentManager::instance().subscribeToTimeStream(stream); };
     disposeMomentEngine = [](TimeStream *stream) {
@@ -47,9 +61,10 @@ void FlipClockPageServices::reset()
             return;
         engine.dispose();
     };
-    playMoment = [](FlipClockPage *, const CountdownMomentRef &moment, qint64 triggerMillis) {
+    playMoment = [](FlipClockPage *page, const CountdownMomentRef &moment, qint64 triggerMillis) {
         logInfo(QStringLiteral("Moment reached: %1 (%2) at %3").arg(moment->id, moment->resolveTitle()).arg(triggerMillis));
-        CountdownMomentManager::instance().markAsCompleted(moment->id, triggerMillis);
+        if (page && page->state())
+            page->state()->_onMomentReached(moment, triggerMillis);
     };
     keepAwake = [](bool on) { KeepAwake::set(on); };
     checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { UpdateManager::checkUpdate(std::move(done)); };

@@ -28,8 +28,8 @@ struct FlipClockPageServices {
     // Ends the engine's subscription when it is to this stream (a replaced
     // page's disposal may come after the new page subscribed).
     std::function<void(TimeStream *stream)> disposeMomentEngine;
-    // Plays the celebration; the page's playback reports its end to the engine
-    // (until it lands, the moment is logged and marked completed at once).
+    // Plays the celebration over the page (the page's moment playback, which
+    // reports its end to the engine).
     std::function<void(FlipClockPage *page, const CountdownMomentRef &moment, qint64 triggerMillis)> playMoment;
 
     // --- platform ---------------------------------------------------------

@@ -55,6 +55,7 @@ _FlipClockPageState::_FlipClockPageState(FlipClockPage *page) : QObject(nullptr)
     _controlsVisible = controlsVisibleAtStart();
     _showDate = SettingsManager::_showDate;
     _showBattery = SettingsManager::_showBattery;
+    _videoStateNotifier = new VideoStateNotifier(this);
 }
 
 _FlipClockPageState::~_FlipClockPageState()
@@ -81,7 +82,7 @@ void _FlipClockPageState::initState()
         if (self && self->mounted())
             services().playMoment(self->m_page, moment, triggerMillis);
     });
-    services().initMomentEngine();
+    _initCountdownManager();
     // 3: application lifecycle.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         m_lifecycleConnection =
@@ -264,7 +265,11 @@ void _FlipClockPageState::dispose()
     services().unlistenCarouselRevision(this);
     // 2: the page's focus goes with the page.
     // 3: late completions of a moment playback are ignored from now on.
-    delete _momentVideoController.data();
+    if (_momentVideoController) {
+        _momentVideoController->pause();
+        delete _momentVideoController.data();
+    }
+    _isMomentVideoPlaying = false;
     ++_momentPlaybackGeneration;
     _lightweightMoment.reset();
     // 4

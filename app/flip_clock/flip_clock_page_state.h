@@ -14,6 +14,7 @@
 #include "flip_clock/flip_clock_mode.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/time_stream.h"
+#include "moment/moment_video.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -23,11 +24,43 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class FlipClockPage;
 enum class CountdownType;
 class ScreensaverInputExit;
+
+// What the page layout needs to know about a moment's playback; a new value
+// is published on every change.
+struct _VideoState {
+    bool isPlaying = false;
+    double clockOpacity = 1.0;
+    bool showClock = true;
+    bool showDate = true;
+    bool showSlogan = true;
+    QString slogan;
+    bool operator==(const _VideoState &) const = default;
+};
+
+class VideoStateNotifier : public QObject {
+    Q_OBJECT
+public:
+    explicit VideoStateNotifier(QObject *parent = nullptr) : QObject(parent) {}
+    const _VideoState &value() const { return m_value; }
+    void setValue(const _VideoState &value)
+    {
+        if (value == m_value)
+            return;
+        m_value = value;
+        Q_EMIT changed();
+    }
+Q_SIGNALS:
+    void changed();
+
+private:
+    _VideoState m_value;
+};
 
 // A text that widgets listen to (the date line).
 class TextNotifier : public QObject {
@@ -165,12 +198,25 @@ public:
     bool inputReady() const;
     ScreensaverInputExit *inputExit() const { return m_inputExit; }
 
-    // --- fields -------------------------------------------------------------
-    // Moments (the moment's id stands for the moment until moment playback lands).
-    QPointer<QObject> _momentVideoController;
+    // --- moment playback (moment_playback.cpp) --------------------------------
+    // A reached moment plays over the clock: its video a number of times, or a
+    // template effect for its effect duration. The generation moves with every
+    // start and stop and with the page's disposal, so a playback that was
+    // replaced ends without touching the newer one.
+    void _initCountdownManager();
+    void _onMomentReached(const CountdownMomentRef &moment, qint64 triggerMillis);
+    void _playMomentEffect(const CountdownMomentRef &moment, qint64 triggerMillis);
+    void _playMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis);
+    void _playLightweightMoment(const CountdownMomentRef &moment, qint64 triggerMillis);
+    void _stopMomentVideo();
+
+    QPointer<MomentVideoController> _momentVideoController;
     bool _isMomentVideoPlaying = false;
-    std::optional<QString> _lightweightMoment;
+    CountdownMomentRef _lightweightMoment;  // null: none
     int _momentPlaybackGeneration = 0;
+    VideoStateNotifier *_videoStateNotifier = nullptr;
+
+    // --- fields -------------------------------------------------------------
 
     FlipClockMode _mode = FlipClockMode::time;
     std::optional<QDateTime> _countdownTargetTime;
@@ -211,6 +257,11 @@ Q_SIGNALS:
     void built();
 
 private:
+    struct LoopRun;
+    void playConfiguredLoops(const std::shared_ptr<LoopRun> &run);
+    void endPlay(const std::shared_ptr<LoopRun> &run, int play);
+    void failMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis, const QString &error);
+    void publishVideoState(const _VideoState &state);
     static bool controlsVisibleAtStart();
     void applyKeepAwake();
     void onUpdateInfo(const std::optional<UpdateInfo> &info);

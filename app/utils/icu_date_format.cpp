@@ -1,5 +1,6 @@
 #include "utils/icu_date_format.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -51,6 +52,23 @@ QString format(const QDate &date, const QTime &time, const QString &pattern, con
     icu::UnicodeString out;
     formatter->format(moment, out);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.getBuffer()), out.length());
+}
+
+QString bestPattern(const QString &skeleton, const QString &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.toUtf8().constData()), status));
+    if (U_FAILURE(status) || !generator)
+        return {};
+    const QByteArray utf8 = skeleton.toUtf8();
+    const icu::UnicodeString pattern = generator->getBestPattern(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.constData(), int32_t(utf8.size()))), status);
+    if (U_FAILURE(status))
+        return {};
+    std::string out;
+    pattern.toUTF8String(out);
+    return QString::fromStdString(out);
 }
 
 }  // namespace IcuDateFormat

@@ -13,4 +13,8 @@ namespace IcuDateFormat {
 // Empty when ICU cannot use the pattern or the locale.
 QString format(const QDate &date, const QTime &time, const QString &pattern, const QString &locale);
 
+// The locale's own pattern for a skeleton ("MMMEd": abbreviated weekday and
+// month with the day, no year); empty when ICU has none.
+QString bestPattern(const QString &skeleton, const QString &locale);
+
 }  // namespace IcuDateFormat

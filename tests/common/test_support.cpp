@@ -2,6 +2,7 @@
 
 #include "audio/hourly_chime.h"
 #include "fakes/fake_audio.h"
+#include "fakes/fake_moment_video.h"
 #include "focus/focus_cloud_sync_manager.h"
 #include "focus/focus_stats_manager.h"
 #include "audio/tick_silence.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keep_awake.h"
+#include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "plugin/plugin_settings_manager.h"
@@ -94,6 +96,9 @@ void resetAll()
     PlayerManager::reset();
     HourlyChime::reset();
     PlayerManager::setBackend(std::make_shared<FakeAudioBackend>());
+    // Moment videos play on a recording fake, and the desktop asks for animations.
+    FakeMomentVideoBackend::install();
+    MotionPreference::setOverride(false);
     // A test that lets the program ask for its exit installs its own exit function.
     ProcessExit::reset();
     ProcessExit::setExitFunction([](int code) { ADD_FAILURE() << "the program asked to exit with " << code; });

@@ -8,6 +8,7 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${_pw}/mci_sound_player.cpp ${_pw}/mci_sound_player.h
             ${_pw}/windows_aes.cpp ${_pw}/windows_aes.h
             ${_pw}/windows_hardware_queries.cpp ${_pw}/windows_hardware_queries.h
+            ${_pw}/windows_motion.cpp ${_pw}/windows_motion.h
             ${CMAKE_SOURCE_DIR}/app/platform/battery_status.cpp ${CMAKE_SOURCE_DIR}/app/platform/battery_status.h
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
@@ -35,7 +36,7 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
-                 ${_tw}/aes_win_test.cpp)
+                 ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp)
   target_compile_definitions(test_platform_win PRIVATE
     TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
