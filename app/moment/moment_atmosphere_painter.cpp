@@ -17,13 +17,6 @@ QColor withOpacity(quint32 argb, double opacity)
     return c;
 }
 
-// x mod m in [0, m), also for a negative x.
-double positiveMod(double x, double m)
-{
-    const double r = std::fmod(x, m);
-    return r < 0 ? r + m : r;
-}
-
 }  // namespace
 
 std::array<_MomentAtmospherePainter::Glow, 2> _MomentAtmospherePainter::glows(const QSizeF &size) const
@@ -51,7 +44,7 @@ std::vector<AtmosphereParticle> _MomentAtmospherePainter::particles(const QSizeF
         const double d = m_t * (0.025 + 0.04 * u3);
         AtmosphereParticle p;
         p.index = i;
-        p.centre = QPointF(w * positiveMod(u1 + d, 1.05), h * positiveMod(u2 - 0.55 * d, 1.05));
+        p.centre = QPointF(w * MomentRandom::positiveMod(u1 + d, 1.05), h * MomentRandom::positiveMod(u2 - 0.55 * d, 1.05));
         p.size = s / 250 * (0.7 + 1.6 * u4);
         const double opacity = beams ? 0.18 : (i % 3 == 0 ? 0.62 : 0.34);
         p.colour = withOpacity(i % 2 == 0 ? m_definition.accentColor : m_definition.secondaryColor, opacity);

@@ -18,13 +18,6 @@ using Shape = _CelebrationParticleShape;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// x mod m in [0, m), also for a negative x.
-double positiveMod(double x, double m)
-{
-    const double r = std::fmod(x, m);
-    return r < 0 ? r + m : r;
-}
-
 }  // namespace
 
 // One frame's quantities.
@@ -100,15 +93,19 @@ void _MomentCelebrationPainter::_drawCelebrationParticle(const Frame &f, const Q
     const double x = centre.x(), y = centre.y();
     QPen pen(colour);
     pen.setCapStyle(Qt::RoundCap);
-    switch (shape) {
-    case Shape::confetti:
+    // The filled shapes turn with the particle about its centre.
+    const auto turned = [&](const auto &draw) {
         p.save();
         p.translate(x, y);
         p.rotate(rotation * 180 / kPi);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
-        p.drawRoundedRect(QRectF(-0.36 * a, -1.15 * a, 0.72 * a, 2.3 * a), 0.36 * a, 0.36 * a);
+        draw();
         p.restore();
+    };
+    switch (shape) {
+    case Shape::confetti:
+        turned([&] { p.drawRoundedRect(QRectF(-0.36 * a, -1.15 * a, 0.72 * a, 2.3 * a), 0.36 * a, 0.36 * a); });
         break;
     case Shape::sparkle:
         pen.setWidthF(std::max(1.0, 0.38 * a));
@@ -117,22 +114,10 @@ void _MomentCelebrationPainter::_drawCelebrationParticle(const Frame &f, const Q
         p.drawLine(QPointF(x, y - a), QPointF(x, y + a));
         break;
     case Shape::star:
-        p.save();
-        p.translate(x, y);
-        p.rotate(rotation * 180 / kPi);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawPath(_starPath(a));
-        p.restore();
+        turned([&] { p.drawPath(_starPath(a)); });
         break;
     case Shape::petal:
-        p.save();
-        p.translate(x, y);
-        p.rotate(rotation * 180 / kPi);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QPointF(0, 0), 0.5 * a, 1.1 * a);
-        p.restore();
+        turned([&] { p.drawEllipse(QPointF(0, 0), 0.5 * a, 1.1 * a); });
         break;
     case Shape::bubble:
         pen.setWidthF(std::max(1.0, 0.24 * a));
@@ -292,7 +277,7 @@ void _MomentCelebrationPainter::_paintRocketLaunch(const Frame &f) const
 
 void _MomentCelebrationPainter::_paintStageBeams(const Frame &f) const
 {
-    const double c = (positiveMod(f.e, 2.2) / 2.2) * kPi;
+    const double c = (MomentRandom::positiveMod(f.e, 2.2) / 2.2) * kPi;
     const double pulse = std::sin(c);
     const double boost = f.finale() ? 1.25 : 1.0;
     QPainter &p = *f.painter;

@@ -3,6 +3,7 @@
 // same doubles on every standard library (std::uniform_real_distribution does
 // not promise that), and a frame can be drawn again for any instant.
 #include <QString>
+#include <cmath>
 #include <cstdint>
 
 class MomentRandom {
@@ -26,6 +27,13 @@ public:
         for (const QChar c : text)
             sum += c.unicode();
         return sum;
+    }
+
+    // x mod m in [0, m), also for a negative x.
+    static double positiveMod(double x, double m)
+    {
+        const double r = std::fmod(x, m);
+        return r < 0 ? r + m : r;
     }
 
 private:

@@ -17,7 +17,9 @@
 #include "flip_clock/moment_layers.h"
 #include "moment/countdown_moment_manager.h"
 #include "moment/moment_template_backdrop.h"
+#include "flip_clock/clock_background_view.h"
 #include "settings/settings_manager.h"
+#include "settings/theme_assets.h"
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
@@ -365,4 +367,20 @@ TEST_F(MomentPlaybackTest, TheVideosSloganReplacesThePagesOwnAtTheBottom)
     EXPECT_EQ(videoState().slogan, QStringLiteral("Happy day"));
     EXPECT_FALSE(presenter->bottomLine()->isHidden());
     EXPECT_EQ(presenter->bottomLine()->text(), QStringLiteral("Happy day"));
+}
+
+TEST_F(MomentPlaybackTest, AnAtmosphereThemeMovesOnlyInAScreensaverWindow)
+{
+    for (const RunMode role : {RunMode::settings, RunMode::screenSaver}) {
+        SettingsManager::_runMode = role;
+        SettingsManager::_themeIndex = 60;  // amber
+        SettingsManager::_applyThemeInMemory(*ThemeAssets::getThemeItem(60));
+        open();
+        auto *backdrop = ClockPagePresenter::of(page.get())->background()->findChild<MomentTemplateBackdrop *>();
+        ASSERT_TRUE(backdrop);
+        EXPECT_EQ(backdrop->templateId(), QStringLiteral("atmosphere_amber"));
+        EXPECT_EQ(backdrop->hasAmbientController(), role == RunMode::screenSaver) << "no timer behind a still backdrop";
+        EXPECT_FALSE(backdrop->hasCelebrationController());
+        page.reset();
+    }
 }
