@@ -145,11 +145,12 @@ TEST_F(CarouselSettingsTest, OkWritesAllSevenValuesWithTheSwitchLastAndAFailureS
             return ++writes == failing ? QStringLiteral("disk full") : QString();
         });
         // Every value already stored; OK still writes each of them. The
-        // switch's setter bumps the revision once the six others are written.
+        // switch's setter bumps the revision once the six others are written
+        // (its own write may already be under way on the store's writer).
         bool othersStoredAtTheBump = false;
         QObject guard;
         QObject::connect(&BackgroundCarouselRevision::instance(), &BackgroundCarouselRevision::changed, &guard,
-                         [&] { othersStoredAtTheBump = writes == 6; });
+                         [&] { othersStoredAtTheBump = writes >= 6; });
         showCarouselSettings(window.get(), themeOf(ThemeCategory::scenery), Mode::theme);
         CommonDialog *d = dialog();
         ASSERT_TRUE(d);
