@@ -1,7 +1,10 @@
 // Frames of the dialogs that move on their own, with software (QImage)
 // painting: one frame of the first-run greeting while its texts slide in
 // (every text and the button repainted, the gradient text included), and the
-// once-a-second repaint of the countdown-completed dialog's next-time text.
+// once-a-second repaint of the countdown-completed dialog's next-time text;
+// and a flip card's repaint under an open dialog's barrier.
+#include "design/app_theme.h"
+#include "design/overlay_host.h"
 #include "flip_clock/countdown_text.h"
 #include "generated/intl/s.h"
 #include "settings/countdown_completed_dialog.h"
@@ -46,5 +49,34 @@ void BM_CountdownNextTimeSecond(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CountdownNextTimeSecond)->Unit(benchmark::kMicrosecond);
+
+// A flip card under an open dialog at 1920 x 1080 repaints its rectangle
+// (about a digit card of the clock page) about 40 times a second, and the
+// barrier over it with it. Process CPU time: work handed to Qt's thread pool
+// counts too.
+void BM_CardRepaintUnderBarrier(benchmark::State &state)
+{
+    const bool reduced = OverlayLayer::reducedMotion();
+    OverlayLayer::setReducedMotion(true);
+    {
+        QWidget window;
+        window.resize(1920, 1080);
+        auto *layer = new OverlayLayer(&window);
+        auto *card = new QWidget;
+        card->setFixedSize(340, 240);
+        layer->setCard(card);
+        layer->setCardShadow(AppTheme::dialogRadius, AppTheme::dialogElevation);
+        layer->open();
+        QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        const QRect dirty(300, 290, 300, 500);
+        for (auto _ : state) {
+            layer->render(&frame, dirty.topLeft(), QRegion(dirty));
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+    }
+    OverlayLayer::setReducedMotion(reduced);
+}
+BENCHMARK(BM_CardRepaintUnderBarrier)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

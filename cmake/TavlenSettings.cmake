@@ -6,6 +6,9 @@ set(TAVLEN_REPORT_TOKEN "" CACHE STRING "Analytics report service token")
 set(TAVLEN_USER_RECORD_KEY "tavlendevuserrecordkey0000000000" CACHE STRING "Key for the stored user record")
 set(TAVLEN_PASSWORD_SALT "tavlen-dev-salt" CACHE STRING "Password hash salt")
 set(TAVLEN_WECHAT_APP_ID "" CACHE STRING "WeChat open platform app id")
+# The name a downloaded installer's signing certificate must carry before it
+# runs (Windows); empty: no update installer is ever started.
+set(TAVLEN_INSTALLER_PUBLISHER "" CACHE STRING "Publisher name of signed update installers")
 # Build folders made before the key had to be 32 letters and digits keep the
 # old dev default in their cache: move them to the new one.
 if(TAVLEN_USER_RECORD_KEY STREQUAL "tavlen-dev-user-record-key-0000")

@@ -209,13 +209,7 @@ AudioControlPanel::AudioControlPanel(QWidget *parent) : QWidget(parent)
     content->addWidget(m_noiseVolume);
     content->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_canvas);
-    AppTheme::styleScrollArea(scroll);
-    column->addWidget(scroll, 1);
+    column->addWidget(AppTheme::verticalScrollArea(m_canvas), 1);
     column->addWidget(_buildSaveButton());
     refresh();
 }

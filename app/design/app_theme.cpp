@@ -122,4 +122,14 @@ void styleScrollArea(QAbstractScrollArea *area)
     area->horizontalScrollBar()->setStyleSheet(bar);
 }
 
+QScrollArea *verticalScrollArea(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    styleScrollArea(scroll);
+    return scroll;
+}
+
 }  // namespace AppTheme

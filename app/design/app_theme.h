@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 class QAbstractScrollArea;
+class QScrollArea;
+class QWidget;
 class QPainter;
 
 // What the shared controls draw with: the settings look's colours
@@ -65,5 +67,9 @@ void paintPlainCard(QPainter &painter, const QRectF &rect, double radius);
 // Thin rounded scroll bars on a transparent track, and no painted
 // background behind the scrolled widget.
 void styleScrollArea(QAbstractScrollArea *area);
+
+// A frameless scroll area in that style that scrolls content vertically only,
+// the content as wide as the area.
+QScrollArea *verticalScrollArea(QWidget *content);
 
 }  // namespace AppTheme

@@ -1,6 +1,7 @@
 #include "design/overlay_host.h"
 
 #include "design/app_theme.h"
+#include "design/paint_regions.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -286,18 +287,23 @@ void OverlayLayer::animateTo(double target, int ms)
     m_animation->start();
 }
 
-void OverlayLayer::paintEvent(QPaintEvent *)
+void OverlayLayer::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    if (m_barrier.alpha() > 0) {
-        QColor c = m_barrier;
-        c.setAlphaF(float(c.alphaF() * m_progress));
-        p.fillRect(rect(), c);
-    }
-    if (m_card && m_shadowElevation > 0) {
-        p.setOpacity(m_progress);
-        AppTheme::paintShadow(p, m_card->geometry(), m_shadowRadius, m_shadowElevation);
-    }
+    QColor barrier = m_barrier;
+    barrier.setAlphaF(float(barrier.alphaF() * m_progress));
+    const bool shadow = m_card && m_shadowElevation > 0;
+    // Cards flipping under an open dialog repaint this many times a second:
+    // only the dirty rectangles, in bands, so the translucent barrier and the
+    // shadow stay off Qt's thread pool.
+    paintInBands(p, event->region() & rect(), [&] {
+        if (barrier.alpha() > 0)
+            p.fillRect(rect(), barrier);
+        if (shadow) {
+            p.setOpacity(m_progress);
+            AppTheme::paintShadow(p, m_card->geometry(), m_shadowRadius, m_shadowElevation);
+        }
+    });
 }
 
 void OverlayLayer::mousePressEvent(QMouseEvent *event)

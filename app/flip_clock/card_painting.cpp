@@ -141,20 +141,6 @@ double relativeLuminance(quint32 c)
     return 0.2126 * lin(int((c >> 16) & 0xFF)) + 0.7152 * lin(int((c >> 8) & 0xFF)) + 0.0722 * lin(int(c & 0xFF));
 }
 
-void paintRectByRect(QPainter &p, const QRegion &region, const std::function<void()> &paint)
-{
-    if (region.rectCount() <= 1) {
-        paint();
-        return;
-    }
-    for (const QRect &r : region) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-        paint();
-        p.restore();
-    }
-}
-
 OpaqueSplitImage::OpaqueSplitImage(QImage premultiplied)
     : m_image(std::move(premultiplied))
 {

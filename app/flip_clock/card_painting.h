@@ -11,6 +11,7 @@
 
 class QPainter;
 
+#include "design/paint_regions.h"
 #include "settings/theme_contrast.h"
 
 // Drawing helpers shared by the flip cards: shadows, blur, rounded outlines
@@ -46,14 +47,6 @@ void gaussianBlur(QImage &image, double sigma);
 // `origin` receives the image's top-left in design units.
 QImage blurredShape(const QPainterPath &shape, quint32 color, double blurRadius, double pixelsPerUnit,
                     QPointF *origin);
-
-// Runs `paint` once per rectangle of `region` (a paint event's region), the
-// painter clipped to that rectangle. A repaint of several cards at once has a
-// region of several rectangles, and a clip of that shape sends every draw
-// through the raster engine's span path, which hands draws taller than about
-// 96 rows to Qt's global thread pool; a rectangular clip keeps plain blits and
-// fills on the painting thread. The pixels are the same either way.
-void paintRectByRect(QPainter &p, const QRegion &region, const std::function<void()> &paint);
 
 // A cached premultiplied picture that is drawn often (a card, a resting
 // half). Where it is opaque over whole bands of rows, those pixels need no

@@ -7,6 +7,7 @@
 #include "main/role_services.h"
 #include "settings/show_pages.h"
 #include "main/single_instance.h"
+#include "platform/platform.h"
 #include "platform/timers.h"
 
 #include <QDebug>
@@ -190,13 +191,21 @@ void initSettingsWindow(QWidget &window, const QSize &size)
 
 void initScreenSaverWindow(QWidget &window, int screenIndex)
 {
-    const auto list = QGuiApplication::screens();
-    QScreen *screen = (screenIndex >= 1 && screenIndex <= list.size()) ? list[screenIndex - 1]
-                                                                        : QGuiApplication::primaryScreen();
     window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    if (screen) {
-        window.setGeometry(screen->geometry());
-        window.setScreen(screen);
+    // Numbered from 1 in the system's monitor enumeration order, the order
+    // Tavlen.scr numbers them in (QGuiApplication puts the primary first).
+    const std::vector<platform::ScreenInfo> list = platform::screens().screens();
+    if (screenIndex < 1 || screenIndex > static_cast<int>(list.size()))
+        return;  // no such monitor: the window stays where it is, not full screen
+    const platform::Rect &frame = list[static_cast<std::size_t>(screenIndex - 1)].frame;
+    const QPoint corner(qRound(frame.left), qRound(frame.top));
+    window.resize(1080, 760);
+    window.move(corner);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->geometry().topLeft() == corner) {
+            window.setScreen(screen);
+            break;
+        }
     }
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
 }

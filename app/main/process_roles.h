@@ -41,6 +41,7 @@ ScreenSaverArgs screenSaverArgs(const AppEntry &entry);
 void initSettingsWindow(QWidget &window, const QSize &size);
 void applyTransparentWindowEffect(QWidget &window);
 // The screen-saver window: frameless, topmost, full screen on its monitor
-// (1-based; a monitor that does not exist gives the primary one).
+// (1-based, in the system's enumeration order; a monitor that does not exist
+// leaves the window unplaced and not full screen).
 void initScreenSaverWindow(QWidget &window, int screenIndex);
 // The widget window is placed by initPluginWindow (plugin/plugin_app.h).

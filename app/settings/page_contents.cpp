@@ -1,5 +1,6 @@
 #include "settings/page_contents.h"
 
+#include "settings/basic_settings_widget.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
 
@@ -13,8 +14,8 @@ PageContents &PageContents::instance()
 
 void PageContents::reset()
 {
-    basicSettings = {};
-    saveBasicSettings = {};
+    basicSettings = [] { return new BasicSettingsWidget; };
+    saveBasicSettings = saveBasicSettingsContent;
     skinSettings = {};
     skinSaveModel = {};
     momentList = {};

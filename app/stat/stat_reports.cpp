@@ -7,7 +7,9 @@
 #include "stat/stat_manager.h"
 #include "user/api_client.h"
 #include "user/user_manager.h"
+#include "utils/future_steps.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPromise>
 
@@ -55,26 +57,6 @@ QFuture<void> sendReport(ApiRequest request, const QString &label)
     return future;
 }
 
-QFuture<void> finished()
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
-// Runs second once first has ended; the result ends with second.
-QFuture<void> inOrder(QFuture<void> first, std::function<QFuture<void>()> second)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> future = promise->future();
-    first.then(QtFuture::Launch::Sync, [promise, second] {
-        second().then(QtFuture::Launch::Sync, [promise] { promise->finish(); });
-    });
-    return future;
-}
-
 // "source", "tavlen_action" and "market" first; a caller's key replaces a
 // fixed one in its place.
 ReportParams eventParams(ActionType action, const ReportParams &callers)
@@ -102,7 +84,7 @@ QFuture<void> StatManager::report(ActionType action, std::optional<ReportParams>
         if (_pendingReports.size() >= kMaxPendingReports)
             _pendingReports.removeFirst();
         _pendingReports.append({action, params.value_or(ReportParams())});
-        return finished();
+        return FutureSteps::done();
     }
     return _reportToKmdata(action, UserManager::_userInfo.id, params.value_or(ReportParams()));
 }
@@ -119,34 +101,36 @@ void StatManager::_replayPendingReports()
 QFuture<void> StatManager::_reportToKmdata(ActionType action, qint64 userId, const ReportParams &params)
 {
     if (action == ActionType::startup) {
-        return inOrder(_reportActionToKmdata(3, userId), [userId, params] {
-            return _reportEventToKmdata(QStringLiteral("app_startup"), userId, params);
-        });
+        return FutureSteps::inOrder(QCoreApplication::instance(),
+                                    {[userId] { return _reportActionToKmdata(3, userId); }, [userId, params] {
+                                         return _reportEventToKmdata(QStringLiteral("app_startup"), userId, params);
+                                     }});
     }
     if (action == ActionType::action4)
         return _reportActionToKmdata(4, userId);
     const QString event = actionEventName(action);
     if (event.isEmpty())
-        return finished();
+        return FutureSteps::done();
     return _reportEventToKmdata(event, userId, eventParams(action, params));
 }
 
 QFuture<void> StatManager::reportInstallFromInstaller(const QString &installMethod, bool silent)
 {
     if (!_initialized)
-        return finished();
+        return FutureSteps::done();
     const ReportParams params{
         {QStringLiteral("install_method"), installMethod.isEmpty() ? QStringLiteral("nsis") : installMethod},
         {QStringLiteral("silent"), silent ? QStringLiteral("true") : QStringLiteral("false")},
         {QStringLiteral("market"), kMarket}};
-    return inOrder(_reportActionToKmdata(1, 0),
-                   [params] { return _reportEventToKmdata(QStringLiteral("app_install"), 0, params); });
+    return FutureSteps::inOrder(QCoreApplication::instance(),
+                                {[] { return _reportActionToKmdata(1, 0); },
+                                 [params] { return _reportEventToKmdata(QStringLiteral("app_install"), 0, params); }});
 }
 
 QFuture<void> StatManager::reportUninstallFromInstaller()
 {
     if (!_initialized)
-        return finished();
+        return FutureSteps::done();
     return _reportActionToKmdata(2, 0);
 }
 

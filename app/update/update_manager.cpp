@@ -19,9 +19,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The same version the reports send: the application's, else this build's.
 QString packageVersion()
 {
-    return StatManager::packageVersion ? StatManager::packageVersion() : QCoreApplication::applicationVersion();
+    if (StatManager::packageVersion)
+        return StatManager::packageVersion();
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(TAVLEN_VERSION) : version;
 }
 
 bool readText(const Json &data, const char *key, QString &out, QString *error)

@@ -47,18 +47,12 @@ VoicePickerWidget::VoicePickerWidget(QList<BimSoundInfo> soundList, int selected
         grid->addTile(tile);
         m_tiles << tile;
     }
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *canvas = new QWidget;
     auto *canvasColumn = new QVBoxLayout(canvas);
     canvasColumn->setContentsMargins(0, 0, 0, 0);
     canvasColumn->addWidget(grid, 0, Qt::AlignHCenter);
     canvasColumn->addStretch(1);
-    scroll->setWidget(canvas);
-    AppTheme::styleScrollArea(scroll);
-    column->addWidget(scroll, 1);
+    column->addWidget(AppTheme::verticalScrollArea(canvas), 1);
     refresh();
 }
 

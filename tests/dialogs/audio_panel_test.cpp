@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -296,16 +298,25 @@ TEST_F(AudioPanelTest, AFailedWriteKeepsThePanelOpenAndSaveRunsOnceAtATime)
         SCOPED_TRACE(failing);
         SM::_bimSound = false;
         std::atomic<int> n{0};
-        JsonFileStore::setWriteFault(
-            [&](const QString &) { return ++n == failing ? QStringLiteral("disk full") : QString(); });
-        AudioControlPanel *p = open();
+        // The writes wait (on the writer's thread) until the test lets them go,
+        // so the save is surely still running at the second press.
+        std::atomic<bool> held{true};
+        JsonFileStore::setWriteFault([&](const QString &) {
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ++n == failing ? QStringLiteral("disk full") : QString();
+        });
+        QPointer<AudioControlPanel> p = open();
+        ASSERT_TRUE(p);
         click(p->bimSwitch());
         backend->journal.clear();
         click(p->saveButton());
         EXPECT_FALSE(p->saveButton()->isEnabled()) << "no second save while one runs";
         click(p->saveButton());
-        ASSERT_TRUE(TestSupport::waitFor([&] { return p->saveButton()->isEnabled(); }));
+        held = false;
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !p || p->saveButton()->isEnabled(); }));
         settle();
+        ASSERT_TRUE(p);
         EXPECT_EQ(n.load(), failing) << "nothing written after the failure, and only one run";
         EXPECT_EQ(openLayers(), 1);
         EXPECT_TRUE(p->bimSwitch()->isChecked()) << "the working values stay";

@@ -88,6 +88,19 @@ protected:
                timers->requestedDelays.end();
     }
 
+    // Waits until a save has ended; its error ("" when none).
+    static QString saveError(QFuture<void> done)
+    {
+        if (!TestSupport::waitFor([&] { return done.isFinished(); }))
+            return QStringLiteral("(still running)");
+        try {
+            done.waitForFinished();
+        } catch (const SettingsWriteError &e) {
+            return e.message();
+        }
+        return {};
+    }
+
     void grab(QWidget *w, const QString &name)
     {
         const QString path = grabPath(name);

@@ -172,6 +172,7 @@ TEST_F(ShowPagesTest, AFailedSaveKeepsTheDialogOpenAndTheSoundsHeld)
 TEST_F(ShowPagesTest, MissingScreensOpenNothingAndTheirButtonsStayDisabled)
 {
     PageContents::instance().reset();
+    PageContents::instance().basicSettings = nullptr;
     int closed = 0;
     showBasicSetingsPage(window.get(), [&] { ++closed; });
     EXPECT_TRUE(showSkinSetingsPage(window.get(), [&] { ++closed; }).isFinished());

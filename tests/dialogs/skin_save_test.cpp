@@ -22,18 +22,7 @@ protected:
     }
 
     // Saves and waits until the save has ended; returns its error ("" when none).
-    static QString save(const SkinSaveModel &model)
-    {
-        QFuture<void> done = saveSkinSettings(model);
-        if (!TestSupport::waitFor([&] { return done.isFinished(); }))
-            return QStringLiteral("(still running)");
-        try {
-            done.waitForFinished();
-        } catch (const SettingsWriteError &e) {
-            return e.message();
-        }
-        return {};
-    }
+    static QString save(const SkinSaveModel &model) { return saveError(saveSkinSettings(model)); }
 
     static CustomLookValues custom()
     {

@@ -4,12 +4,14 @@
 #include "platform/windows/mci_sound_player.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,17 +41,23 @@ std::wstring writeWav(const std::wstring &name, unsigned milliseconds)
     return path;
 }
 
-// Runs this thread's messages until the player tells an end (at most a few
-// seconds of wall time; the sounds are a fraction of a second).
-std::optional<MciSoundPlayer::End> pumpUntilEnd(MciSoundPlayer &player, DWORD limitMs = 5000)
+// Runs this thread's messages until the player tells an end, or until done()
+// holds between two messages (at most a few seconds of wall time; the sounds
+// are a fraction of a second). done sees how many device notices (ends of a
+// round) the player was handed so far.
+std::optional<MciSoundPlayer::End> pumpUntilEnd(MciSoundPlayer &player, DWORD limitMs = 5000,
+                                                const std::function<bool(int)> &done = {})
 {
     std::optional<MciSoundPlayer::End> end;
     player.setEndListener([&](MciSoundPlayer::End e) { end = e; });
+    int notices = 0;
     const DWORD started = GetTickCount();
-    while (!end && GetTickCount() - started < limitMs) {
+    while (!end && !(done && done(notices)) && GetTickCount() - started < limitMs) {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            notices += msg.message == MM_MCINOTIFY;
             DispatchMessageW(&msg);
+        }
         Sleep(5);
     }
     return end;
@@ -119,8 +127,15 @@ TEST(MciSoundPlayerTest, LoopStartsOverInsteadOfEnding)
     const std::wstring wav = writeWav(L"tavlen-loop", 100);
     if (!player.play(wav, true).empty())
         GTEST_SKIP() << "no sound output for MCI here";
-    EXPECT_EQ(pumpUntilEnd(player, 600), std::nullopt);  // several rounds, no end
-    EXPECT_EQ(player.mode(), L"playing");
+    // Several rounds, no end.
+    int rounds = 0;
+    EXPECT_EQ(pumpUntilEnd(player, 5000, [&](int notices) { return (rounds = notices) >= 3; }), std::nullopt);
+    EXPECT_GE(rounds, 3);
+    // Each round ends with the device stopped until its notice is handled, so
+    // "playing" is waited for: a loop that really ended never gets there.
+    std::wstring mode;
+    EXPECT_EQ(pumpUntilEnd(player, 5000, [&](int) { return (mode = player.mode()) == L"playing"; }), std::nullopt);
+    EXPECT_EQ(mode, L"playing");
     player.setLoop(false);
     EXPECT_EQ(pumpUntilEnd(player), MciSoundPlayer::End::finished);
     player.close();

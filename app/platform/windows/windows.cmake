@@ -8,12 +8,13 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${_pw}/mci_sound_player.cpp ${_pw}/mci_sound_player.h
             ${_pw}/windows_aes.cpp ${_pw}/windows_aes.h
             ${_pw}/windows_hardware_queries.cpp ${_pw}/windows_hardware_queries.h
+            ${_pw}/installer_trust_win.cpp ${_pw}/installer_trust_win.h
             ${_pw}/windows_motion.cpp ${_pw}/windows_motion.h
             ${CMAKE_SOURCE_DIR}/app/platform/battery_status.cpp ${CMAKE_SOURCE_DIR}/app/platform/battery_status.h
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt)
+target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust)
 
 if(TAVLEN_WIN_TESTS)
   set(_tw ${CMAKE_SOURCE_DIR}/tests/windows)
@@ -36,11 +37,20 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
-                 ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp)
+                 ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp)
   target_compile_definitions(test_platform_win PRIVATE
     TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
-  add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance tavlen_win_canned_output)
+  # Copies of a small program signed at build time (osslsigncode) under a test root.
+  set(_signed ${CMAKE_BINARY_DIR}/tests/signed_installers)
+  add_custom_command(OUTPUT ${_signed}/signed.exe ${_signed}/foreign.exe ${_signed}/tampered.exe ${_signed}/unsigned.exe
+                            ${_signed}/root.pem
+                     COMMAND ${_tw}/make_signed_installers.sh $<TARGET_FILE:tavlen_win_args_echo> ${_signed}
+                     DEPENDS tavlen_win_args_echo ${_tw}/make_signed_installers.sh VERBATIM)
+  add_custom_target(tavlen_win_signed_installers DEPENDS ${_signed}/signed.exe)
+  target_compile_definitions(test_platform_win PRIVATE TAVLEN_WIN_SIGNED_DIR=L"Z:${_signed}")
+  add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance tavlen_win_canned_output
+                   tavlen_win_signed_installers)
   # Under Xvfb, wine has a display: windows can be made and monitors listed;
   # a private PulseAudio server gives MCI a sound output.
   tavlen_add_wine_test(test_platform_win WRAPPER ${CMAKE_SOURCE_DIR}/tests/audio_playback/with_pulseaudio.sh)
