@@ -111,12 +111,29 @@ TEST_F(HostTest, RedirectReachesTheRunningInstanceChecked)
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     // The running instance got it over the socket and asked the account
-    // server (none answers here), without logging the token or storing it.
-    EXPECT_TRUE(logHas("", {"Sign-in redirect received", "Sign-in redirect rejected"})) << log("").toStdString();
+    // server, without logging the token. The dev build's account server is
+    // 127.0.0.1:8790: usually nothing answers there and the token is turned
+    // down, but the demo server (tavlen_fake_api) a developer may run by hand
+    // on this machine says yes. Either way the token is stored only once the
+    // check said yes.
+    ASSERT_TRUE(logHas("", {"Sign-in redirect received"})) << log("").toStdString();
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            const QString text = log("");
+            return text.contains("Sign-in redirect rejected") || text.contains("Sign-in redirect accepted");
+        },
+        60000))
+        << log("").toStdString();
     EXPECT_FALSE(log("").contains(token));
-    QFile user(m_home.filePath("data/cn.kenmora.tavlen/tavlen_user.json"));
-    if (user.open(QIODevice::ReadOnly))
-        EXPECT_FALSE(user.readAll().contains("dp1:")) << "no token stored";
+    const bool accepted = log("").contains("Sign-in redirect accepted");
+    const auto stored = [&] {
+        QFile user(m_home.filePath("data/cn.kenmora.tavlen/tavlen_user.json"));
+        return user.open(QIODevice::ReadOnly) && user.readAll().contains("dp1:");
+    };
+    if (accepted)
+        EXPECT_TRUE(TestSupport::waitFor(stored, 60000)) << "the checked token is stored";
+    else
+        EXPECT_FALSE(stored()) << "no token stored";
 }
 
 TEST_F(HostTest, RedirectStartsTheMainRole)

@@ -620,10 +620,10 @@ TEST_F(RolesTest, AHandedOverTokenSignsInOnlyWhenTheAccountServerConfirmsIt)
         ASSERT_TRUE(SingleInstance::sendToRunningInstance(
             {"--redirect", "tavlen://user/login?token=ConfirmedToken-0123456789"}));
         const char *outcome = stored.isEmpty() ? "Sign-in redirect rejected" : "Sign-in redirect accepted";
-        ASSERT_TRUE(TestSupport::waitFor([&] {
-            timers->advance(1000);  // any retry delay the client asks for
-            return log().contains(outcome);
-        }));
+        // Both replies are final: no retry delay to move on. (Moving the
+        // timers while the request is on its way could reach the check's
+        // time limit before the server saw it.)
+        ASSERT_TRUE(TestSupport::waitFor([&] { return log().contains(outcome); }));
         ASSERT_EQ(server.requests().size(), 1u);
         EXPECT_EQ(server.requests().at(0).header("Authorization"), "ConfirmedToken-0123456789");
         EXPECT_EQ(SettingsManager::_userToken, stored);

@@ -30,15 +30,20 @@ TEST_F(ApiTest, PoliciesRetryWhatTheySayWithTheirDelays)
         int attempts;
         std::vector<int> delays;  // asked for between attempts
     };
+    // The transport error: a reply over the size limit, which the client
+    // drops itself. A dropped connection is no good here: Qt's HTTP client
+    // sends a GET again on its own when the connection closes early, now and
+    // then, so the server would see attempts the policy never made.
+    const Reply tooLarge = Reply::json("{\"errmsg\":\"" + std::string((1 << 20) + 16, 'x') + "\"}");
     const Case cases[] = {
         {"standard: 503 then 200", RetryPolicy::standard(), {503, 200}, Kind::response, 200, 2, {500}},
         {"standard: two 503", RetryPolicy::standard(), {503, 503, 200}, Kind::response, 503, 2, {500}},
         {"standard: 500 is final", RetryPolicy::standard(), {500, 200}, Kind::response, 500, 1, {}},
         {"standard: 401 is final", RetryPolicy::standard(), {401}, Kind::response, 401, 1, {}},
-        {"standard: dropped connection is final", RetryPolicy::standard(), {Reply::dropped(), 200}, Kind::transportError, 0, 1, {}},
+        {"standard: a transport error is final", RetryPolicy::standard(), {tooLarge, 200}, Kind::transportError, 0, 1, {}},
         {"refresh: four 500", RetryPolicy::userRecordRefresh(), {500}, Kind::response, 500, 4, {0, 1000, 2000}},
         {"refresh: 502, 503 then 200", RetryPolicy::userRecordRefresh(), {502, 503, 200}, Kind::response, 200, 3, {0, 1000}},
-        {"refresh: transport errors are retried", RetryPolicy::userRecordRefresh(), {Reply::dropped(), Reply::dropped(), 200},
+        {"refresh: transport errors are retried", RetryPolicy::userRecordRefresh(), {tooLarge, tooLarge, 200},
          Kind::response, 200, 3, {0, 1000}},
         {"refresh: 404 is final", RetryPolicy::userRecordRefresh(), {404, 200}, Kind::response, 404, 1, {}},
         {"update: six 503", RetryPolicy::updateCheck(), {503}, Kind::response, 503, 6, {500, 750, 1125, 1688, 2531}},
