@@ -1141,7 +1141,7 @@ TEST_F(IntlTest, FurtherCataloguesKeepTheirTypography)
         // before the error of the three error messages, then one space.
         const std::string key = intl::keyName(e.key).toStdString();
         EXPECT_FALSE(e.text.contains(QLatin1Char('?')) || e.text.contains(QLatin1Char('!'))) << "ja " << key;
-        const qsizetype colon = e.text.indexOf(QLatin1Char(':'));
+        const qsizetype colon = e.text.indexOf(QRegularExpression(QStringLiteral(":(?!//)")));  // not in a web address
         if (e.key == intl::Key::pickVideoFailed || e.key == intl::Key::saveFailed || e.key == intl::Key::wendlowFailed)
             EXPECT_EQ(e.text.mid(colon, 2), QStringLiteral(": ")) << "ja " << key;
         else
