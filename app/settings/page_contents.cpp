@@ -1,6 +1,7 @@
 #include "settings/page_contents.h"
 
 #include "settings/basic_settings_widget.h"
+#include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
 
@@ -16,8 +17,7 @@ void PageContents::reset()
 {
     basicSettings = [] { return new BasicSettingsWidget; };
     saveBasicSettings = saveBasicSettingsContent;
-    skinSettings = {};
-    skinSaveModel = {};
+    SkinSettingsPage::install(*this);
     momentList = {};
     userInfoPage = {};
     focusStatsPanel = {};

@@ -211,6 +211,12 @@ QFuture<void> SettingsManager::removeImageSkinByIndex(int index)
     if (index < _imageSkinList.size())
         _imageSkinList.removeAt(index);
     QFuture<void> write = queued("imageSkinList", ImageSkinList::encode(_imageSkinList));
+    // The stored choice keeps naming the same picture: none when it was the
+    // one removed, one less when an earlier entry went.
+    if (index == _backgroundImageIndex)
+        setBackgroundImageIndex(-1);
+    else if (index < _backgroundImageIndex)
+        setBackgroundImageIndex(_backgroundImageIndex - 1);
     if (wasShowing)
         _carouselCustomImage.reset();
     if (_backgroundImagePlay && backgroundCarouselMode() == BackgroundCarouselMode::myImages &&

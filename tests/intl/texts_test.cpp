@@ -98,7 +98,8 @@ TEST_F(IntlTest, ChineseCataloguesTranslateEveryKey)
 
 TEST_F(IntlTest, KeySetHasEveryAccessor)
 {
-    EXPECT_EQ(intl::kKeyCount, 505);  // with oneDay (a moment card one day ahead)
+    EXPECT_EQ(intl::kKeyCount, 507);  // with oneDay (a moment card one day ahead), picturesSkipped and
+                                      // webImageAddressInvalid (pictures refused)
     EXPECT_EQ(intl::keyName(intl::Key::delete_), "delete");
     EXPECT_EQ(intl::keyName(intl::Key::and_), "and");
     EXPECT_EQ(intl::keyFromName("mintues15"), intl::Key::mintues15);

@@ -194,16 +194,20 @@ TEST_F(AccountTest, MappingsOfSilentNetworkErrorAndDeletion)
     const char *loginPath = "/v1/tavlen/user/login/email";
     const char *checkPath = "/v1/tavlen/user/check/phone";
     const char *deletePath = "/v1/tavlen/user/delete";
+    // The transport error: a reply over the size limit. (A dropped connection
+    // is sent again by Qt's HTTP client now and then, which the attempt
+    // counts below would see.)
+    const Reply tooLarge = Reply::json("{\"errmsg\":\"" + std::string((1 << 20) + 16, 'x') + "\"}");
     const Case cases[] = {
         {"login 500: silent, not retried", login, loginPath, 500, {1, ""}, 1},
         {"login 503 twice: silent", login, loginPath, 503, {1, ""}, 2},
         {"login unreadable success: silent", login, loginPath, Reply::json(R"({"errcode":0,"token":5})"), {1, ""}, 1},
         {"login errcode as text", login, loginPath, Reply::json(R"({"errcode":"0"})"), {1, ""}, 1},
         {"login wrong password", login, loginPath, Reply::json(R"({"errcode":-3,"errmsg":"密码错误"})"), {-3, "密码错误"}, 1},
-        {"login dropped", login, loginPath, Reply::dropped(), {1, ""}, 1},
+        {"login transport error", login, loginPath, tooLarge, {1, ""}, 1},
         {"checkPhone 503 twice", checkPhone, checkPath, 503, {503, "网络错误(503)"}, 2},
         {"checkPhone unreadable", checkPhone, checkPath, Reply::json("[]"), {-1, "网络请求失败"}, 1},
-        {"checkPhone dropped", checkPhone, checkPath, Reply::dropped(), {-1, "网络请求失败"}, 1},
+        {"checkPhone transport error", checkPhone, checkPath, tooLarge, {-1, "网络请求失败"}, 1},
         {"checkPhone Latin-1 text", checkPhone, checkPath,
          [] { Reply r = Reply::json("{\"errcode\":2,\"errmsg\":\"caf\xe9\"}"); r.contentType = "text/plain"; return r; }(),
          {2, QString::fromUtf8("café")}, 1},

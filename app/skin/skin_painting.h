@@ -1,0 +1,45 @@
+#pragma once
+// Drawing shared by the skin dialog's theme cards, tiles and preview.
+#include "settings/theme_contrast.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+namespace SkinPainting {
+
+// Text centred in rect, in colour, over its contrast shadows (none: plain),
+// scaled down when wider than rect.
+void shadowedText(QPainter &p, const QRectF &rect, const QString &text, const QFont &font, quint32 color,
+                  const std::optional<QList<ClockShadow>> &shadows);
+
+// A digit card: the rounded panel, the text centred over its shadows, and
+// the 2 px line across the middle.
+struct DigitCard {
+    double side = 50;
+    double radius = 6;
+    double fontSize = 45;
+    quint32 panel = 0;              // with its opacity as alpha
+    bool textured = false;          // the panel's gradient form
+    quint32 digitColor = 0;
+    std::optional<QList<ClockShadow>> shadows;
+    quint32 lineColor = 0;
+};
+void digitCard(QPainter &p, const QPointF &topLeft, const QString &text, const DigitCard &card);
+
+// A five-bar battery turned by 90 degrees, size px long, centred at point.
+void battery(QPainter &p, const QPointF &centre, double size, quint32 color);
+
+// A user or theme picture read at the given width (height in proportion)
+// through QImageReader with an allocation limit; a null image when it cannot
+// be read or would be too large. Each path and width is decoded once.
+QImage picture(const QString &path, int width);
+void clearPictureCache();
+// How many decodes the cache has done (the benchmark's count).
+int pictureDecodes();
+
+}  // namespace SkinPainting

@@ -1,0 +1,421 @@
+// The skin page: the carry-over between its tabs, the theme cards' marks, the
+// custom tab's picture choice (and what a removal stores at once), and the
+// arithmetic of the opacity, the preview and the picture strip.
+#include "dialogs_fixture.h"
+
+#include "design/app_segmented_control.h"
+#include "design/settings_tiles.h"
+#include "design/tv_focus.h"
+#include "settings/local_image_store.h"
+#include "settings/show_pages.h"
+#include "skin/personalized_settings_widget.h"
+#include "skin/skin_look.h"
+#include "skin/skin_painting.h"
+#include "skin/skin_settings_page.h"
+#include "skin/theme_settings_widget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+using SM = SettingsManager;
+
+class SkinPageTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        SkinPainting::clearPictureCache();
+    }
+
+    // A small picture file under the test folder.
+    QString pictureFile(const QString &name, QColor colour = Qt::red) const
+    {
+        const QString path = tempDir() + "/pictures/" + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        image.save(path);
+        return path;
+    }
+
+    // The custom picture list, set directly.
+    static void setPictures(const QList<ImageSkinItem> &items)
+    {
+        SM::_imageSkinList = items;
+        SM::_imageSkinNonFolderList = items;
+    }
+
+    std::unique_ptr<SkinSettingsPage> openPage()
+    {
+        auto page = std::make_unique<SkinSettingsPage>();
+        page->resize(500, 590);
+        page->show();
+        return page;
+    }
+
+    static ThemePreviewWidget *card(ThemeSettingsWidget *tab, int index)
+    {
+        for (ThemePreviewWidget *c : tab->cards())
+            if (c->index() == index)
+                return c;
+        return nullptr;
+    }
+
+    static void click(QWidget *w, QPoint at = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    }
+};
+
+TEST_F(SkinPageTest, OpeningReportsAndStartsOnTheStoredThemeInItsList)
+{
+    struct Case {
+        const char *name;
+        int storedTheme;
+        bool featuredList;
+    } cases[] = {
+        {"a featured theme", SM::getFeaturedThemeList().first().index, true},
+        {"a theme outside the featured list", [] {
+             for (const ThemeItem &t : ThemeAssets::themeList())
+                 if (!t.featured)
+                     return t.index;
+             return 0;
+         }(), false},
+        {"a picture in use", -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        SM::_themeIndex = c.storedTheme;
+        auto page = openPage();
+        EXPECT_TRUE(calls.contains("stat showSkinSettings"));
+        ThemeSettingsWidget *tab = page->themeSettings();
+        const std::optional<ThemeCategory> expected =
+            c.featuredList ? std::nullopt : std::optional(SM::getThemeItem(c.storedTheme)->category);
+        EXPECT_EQ(tab->category(), expected);
+        int marked = 0;
+        for (ThemePreviewWidget *card : tab->cards())
+            marked += card->isMarked();
+        EXPECT_EQ(marked, c.storedTheme < 0 ? 0 : 1);
+        EXPECT_EQ(page->saveModel().themes.selectedThemeItem().has_value(), c.storedTheme >= 0);
+    }
+}
+
+TEST_F(SkinPageTest, APickedThemeIsMarkedInEveryListThatHoldsIt)
+{
+    SM::_themeIndex = 0;
+    auto page = openPage();
+    ThemeSettingsWidget *tab = page->themeSettings();
+    const ThemeItem featured = SM::getFeaturedThemeList().last();
+    ASSERT_TRUE(card(tab, featured.index));
+    click(card(tab, featured.index));
+    EXPECT_TRUE(tab->themeChanged());
+    EXPECT_EQ(tab->themeIndex(), featured.index);
+
+    // The same theme in its own category: marked there too, alone.
+    click(tab->categoryBar()->segment(SkinLook::positionOf(featured.category)));
+    ASSERT_EQ(tab->category(), featured.category);
+    for (ThemePreviewWidget *c : tab->cards())
+        EXPECT_EQ(c->isMarked(), c->index() == featured.index) << c->index();
+    EXPECT_EQ(tab->themeIndex(), featured.index) << "a category press leaves the choice";
+}
+
+TEST_F(SkinPageTest, TheCustomTabTakesOverAPickedThemeOnEverySwitch)
+{
+    SM::_themeIndex = 0;
+    SM::_backgroundImageIndex = -1;
+    SM::_digitSpacing = 12;
+    auto page = openPage();
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+
+    // No theme picked: the stored theme index is taken over, values stay.
+    click(page->tabBar()->segment(1));
+    EXPECT_EQ(page->tabIndex(), 1);
+    EXPECT_EQ(page->tabSelected(), (QList<bool>{false, true}));
+    EXPECT_EQ(custom->values().themeIndex, 0);
+    EXPECT_EQ(custom->values().digitSpacing, 12);
+
+    click(page->tabBar()->segment(0));
+    const ThemeItem &theme = *SM::getThemeItem(30);  // a picture theme
+    ASSERT_TRUE(theme.hasDecorativeBackground());
+    page->themeSettings()->onSelectTheme(30, nullptr);
+    page->themeSettings()->setCategory(theme.category);
+    click(card(page->themeSettings(), 30));
+
+    // Both ways: the custom values are the picked theme's after each switch,
+    // even after being edited in between.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click(page->tabBar()->segment(1));
+        const CustomLookValues &v = custom->values();
+        EXPECT_EQ(v.themeIndex, 30);
+        EXPECT_EQ(v.backgroundImageIndex, -1);
+        EXPECT_EQ(v.backgroundColor, theme.backgroundColor);
+        EXPECT_EQ(v.digitColor, theme.digitColor);
+        EXPECT_EQ(v.digitBackgroundOpacity, theme.digitBackgroundOpacity);
+        EXPECT_EQ(v.digitSpacing, 40);
+        EXPECT_TRUE(v.enableTextShadow);
+        EXPECT_FALSE(v.stopCarousel);
+        EXPECT_FALSE(custom->previewImage().isNull()) << "the theme's picture behind the preview";
+        custom->spacingSlider()->options().onChanged(77);
+        EXPECT_EQ(custom->spacingRow()->valueText(), "77");
+        click(page->tabBar()->segment(0));
+        EXPECT_EQ(page->saveModel().tabIndex, 0);
+    }
+}
+
+TEST_F(SkinPageTest, WithAStoredPictureTheCustomTabMarksItAndKeepsNoTheme)
+{
+    setPictures({{SkinType::local, pictureFile("a.png")}, {SkinType::local, pictureFile("b.png", Qt::blue)}});
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 1;
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    ASSERT_EQ(custom->tiles().size(), 2);
+    EXPECT_FALSE(custom->tiles()[0]->isSelected());
+    EXPECT_TRUE(custom->tiles()[1]->isSelected());
+    EXPECT_EQ(custom->values().themeIndex, -1);
+    ASSERT_FALSE(custom->previewImage().isNull());
+    EXPECT_EQ(custom->previewImage().pixelColor(0, 0), QColor(Qt::blue));
+
+    // A second tap deselects; Save then stores -1 and -1, carousel off first.
+    click(custom->tiles()[1]);
+    EXPECT_EQ(custom->values().backgroundImageIndex, -1);
+    EXPECT_TRUE(custom->values().stopCarousel);
+    EXPECT_TRUE(custom->previewImage().isNull());
+    const SkinSaveModel model = page->saveModel();
+    EXPECT_EQ(model.tabIndex, 1);
+    EXPECT_EQ(model.custom.backgroundImageIndex, -1);
+    EXPECT_EQ(model.custom.themeIndex, -1);
+    EXPECT_TRUE(model.custom.stopCarousel);
+}
+
+// A removal is stored at once, with the stored choice still naming the same
+// picture, and stays after Cancel.
+TEST_F(SkinPageTest, ARemovalKeepsTheChoiceAndIsStoredEvenOnCancel)
+{
+    struct Case {
+        const char *name;
+        int chosen;
+        int removed;
+        int expected;
+    } cases[] = {
+        {"an earlier entry", 2, 0, 1},
+        {"the chosen entry", 1, 1, -1},
+        {"a later entry", 0, 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto copies = LocalImageStore::cacheFiles(
+            {pictureFile("a.png"), pictureFile("b.png", Qt::green), pictureFile("c.png", Qt::blue)});
+        QList<ImageSkinItem> items;
+        for (const auto &copy : copies.cached)
+            items << ImageSkinItem{SkinType::local, copy.path};
+        ASSERT_EQ(items.size(), 3);
+        SM::setImageSkinList(items).waitForFinished();
+        SM::_imageSkinNonFolderList = items;
+        SM::setBackgroundImageIndex(c.chosen).waitForFinished();
+        SM::_themeIndex = -1;
+
+        openWindow();
+        showSkinSetingsPage(window.get(), {});
+        CommonDialog *d = dialog();
+        ASSERT_TRUE(d);
+        auto *page = d->findChild<SkinSettingsPage *>();
+        ASSERT_TRUE(page);
+        click(page->tabBar()->segment(1));
+        PersonalizedSettingsWidget *custom = page->personalizedSettings();
+        ImageSkinWidget *tile = custom->tiles()[c.removed];
+        click(tile, ImageSkinWidget::removeButtonRect().center().toPoint());
+        EXPECT_EQ(custom->values().backgroundImageIndex, c.expected);
+        EXPECT_EQ(custom->tiles().size(), 2);
+        EXPECT_FALSE(QFileInfo::exists(items[c.removed].url)) << "the pool copy goes";
+
+        click(d->cancelButton());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return openLayers() == 0; }));
+        EXPECT_EQ(SM::_backgroundImageIndex, c.expected);
+        EXPECT_EQ(SM::_imageSkinList.size(), 2);
+        SM::flush();
+        SM::init(RunMode::settings);
+        EXPECT_EQ(SM::_backgroundImageIndex, c.expected) << "stored, not only in memory";
+        window.reset();
+    }
+}
+
+TEST_F(SkinPageTest, AMissingLocalPictureLeavesTheStripAndTheOthersStay)
+{
+    const QString gone = pictureFile("gone.png");
+    setPictures({{SkinType::local, pictureFile("a.png")}, {SkinType::local, gone},
+                 {SkinType::local, pictureFile("c.png", Qt::blue)}});
+    QFile::remove(gone);
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 2;
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    ASSERT_EQ(custom->tiles().size(), 2);
+    EXPECT_TRUE(custom->tiles()[0]->hasThumbnail());
+    EXPECT_TRUE(custom->tiles()[1]->hasThumbnail());
+    EXPECT_TRUE(custom->tiles()[1]->isSelected()) << "the chosen picture moved up with the list";
+    EXPECT_EQ(SM::_imageSkinNonFolderList.size(), 2);
+}
+
+TEST_F(SkinPageTest, AChoiceBeyondTheListBecomesTheFirstPictureOrNone)
+{
+    for (const bool withPictures : {true, false}) {
+        SCOPED_TRACE(withPictures);
+        setPictures(withPictures ? QList<ImageSkinItem>{{SkinType::local, pictureFile("a.png")}}
+                                 : QList<ImageSkinItem>{});
+        SM::_themeIndex = -1;
+        SM::_backgroundImageIndex = 5;
+        auto page = openPage();
+        click(page->tabBar()->segment(1));
+        EXPECT_EQ(page->personalizedSettings()->values().backgroundImageIndex, withPictures ? 0 : -1);
+    }
+}
+
+TEST_F(SkinPageTest, OpacityShowsAPercentageAndTheSliderMiddleIs128)
+{
+    struct Case {
+        int opacity;
+        const char *text;
+    } cases[] = {{255, "100%"}, {128, "50%"}, {0, "0%"}, {1, "0%"}, {2, "1%"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SkinLook::opacityText(c.opacity), c.text) << c.opacity;
+    EXPECT_EQ(SkinLook::opacityFromSlider(0.5), 128);
+    EXPECT_EQ(SkinLook::opacityFromSlider(1.0), 255);
+
+    SM::_digitBackgroundOpacity = 255;
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    EXPECT_EQ(custom->opacityRow()->valueText(), "100%");
+    custom->opacitySlider()->options().onChanged(0.5);
+    EXPECT_EQ(custom->values().digitBackgroundOpacity, 128);
+    EXPECT_EQ(custom->opacityRow()->valueText(), "50%");
+}
+
+TEST_F(SkinPageTest, PreviewGeometry)
+{
+    using O = SkinLook::PreviewOrientation;
+    EXPECT_EQ(SkinLook::previewBoxSize(O::landscape, 420), QSizeF(420, 160));
+    EXPECT_EQ(SkinLook::previewBoxSize(O::portrait, 420), QSizeF(180, 390));
+    struct Insets {
+        O orientation;
+        bool date, slogan;
+        QMarginsF expected;
+    } insets[] = {
+        {O::landscape, true, true, {12, 40, 12, 40}},
+        {O::portrait, true, true, {12, 64, 12, 60}},
+        {O::portrait, false, false, {12, 20, 12, 20}},
+    };
+    for (const Insets &c : insets)
+        EXPECT_EQ(SkinLook::previewClockInsets(c.orientation, c.date, c.slogan), c.expected);
+    // Spacing 40 puts 10 px between cards; two cards without seconds.
+    EXPECT_EQ(SkinLook::previewClockLength(3, 40), 3 * 72 + 20);
+    EXPECT_EQ(SkinLook::previewClockLength(2, 40), 144 + 10);
+    EXPECT_EQ(SkinLook::previewClockBox(O::portrait, 2, 40, 0.5), QSizeF(36, 77));
+
+    SM::_digitSpacing = 40;
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    EXPECT_EQ(custom->spacingRow()->valueText(), "40");
+    custom->setPreviewOrientation(O::portrait);
+    EXPECT_EQ(custom->previewBox()->height(), 390);
+    EXPECT_EQ(custom->previewBox()->boxRect().size(), QSizeF(180, 390));
+    // Each time the tab shows, the preview starts in landscape.
+    click(page->tabBar()->segment(0));
+    click(page->tabBar()->segment(1));
+    EXPECT_EQ(custom->previewOrientation(), O::landscape);
+}
+
+TEST_F(SkinPageTest, StripScrollArithmetic)
+{
+    struct Step {
+        double offset, max;
+        int direction;
+        double expected;
+    } steps[] = {{0, 1000, -1, 0}, {100, 1000, 1, 420}, {900, 1000, 1, 1000}, {500, 1000, -1, 180}, {0, 0, 1, 0}};
+    for (const Step &s : steps)
+        EXPECT_EQ(SkinLook::stripStepTarget(s.offset, s.max, s.direction), s.expected);
+
+    struct Keep {
+        int index;
+        double offset, visible, max;
+        std::optional<double> expected;
+    } keeps[] = {
+        {0, 0, 340, 1000, std::nullopt},  // visible already
+        {2, 0, 350, 1000, std::nullopt},  // 228 <= 350 - 114
+        {2, 0, 340, 1000, 228 - 170 + 57.0},  // 228 > 340 - 114: centred
+        {3, 0, 340, 1000, 342 - 170 + 57},
+        {1, 500, 340, 1000, 0.0},  // among the first two: back to the start
+        {-1, 500, 340, 1000, 0.0},
+        {20, 0, 340, 1000, 1000.0},  // clamped to the end
+    };
+    for (const Keep &k : keeps)
+        EXPECT_EQ(SkinLook::keepVisibleTarget(k.index, k.offset, k.visible, k.max), k.expected) << k.index;
+}
+
+TEST_F(SkinPageTest, ColourRowsFormOneColumnWhenNarrow)
+{
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    for (const int width : {420, 760}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 590);
+        QCoreApplication::processEvents();
+        const auto rows = custom->colorRows();
+        const bool oneColumn = rows[0]->x() == rows[1]->x();
+        EXPECT_EQ(oneColumn, rows[0]->parentWidget()->width() < 500);
+        EXPECT_EQ(rows[1]->y() == rows[0]->y(), !oneColumn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog as the clock page opens it: both tabs, both preview
+// orientations (pictures when TAVLEN_GRAB_DIR names a folder).
+TEST_F(SkinPageTest, TheDialogDrawsBothTabs)
+{
+    setPictures({{SkinType::builtin, SM::getThemeBackgroundImage(30)},
+                 {SkinType::local, pictureFile("a.png", QColor(0xFF3A6EA5))},
+                 {SkinType::web, "https://example.com/a.png"}});
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 1;
+    SM::_showBattery = true;
+    SM::_enableSlogan = true;
+    openWindow();
+    showSkinSetingsPage(window.get(), {});
+    CommonDialog *d = dialog();
+    ASSERT_TRUE(d);
+    auto *page = d->findChild<SkinSettingsPage *>();
+    ASSERT_TRUE(page);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->themeSettings()->cards().isEmpty());
+    grab(window.get(), "skin-themes.png");
+    page->themeSettings()->setCategory(ThemeCategory::scenery);
+    grab(window.get(), "skin-themes-scenery.png");
+    click(page->tabBar()->segment(1));
+    QCoreApplication::processEvents();
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    ASSERT_EQ(custom->tiles().size(), 3);
+    EXPECT_FALSE(custom->tiles()[2]->hasThumbnail()) << "a web picture shows the failure view";
+    grab(window.get(), "skin-custom.png");
+    grab(custom->previewBox(), "skin-preview-landscape.png");
+    grab(custom->strip()->parentWidget(), "skin-pictures.png");
+    custom->setPreviewOrientation(SkinLook::PreviewOrientation::portrait);
+    QCoreApplication::processEvents();
+    grab(custom->previewBox(), "skin-preview-portrait.png");
+    EXPECT_EQ(custom->previewBox()->height(), 390);
+}
+
+}  // namespace
