@@ -14,6 +14,7 @@
 #include "settings/settings_manager.h"
 #include "skin/carousel_settings.h"
 #include "skin/skin_painting.h"
+#include "skin/skin_widgets.h"
 #include "utils/common_dialog.h"
 #include "utils/toast.h"
 
@@ -46,15 +47,7 @@ constexpr AppIcons::Icon kLink = 0xe157;
 
 QLabel *text(const QString &t, QWidget *parent, int px, int weight = QFont::Normal, quint32 colour = 0xFF202B3C)
 {
-    auto *l = new QLabel(t, parent);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, argb(colour));
-    l->setPalette(pal);
-    return l;
+    return SkinWidgets::label(t, parent, px, weight, colour);
 }
 
 // Runs done with the dialog's value once it has closed.
@@ -70,14 +63,12 @@ void whenClosed(const QFuture<QVariant> &dialog, std::function<void(QVariant)> d
 }
 
 // One source row of the chooser.
-class SourceRow : public QWidget {
+class SourceRow : public SkinTapTarget {
 public:
     SourceRow(AppIcons::Icon icon, const QString &title, const QString &subtitle, std::function<void()> onTap,
               QWidget *parent)
-        : QWidget(parent), m_icon(icon), m_onTap(std::move(onTap))
+        : SkinTapTarget(std::move(onTap), parent), m_icon(icon)
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(72);
         auto *l = new QHBoxLayout(this);
         l->setContentsMargins(66, 10, 40, 10);
@@ -106,32 +97,22 @@ protected:
         AppIcons::paint(p, QRectF(width() - 34, 0, 24, height()), AppIcons::chevronRight, 20,
                         argb(SettingsPageTheme::hint));
     }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return)
-            m_onTap();
-        else
-            QWidget::keyPressEvent(e);
-    }
 
 private:
     AppIcons::Icon m_icon;
-    std::function<void()> m_onTap;
 };
 
 // One tile of the preset grid.
-class PresetTile : public QWidget {
+// An added picture's tile is disabled: it takes no taps.
+class PresetTile : public SkinTapTarget {
 public:
     PresetTile(const ThemeItem &theme, bool added, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_theme(theme), m_added(added), m_onTap(std::move(onTap))
+        : SkinTapTarget(std::move(onTap), parent), m_theme(theme), m_added(added)
     {
-        setCursor(added ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        setFocusPolicy(added ? Qt::NoFocus : Qt::StrongFocus);
+        if (added) {
+            setCursor(Qt::ArrowCursor);
+            setFocusPolicy(Qt::NoFocus);
+        }
         setEnabled(!added);
         setAccessibleName(added ? S::current().added() : S::current().select());
     }
@@ -155,8 +136,7 @@ protected:
         p.setClipPath(clip);
         const QImage picture = SkinPainting::picture(Assets::path(m_theme.backgroundImage), 420);
         if (!picture.isNull()) {
-            const QSizeF s = QSizeF(picture.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(r.center() - QPointF(s.width(), s.height()) / 2, s), picture);
+            SkinPainting::cover(p, r, picture);
         } else {
             p.fillRect(r, argb(m_theme.backgroundColor));
         }
@@ -187,24 +167,11 @@ protected:
         p.setPen(m_selected ? QPen(argb(kAccent), 2) : QPen(argb(0xFFD7DFEA), 1));
         p.drawRoundedRect(r, 10, 10);
     }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (!m_added && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (!m_added && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return))
-            m_onTap();
-        else
-            QWidget::keyPressEvent(e);
-    }
 
 private:
     ThemeItem m_theme;
     bool m_added;
     bool m_selected = false;
-    std::function<void()> m_onTap;
 };
 
 int addLocal(const QStringList &paths)
@@ -304,9 +271,7 @@ void showAddImageSourceChooser(QWidget *context, std::function<void(std::optiona
     content->setObjectName(QStringLiteral("image-sources"));
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(16, 4, 16, 16);
-    auto *card = new QWidget(content);
-    card->setProperty("role", QStringLiteral("card"));
-    card->setAttribute(Qt::WA_StyledBackground);
+    QWidget *card = SkinWidgets::card(content);
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(0, 4, 0, 4);
     list->setSpacing(0);
@@ -320,13 +285,8 @@ void showAddImageSourceChooser(QWidget *context, std::function<void(std::optiona
         {AddImageSource::web, kLink, s.webImages(), s.webImagesDescription()},
     };
     for (const auto &row : rows) {
-        if (row.source != AddImageSource::preset) {
-            auto *d = new QWidget(card);
-            d->setProperty("role", QStringLiteral("divider"));
-            d->setAttribute(Qt::WA_StyledBackground);
-            d->setFixedHeight(1);
-            list->addWidget(d);
-        }
+        if (row.source != AddImageSource::preset)
+            list->addWidget(SkinWidgets::divider(card));
         const int value = int(row.source);
         auto *w = new SourceRow(row.icon, row.title, row.subtitle, [content, value] { closeCommonDialog(content, value); },
                                 card);

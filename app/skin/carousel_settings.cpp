@@ -10,6 +10,7 @@
 #include "generated/intl/s.h"
 #include "settings/settings_manager.h"
 #include "settings/skin_save_model.h"
+#include "skin/skin_widgets.h"
 #include "utils/common_dialog.h"
 #include "utils/toast.h"
 
@@ -67,35 +68,9 @@ private:
     AppIcons::Icon m_icon;
 };
 
-QWidget *cardWidget(QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setProperty("role", QStringLiteral("card"));
-    w->setAttribute(Qt::WA_StyledBackground);
-    return w;
-}
-
-QLabel *label(const QString &text, QWidget *parent, int px = 14, int weight = QFont::Normal, quint32 colour = 0xFF202B3C)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, argb(colour));
-    l->setPalette(pal);
-    return l;
-}
-
-QWidget *divider(QWidget *parent)
-{
-    auto *d = new QWidget(parent);
-    d->setProperty("role", QStringLiteral("divider"));
-    d->setAttribute(Qt::WA_StyledBackground);
-    d->setFixedHeight(1);
-    return d;
-}
+QWidget *cardWidget(QWidget *parent) { return SkinWidgets::card(parent); }
+QWidget *divider(QWidget *parent) { return SkinWidgets::divider(parent); }
+using SkinWidgets::label;
 
 QHBoxLayout *settingRow(QWidget *row, AppIcons::Icon icon, int badge, const QString &title)
 {
@@ -117,12 +92,10 @@ void styleDropdown(QWidget *box)
 // ---- entry row ----
 
 CarouselSettingsEntry::CarouselSettingsEntry(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap))
+    : SkinTapTarget(std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("carousel-entry"));
     setFixedHeight(62);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     connect(&BackgroundCarouselRevision::instance(), &BackgroundCarouselRevision::changed, this,
             [this] { update(); });
 }
@@ -168,21 +141,6 @@ void CarouselSettingsEntry::paintEvent(QPaintEvent *)
     p.drawText(summary, Qt::AlignVCenter | Qt::AlignRight,
                QFontMetrics(f).elidedText(_summary(), Qt::ElideRight, summary.width()));
     AppIcons::paint(p, QRectF(width() - 36, 0, 24, height()), AppIcons::chevronRight, 20, argb(SettingsPageTheme::hint));
-}
-
-void CarouselSettingsEntry::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-}
-
-void CarouselSettingsEntry::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Select) && m_onTap) {
-        m_onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---- settings dialog ----
@@ -421,11 +379,9 @@ QFuture<void> showCarouselSettings(QWidget *context, std::optional<int> themeInd
 
 _ThemeCategoryOption::_ThemeCategoryOption(const QString &label, int count, bool selected, std::function<void()> onTap,
                                            QWidget *parent)
-    : QWidget(parent), m_label(label), m_count(count), m_selected(selected), m_onTap(std::move(onTap))
+    : SkinTapTarget(std::move(onTap), parent), m_label(label), m_count(count), m_selected(selected)
 {
     setFixedHeight(46);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label);
 }
 
@@ -464,32 +420,15 @@ void _ThemeCategoryOption::paintEvent(QPaintEvent *)
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(m_label, Qt::ElideRight, text.width()));
 }
 
-void _ThemeCategoryOption::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-}
-
-void _ThemeCategoryOption::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && m_onTap) {
-        m_onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 namespace {
 
 // A radio tile of the picker: radio, title, subtitle, optional trailing text.
-class ScopeTile : public QWidget {
+class ScopeTile : public SkinTapTarget {
 public:
     ScopeTile(const QString &title, const QString &subtitle, const QString &trailing, std::function<void()> onTap,
               QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+        : SkinTapTarget(std::move(onTap), parent)
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         auto *l = new QHBoxLayout(this);
         l->setContentsMargins(12, 10, 12, 10);
         l->setSpacing(10);
@@ -516,22 +455,7 @@ public:
     }
     bool isChecked() const { return m_checked; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)
-            m_onTap();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
 private:
-    std::function<void()> m_onTap;
     QLabel *m_radio;
     bool m_checked = false;
 };

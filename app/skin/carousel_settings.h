@@ -4,6 +4,7 @@
 // the switch last) and the theme-scope picker inside it.
 #include "settings/background_carousel.h"
 #include "settings/theme_assets.h"
+#include "skin/skin_widgets.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -18,7 +19,7 @@ class QPushButton;
 class ThemedSwitch;
 
 // The row: icon tile, "Carousel settings", the stored state and a chevron.
-class CarouselSettingsEntry : public QWidget {
+class CarouselSettingsEntry : public SkinTapTarget {
     Q_OBJECT
 public:
     explicit CarouselSettingsEntry(std::function<void()> onTap, QWidget *parent = nullptr);
@@ -29,11 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // What the scope picker hands back.
@@ -93,7 +89,7 @@ QFuture<void> showCarouselSettings(QWidget *context, std::optional<int> themeInd
                                    std::optional<BackgroundCarouselMode> suggestedMode = std::nullopt);
 
 // One category of the scope picker: label, theme count, chosen or not.
-class _ThemeCategoryOption : public QWidget {
+class _ThemeCategoryOption : public SkinTapTarget {
     Q_OBJECT
 public:
     _ThemeCategoryOption(const QString &label, int count, bool selected, std::function<void()> onTap,
@@ -105,14 +101,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_label;
     int m_count;
     bool m_selected;
-    std::function<void()> m_onTap;
 };
 
 // The picker's content.

@@ -13,6 +13,7 @@
 #include "skin/add_pictures.h"
 #include "skin/carousel_settings.h"
 #include "skin/skin_painting.h"
+#include "skin/skin_widgets.h"
 #include "utils/color_picker.h"
 
 #include <QFileInfo>
@@ -35,22 +36,11 @@ namespace {
 
 constexpr quint32 kAccent = SettingsPageTheme::accent;
 
-QWidget *card(QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setProperty("role", QStringLiteral("card"));
-    w->setAttribute(Qt::WA_StyledBackground);
-    return w;
-}
+QWidget *card(QWidget *parent) { return SkinWidgets::card(parent); }
 
 QLabel *title(const QString &text, QWidget *parent, int px = 14, int weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    return label;
+    return SkinWidgets::label(text, parent, px, weight);
 }
 
 // The picture of an entry at a width, or a null image (the failure view).
@@ -63,12 +53,6 @@ QImage entryPicture(const ImageSkinItem &item, int width)
     case SkinType::web: return QImage();  // no network loader in this build: the failure view
     }
     return QImage();
-}
-
-void drawCover(QPainter &p, const QRectF &r, const QImage &image)
-{
-    const QSizeF scaled = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF(r.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled), image);
 }
 
 void drawFailure(QPainter &p, const QRectF &r)
@@ -134,7 +118,7 @@ void ImageSkinWidget::paintEvent(QPaintEvent *)
     p.save();
     p.setClipPath(frame);
     if (!m_thumbnail.isNull())
-        drawCover(p, r, m_thumbnail);
+        SkinPainting::cover(p, r, m_thumbnail);
     else
         drawFailure(p, r);
     const S &s = S::current();
@@ -271,7 +255,7 @@ void ClockPreviewBox::paintEvent(QPaintEvent *)
     p.setClipPath(clip);
     const QString atmosphere = m_tab->_previewAtmosphereId();
     if (!m_tab->previewImage().isNull())
-        drawCover(p, box, m_tab->previewImage());
+        SkinPainting::cover(p, box, m_tab->previewImage());
     else if (v.backgroundImageIndex >= 0)
         drawFailure(p, box);
     else

@@ -58,6 +58,12 @@ void digitCard(QPainter &p, const QPointF &topLeft, const QString &text, const D
     p.restore();
 }
 
+void cover(QPainter &p, const QRectF &rect, const QImage &image)
+{
+    const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+    p.drawImage(QRectF(rect.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled), image);
+}
+
 void battery(QPainter &p, const QPointF &centre, double size, quint32 color)
 {
     p.save();

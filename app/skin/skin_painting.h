@@ -31,6 +31,10 @@ struct DigitCard {
 };
 void digitCard(QPainter &p, const QPointF &topLeft, const QString &text, const DigitCard &card);
 
+// The image scaled to cover rect, centred (the parts outside are for the
+// caller's clip).
+void cover(QPainter &p, const QRectF &rect, const QImage &image);
+
 // A five-bar battery turned by 90 degrees, size px long, centred at point.
 void battery(QPainter &p, const QPointF &centre, double size, quint32 color);
 

@@ -92,10 +92,8 @@ void ThemePreviewWidget::paintCard(QPainter &p)
     // can be drawn here.
     if (!m_theme.backgroundImage.isEmpty()) {
         const QImage picture = SkinPainting::picture(Assets::path(m_theme.backgroundImage), int(m_cardWidth * 2));
-        if (!picture.isNull()) {
-            const QSizeF scaled = QSizeF(picture.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(r.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled), picture);
-        }
+        if (!picture.isNull())
+            SkinPainting::cover(p, r, picture);
     } else {
         p.fillRect(r, argb(m_theme.backgroundColor));
     }

@@ -72,7 +72,9 @@ burst_light() {  # start x y size
   local ry="(270-(270-$y)*(1-pow(($s-T)/0.7,2)))"
   local rocket="$climb*exp(-(pow(X-$x,2)+pow(Y-$ry,2))/3)"
   local tail="$climb*exp(-pow(X-$x,2)/2)*gt(Y,$ry)*exp(-(Y-$ry)/12)*0.5"
-  echo "($on*(($sparks*($ring+$trail))*(1-$p)+$flash)+$rocket+$tail)"
+  # Only a live burst is worked out: outside its time the climb terms overflow
+  # (0 * inf), and skipping them keeps the run short.
+  echo "if(between(T,$s-0.7,$s+1.8),$on*(($sparks*($ring+$trail))*(1-$p)+$flash)+$rocket+$tail,0)"
 }
 red=0 green=0 blue=0
 for b in "${bursts[@]}"; do
