@@ -331,7 +331,7 @@ QFuture<QVariant> showAccountPanelDialog(QWidget *context, QWidget *panel, doubl
 {
     const DialogConstraints limits = constrainedDialogConstraints(context, 620, maxWidth, true, insets);
     panel->adjustSize();
-    const double height = std::min<double>(limits.maxHeight, std::max(panel->sizeHint().height(), panel->minimumSizeHint().height()));
+    const double height = std::min<double>(limits.maxHeight, std::max({panel->sizeHint().height(), panel->minimumSizeHint().height(), panel->minimumHeight()}));
     return showFramedDialog(context, panel, QSizeF(limits.maxWidth, height), true, insets);
 }
 

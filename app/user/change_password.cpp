@@ -178,6 +178,23 @@ void _PasswordResetPanelState::rebuild()
     m_confirm->setBusy(_busy);
 }
 
+int _PasswordResetPanelState::tallestHeight()
+{
+    const bool several = _availableModes().size() > 1;
+    if (several) {
+        m_currentRow->setVisible(true);
+        m_accountRow->setVisible(true);
+        m_codeRow->setVisible(true);
+    }
+    const int height = m_panel->sizeHint().height();
+    rebuild();
+    if (!several)
+        return height;
+    // One of the current-password row and the account and code rows shows at a time.
+    return height - std::min(m_currentRow->sizeHint().height(), m_codeRow->sizeHint().height()) -
+           m_panel->layout()->spacing();
+}
+
 void _PasswordResetPanelState::_prefillAccount()
 {
     const UserInfo &user = UserManager::_userInfo;
@@ -340,6 +357,7 @@ QFuture<QVariant> _showPasswordPanel(QWidget *context, bool hasPassword, _PwdMod
 {
     if (accountPanelInDialog(context)) {
         auto *panel = new _PasswordResetPanel(title, initialMode, hasPassword, true);
+        panel->setMinimumHeight(panel->state()->tallestHeight());
         return showAccountPanelDialog(context, tvOnlyScrollable(panel), 420, QMarginsF(96, 64, 96, 64));
     }
     auto *panel = new _PasswordResetPanel(title, initialMode, hasPassword, false);

@@ -77,6 +77,9 @@ public:
     QWidget *closeButton() const { return m_close; }
     QLabel *description() const { return m_description; }
     void rebuild();
+    // The height of the panel in its tallest mode (the dialog keeps it while
+    // the mode changes).
+    int tallestHeight();
 
 private:
     void build();
