@@ -7,6 +7,7 @@
 #include "user/account_form.h"
 
 #include <QFuture>
+#include <QLabel>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>

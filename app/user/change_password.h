@@ -9,6 +9,7 @@
 #include "user/account_form.h"
 
 #include <QFuture>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
