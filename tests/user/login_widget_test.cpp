@@ -1,6 +1,8 @@
 #include "sign_in_fixture.h"
 #include "user/account_form.h"
 #include "user/login_widget.h"
+#include "settings/page_contents.h"
+#include "settings/show_pages.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -461,6 +463,23 @@ TEST_F(LoginWidgetTest, DialogClosedByItsButtonCompletesWithoutOnCompleted)
     settle();
     EXPECT_TRUE(closed.isFinished());
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(LoginWidgetTest, TheSettingsOpenerGetsTrueAfterASignInAndTheDialogCloses)
+{
+    PageContents::instance().reset();
+    QFuture<bool> signedIn = showLoginPage(window.get());
+    settle();
+    type("loginAccount", "a@b.cn");
+    type("loginPassword", "secret1");
+    press("loginSubmit");
+    timers->advance(1000);  // the success tip
+    settle();
+    timers->advance(1000);
+    settle();
+    ASSERT_TRUE(signedIn.isFinished());
+    EXPECT_TRUE(signedIn.result());
+    EXPECT_EQ(top(), nullptr);
 }
 
 TEST_F(LoginWidgetTest, GrabsOfBothSignupSteps)
