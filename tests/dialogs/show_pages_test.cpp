@@ -27,7 +27,7 @@ protected:
         PageContents &c = PageContents::instance();
         c.basicSettings = [] { return new StubScreen; };
         c.skinSettings = [] { return new StubScreen; };
-        c.momentList = [] { return new StubScreen(QSize(640, 560)); };
+        c.momentList = [](QWidget *) { return new StubScreen(QSize(640, 560)); };
         c.userInfoPage = [this](std::function<void()> changed) {
             userChanged = std::move(changed);
             return new StubScreen;
