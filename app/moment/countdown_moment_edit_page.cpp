@@ -223,14 +223,17 @@ QWidget *CountdownMomentEditPage::_buildTemplatePicker()
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *header = new QHBoxLayout;
-    header->addWidget(label(m_texts.momentTemplateSectionTitle(), 15, 600, kTextDark, section), 1);
-    auto *clear = roleButton(m_texts.momentTemplateClear(), "text", QStringLiteral("moment_template_clear"), section);
-    clear->setMinimumHeight(28);
+    auto *headerRow = new QWidget(section);
+    headerRow->setFixedHeight(28);
+    auto *header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(label(m_texts.momentTemplateSectionTitle(), 15, 600, kTextDark, headerRow), 1, Qt::AlignVCenter);
+    auto *clear = roleButton(m_texts.momentTemplateClear(), "text", QStringLiteral("moment_template_clear"), headerRow);
+    clear->setFixedHeight(28);
     connect(clear, &QPushButton::clicked, this, [this] { _clearTemplateSelection(); });
     m_clearButton = clear;
-    header->addWidget(clear);
-    column->addLayout(header);
+    header->addWidget(clear, 0, Qt::AlignVCenter);
+    column->addWidget(headerRow);
 
     m_templateList = new TemplateStrip(section);
     m_templateList->setObjectName(QStringLiteral("moment_template_list"));
@@ -854,10 +857,12 @@ QWidget *CountdownMomentEditPage::_buildBottomBar()
     line->setGeometry(0, 0, 2000, 1);
     row->addStretch(1);
     auto *cancel = roleButton(m_texts.cancel(), "text", QStringLiteral("moment_edit_cancel"), bar);
+    cancel->setFixedHeight(44);
     connect(cancel, &QPushButton::clicked, this, [this] { closeCommonDialog(this); });
     row->addWidget(cancel);
     auto *save = roleButton(m_texts.save(), "filled", QStringLiteral("moment_edit_save"), bar);
     save->setMinimumWidth(96);
+    save->setFixedHeight(44);
     connect(save, &QPushButton::clicked, this, [this] { _save(); });
     row->addWidget(save);
     return bar;
@@ -925,8 +930,14 @@ void CountdownMomentEditPage::showEvent(QShowEvent *event)
     } else {
         refreshPreview();
     }
-    if (state()._titleTakesFocus() && m_titleField)
-        m_titleField->setFocus();
+    if (state()._titleTakesFocus() && m_titleField) {
+        // After the dialog has shown and placed its own focus.
+        QPointer<QLineEdit> field(m_titleField);
+        Timers::singleShot(0, this, [field] {
+            if (field)
+                field->setFocus();
+        });
+    }
 }
 
 void CountdownMomentEditPage::resizeEvent(QResizeEvent *event)
@@ -961,7 +972,7 @@ void CountdownMomentEditPage::_pickVideo()
             self->showMessage(*refusal);
             return;
         }
-        _prepareDesktopVideoPath(picked).then(self.data(), [self, generation](QFuture<QString> prepared) {
+        _prepareDesktopVideoPath(picked).then(QtFuture::Launch::Sync, [self, generation](QFuture<QString> prepared) {
             if (!self || generation != self->m_pickGeneration)
                 return;
             QString path;
@@ -989,7 +1000,7 @@ void CountdownMomentEditPage::_save()
     QFuture<QString> prepared = state()._needsVideoPath() ? _prepareDesktopVideoPath(state()._videoPath)
                                                                 : QtFuture::makeReadyFuture(QString());
     QPointer<CountdownMomentEditPage> self(this);
-    prepared.then(this, [self](QFuture<QString> done) {
+    prepared.then(QtFuture::Launch::Sync, [self](QFuture<QString> done) {
         if (!self)
             return;
         QString path;

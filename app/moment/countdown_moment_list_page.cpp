@@ -129,19 +129,24 @@ std::vector<CountdownMomentCard *> CountdownMomentListPage::cards() const
 void CountdownMomentListPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int extent = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    if (m_scroll->width() - extent != m_builtForWidth)
+    if (overviewWidth() != m_builtForWidth)
         _buildMomentOverview();
+}
+
+int CountdownMomentListPage::overviewWidth() const
+{
+    // The overview spans the page; its scroll bar takes its share. Before the
+    // page has its size, the size it asks for.
+    const int extent = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const int page = testAttribute(Qt::WA_Resized) ? width() : m_size.width();
+    return page - extent;
 }
 
 void CountdownMomentListPage::_buildMomentOverview()
 {
     ++m_builds;
     const std::vector<CountdownMomentRef> moments = CountdownMomentManager::instance().getMoments();
-    const int extent = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    const int available = m_scroll->width() > extent + 2 * MomentListLayout::kMargin ? m_scroll->width()
-                                                                                     : MomentListLayout::kDialogWidth;
-    m_builtForWidth = available - extent;
+    m_builtForWidth = overviewWidth();
     const double width = m_builtForWidth;
     const int scrollTop = m_scroll->verticalScrollBar()->value();
 
@@ -207,7 +212,7 @@ QWidget *CountdownMomentListPage::_buildMomentGrid(const std::vector<CountdownMo
             [self, ref] {
                 if (!self)
                     return;
-                self->_showEditPage(*ref).then(self.data(), [self](std::optional<CountdownMoment> saved) {
+                self->_showEditPage(*ref).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
                     if (self && saved)
                         self->_buildMomentOverview();
                 });
@@ -310,7 +315,7 @@ QWidget *CountdownMomentListPage::_buildQuickTemplateCard(const QString &templat
 void CountdownMomentListPage::_handleAddMoment(const std::optional<QString> &initialTemplateId)
 {
     QPointer<CountdownMomentListPage> self(this);
-    _showEditPage(std::nullopt, initialTemplateId).then(this, [self](std::optional<CountdownMoment> saved) {
+    _showEditPage(std::nullopt, initialTemplateId).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
         if (self && saved)
             self->_buildMomentOverview();
     });

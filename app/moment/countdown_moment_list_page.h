@@ -75,6 +75,7 @@ protected:
 
 private:
     void _buildMomentOverview();
+    int overviewWidth() const;
     QWidget *_buildMomentGrid(const std::vector<CountdownMomentRef> &moments, double width);
     QWidget *_buildEmptyMomentState();
     QWidget *_buildQuickTemplateGrid(double width);
