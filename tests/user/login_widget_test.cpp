@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,11 @@ TEST_F(LoginWidgetTest, OneSubmissionAtATimeAndCompletionOnceAfterTheTip)
     press("loginSubmit");
     EXPECT_TRUE(st()->_isSubmitting);
     EXPECT_FALSE(st()->submitButton()->isEnabled());
+    BusyRing *ring = st()->submitButton()->ring();
+    auto *spin = ring->findChild<QVariantAnimation *>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(spin->state(), QAbstractAnimation::Running);
     // Enter in the password field while the request runs sends nothing more.
     QTest::keyClick(edit("loginPassword"), Qt::Key_Return);
     settle();
@@ -184,6 +190,8 @@ TEST_F(LoginWidgetTest, OneSubmissionAtATimeAndCompletionOnceAfterTheTip)
     backend->release("login");
     settle();
     EXPECT_FALSE(st()->_isSubmitting);
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_EQ(spin->state(), QAbstractAnimation::Stopped);  // nothing turns once the answer is in
     EXPECT_TRUE(completions.empty());  // the tip shows first
     auto *tip = qobject_cast<IconTip *>(top());
     ASSERT_NE(tip, nullptr);
