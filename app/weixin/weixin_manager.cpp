@@ -96,6 +96,7 @@ bool WeixinManager::attemptRunning() { return !helper().isNull(); }
 void WeixinManager::resetForTests()
 {
     s_initialized = false;
+    webSignIn = {};
     if (QProcess *process = helper()) {
         helper() = nullptr;
         process->disconnect();

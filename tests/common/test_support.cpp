@@ -25,6 +25,7 @@
 #include "user/api_client.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
+#include "weixin/weixin_manager.h"
 #include "utils/web_picture_loader.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,7 @@ void resetAll()
     SettingsServices::reset();
     // The signed-out user, no identity, the build's API address.
     UserManager::reset();
+    WeixinManager::resetForTests();  // not initialised; a helper left running is ended
     StatManager::reset();
     UpdateManager::reset();
     AdManager::reset();
