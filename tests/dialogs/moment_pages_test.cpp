@@ -13,6 +13,7 @@
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"
 #include "moment/countdown_moment_manager.h"
+#include "moment/moment_template_catalog.h"
 #include "platform/periodic_timer.h"
 #include "settings/show_pages.h"
 #include "utils/toast.h"
@@ -493,6 +494,20 @@ TEST_F(MomentPagesTest, TheMomentsButtonOpensTheListAndHandsTheSoundsBack)
     settle();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(window->findChild<CountdownMomentListPage *>());
+}
+
+TEST_F(MomentPagesTest, AnEmptyListShowsItsEmptyStateAboveTheTemplates)
+{
+    openWindow();
+    CountdownMomentManager::resetForTests();  // a stored list that was emptied
+    CountdownMomentListPage *list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->cards().empty());
+    EXPECT_TRUE(find(list, "moment_empty_state"));
+    EXPECT_FALSE(find(list, "moment_grid"));
+    for (const MomentTemplateDefinition &d : MomentTemplateCatalog::selectableTemplates())
+        EXPECT_TRUE(find(list, "moment_quick_template_" + d.id)) << d.id.toStdString();
+    grab(top(), "moment-list-empty.png");
 }
 
 }  // namespace
