@@ -33,7 +33,6 @@ protected:
         QFuture<void> done = CountdownMomentManager::instance().addMoment(m);
         ASSERT_TRUE(TestSupport::waitFor([&] { return done.isFinished(); }));
     }
-    FlipClockPage *page() const { return qobject_cast<FlipClockPage *>(AppWindow::instance()->page()); }
     int whiteNoise(const char *call) const
     {
         return int(backend->matching(QStringLiteral("whiteNoise.") + QLatin1String(call)).size());
@@ -62,14 +61,8 @@ TEST_F(MomentWindowTest, TheMomentsButtonOpensTheListAndClosingItHandsTheSoundsB
     add(past);
 
     installPageOpeners();
-    AppWindow *window = AppWindow::instance();
-    window->resize(1280, 800);
-    window->setPage(new FlipClockPage);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    settle();
-    page()->state()->build();
-    settle();
+    AppWindow *window = showClockWindow();
+    ASSERT_TRUE(window);
     PlayerManager::playWhiteNoise(QStringLiteral("sounds/background/rain.mp3"), 0.5);
 
     auto *button = window->findChild<QAbstractButton *>(QStringLiteral("action-moments"));
