@@ -6,6 +6,7 @@
 #include "design/app_segmented_control.h"
 #include "design/settings_tiles.h"
 #include "design/tv_focus.h"
+#include "fakes/fake_api_server.h"
 #include "settings/local_image_store.h"
 #include "settings/show_pages.h"
 #include "skin/personalized_settings_widget.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QBuffer>
 #include <QTest>
 
 namespace {
@@ -193,6 +195,55 @@ TEST_F(SkinPageTest, WithAStoredPictureTheCustomTabMarksItAndKeepsNoTheme)
     EXPECT_EQ(model.custom.backgroundImageIndex, -1);
     EXPECT_EQ(model.custom.themeIndex, -1);
     EXPECT_TRUE(model.custom.stopCarousel);
+}
+
+// Web pictures come through the loader: a ring while they load, then the
+// picture, or the failure view; the chosen one fills the preview too.
+TEST_F(SkinPageTest, WebTilesLoadWithARingAndShowThePictureOrTheFailure)
+{
+    auto server = std::make_unique<FakeApiServer>();
+    QImage green(64, 32, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    green.save(&out, "PNG");
+    FakeApiServer::Reply slow(200, png.toStdString());
+    slow.contentType = "image/png";
+    slow.delayMs = 150;
+    server->script("GET", "/green.png", {slow});
+    server->script("GET", "/gone.png", {FakeApiServer::Reply(404, "")});
+    const QString good = server->baseUrl() + "/green.png";
+    setPictures({{SkinType::web, good}, {SkinType::web, server->baseUrl() + "/gone.png"}});
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 0;
+    {
+        auto page = openPage();
+        click(page->tabBar()->segment(1));
+        PersonalizedSettingsWidget *custom = page->personalizedSettings();
+        ASSERT_EQ(custom->tiles().size(), 2);
+        EXPECT_TRUE(custom->tiles()[0]->isLoading());
+        EXPECT_EQ(custom->previewWeb().state(), SkinPainting::WebPictureSlot::State::loading);
+        const QImage ring = custom->tiles()[0]->grab().toImage();
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            return !custom->tiles()[0]->isLoading() && !custom->tiles()[1]->isLoading() &&
+                   !custom->previewImage().isNull();
+        }));
+        EXPECT_TRUE(custom->tiles()[0]->hasThumbnail());
+        EXPECT_FALSE(custom->tiles()[1]->hasThumbnail());
+        EXPECT_EQ(custom->previewImage().pixelColor(0, 0), QColor(Qt::green));
+        EXPECT_EQ(custom->tiles()[0]->grab().toImage().pixelColor(55, 45), QColor(Qt::green));
+        EXPECT_NE(ring.pixelColor(55, 45), QColor(Qt::green));
+        EXPECT_EQ(custom->tiles()[1]->grab().toImage().pixelColor(55, 50), QColor(Qt::black));
+
+        // Decoded once: a rebuild of the strip shows the pictures at once.
+        custom->_onImageSkinSelect(0);
+        custom->_onImageSkinSelect(0);
+        ASSERT_EQ(custom->tiles().size(), 2);
+        EXPECT_TRUE(custom->tiles()[0]->hasThumbnail());
+    }
+    EXPECT_EQ(server->requestsTo("/green.png").size(), 1u);
+    WebPictureLoader::resetForTests();  // the kept-alive connection goes before the server
 }
 
 // A removal is stored at once, with the stored choice still naming the same
@@ -388,7 +439,7 @@ TEST_F(SkinPageTest, TheDialogDrawsBothTabs)
 {
     setPictures({{SkinType::builtin, SM::getThemeBackgroundImage(30)},
                  {SkinType::local, pictureFile("a.png", QColor(0xFF3A6EA5))},
-                 {SkinType::web, "https://example.com/a.png"}});
+                 {SkinType::web, "http://127.0.0.1:9/a.png"}});
     SM::_themeIndex = -1;
     SM::_backgroundImageIndex = 1;
     SM::_showBattery = true;
