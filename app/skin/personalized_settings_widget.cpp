@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QHash>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr quint32 kAccent = SettingsPageTheme::accent;
 
 QWidget *card(QWidget *parent) { return SkinWidgets::card(parent); }
 
@@ -92,7 +92,8 @@ private:
 ImageSkinWidget::ImageSkinWidget(const QImage &thumbnail, const ImageSkinItem &item, bool selected, int index,
                                  std::function<void(int)> onSelect, std::function<void(int)> onRemove,
                                  QWidget *parent)
-    : QWidget(parent), m_thumbnail(thumbnail), m_item(item), m_selected(selected), m_index(index),
+    : QWidget(parent), m_thumbnail(thumbnail), m_item(item), m_selected(selected), m_fade(this, 160, selected),
+      m_index(index),
       m_onSelect(std::move(onSelect)), m_onRemove(std::move(onRemove))
 {
     setObjectName(QStringLiteral("image-tile-%1").arg(index));
@@ -147,16 +148,9 @@ void ImageSkinWidget::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.drawEllipse(removeButtonRect());
     AppIcons::paint(p, removeButtonRect(), AppIcons::close, 15, Qt::white);
-    if (m_selected) {
-        const QRectF check(r.right() - 4 - 22, r.bottom() - 4 - 22, 22, 22);
-        p.setBrush(argb(kAccent));
-        p.drawEllipse(check);
-        AppIcons::paint(p, check, AppIcons::check, 15, Qt::white);
-    }
+    SkinPainting::selectionCheck(p, QRectF(r.right() - 4 - 22, r.bottom() - 4 - 22, 22, 22), 15, m_fade.amount());
     p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(m_selected ? QPen(argb(kAccent), 2) : QPen(argb(0xFFD7DFEA), 1));
-    p.drawRoundedRect(r, 10, 10);
+    SkinPainting::selectionBorder(p, r, 10, m_fade.amount());
 }
 
 void ImageSkinWidget::mouseMoveEvent(QMouseEvent *event)
@@ -595,7 +589,9 @@ QString PersonalizedSettingsWidget::_previewAtmosphereId() const
 void PersonalizedSettingsWidget::_initExampleSkinWidget()
 {
     // A tile may be the one whose tap started this build: let it finish its event.
+    QHash<QString, bool> wasSelected;  // by address: the new tiles change their look from the old ones'
     for (ImageSkinWidget *tile : std::as_const(m_tiles)) {
+        wasSelected.insert(tile->item().url, tile->isSelected());
         tile->hide();
         tile->deleteLater();
     }
@@ -633,6 +629,8 @@ void PersonalizedSettingsWidget::_initExampleSkinWidget()
         auto *tile = new ImageSkinWidget(entryPicture(item, 220), item, selected, position,
                                          [this](int i) { _onImageSkinSelect(i); },
                                          [this](int i) { _onImageSkinRemoved(i); }, m_stripRow);
+        if (const auto before = wasSelected.constFind(item.url); before != wasSelected.cend() && *before != selected)
+            tile->animateSelectionFrom(*before);
         tile->move(position * int(SkinLook::kTileStride), 10);
         tile->show();
         m_tiles << tile;

@@ -7,6 +7,7 @@
 #include "settings/skin_save_model.h"
 #include "skin/skin_look.h"
 #include "skin/skin_painting.h"
+#include "skin/skin_widgets.h"
 
 #include <QImage>
 #include <QPointer>
@@ -34,6 +35,10 @@ public:
     bool isSelected() const { return m_selected; }
     const ImageSkinItem &item() const { return m_item; }
     bool hasThumbnail() const { return !m_thumbnail.isNull(); }
+    // The tile replaces one of the same picture that was (not) chosen: its
+    // look changes from that one's.
+    void animateSelectionFrom(bool wasSelected) { m_fade.animateFrom(wasSelected); }
+    const SelectionFade &selectionFade() const { return m_fade; }
     bool isLoading() const { return m_web.state() == SkinPainting::WebPictureSlot::State::loading; }
     static QRectF removeButtonRect() { return QRectF(4, 4, 22, 22); }
     QString removeTooltip() const;
@@ -51,6 +56,7 @@ private:
     SkinPainting::WebPictureSlot m_web;  // a web entry's thumbnail
     ImageSkinItem m_item;
     bool m_selected;
+    SelectionFade m_fade;  // 160 ms
     int m_index;
     std::function<void(int)> m_onSelect;
     std::function<void(int)> m_onRemove;

@@ -1,6 +1,7 @@
 #include "skin/skin_painting.h"
 
 #include "flip_clock/card_painting.h"
+#include "design/app_icons.h"
 #include "design/settings_page_theme.h"
 #include "flip_clock/digit_font.h"
 
@@ -150,6 +151,33 @@ QImage webPicture(const QString &url, const WebPictureLoader::Result &result, in
     WebPictureLoader::decodeWith(result, [&](QImageReader &reader) { image = readAtWidth(reader, width); });
     remember(key, image);
     return image;
+}
+
+void selectionCheck(QPainter &p, const QRectF &circle, int iconPx, double amount)
+{
+    if (amount <= 0)
+        return;
+    p.save();
+    p.setOpacity(p.opacity() * std::min(1.0, amount));
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(SettingsPageTheme::accent));
+    p.drawEllipse(circle);
+    AppIcons::paint(p, circle, AppIcons::check, iconPx, Qt::white);
+    p.restore();
+}
+
+void selectionBorder(QPainter &p, const QRectF &r, double radius, double amount)
+{
+    const double t = std::clamp(amount, 0.0, 1.0);
+    const QColor from = argb(0xFFD7DFEA), to = argb(SettingsPageTheme::accent);
+    const QColor colour = QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                                           float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                                           float(from.blueF() + (to.blueF() - from.blueF()) * t));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, 1 + t));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
 }
 
 void progressCircle(QPainter &p, const QRectF &box, double progress)

@@ -38,6 +38,12 @@ void digitCard(QPainter &p, const QPointF &topLeft, const QString &text, const D
 // caller's clip).
 void cover(QPainter &p, const QRectF &rect, const QImage &image);
 
+// A picture tile's selection, amount 0..1 of the way to selected: the check
+// badge (an accent circle with a white check, faded in by amount) and the
+// border (1 px grey to 2 px accent), drawn around r.
+void selectionCheck(QPainter &p, const QRectF &circle, int iconPx, double amount);
+void selectionBorder(QPainter &p, const QRectF &r, double radius, double amount);
+
 // A five-bar battery turned by 90 degrees, size px long, centred at point.
 void battery(QPainter &p, const QPointF &centre, double size, quint32 color);
 
