@@ -1,5 +1,6 @@
 #include "settings/page_contents.h"
 
+#include "focus/focus_stats_panel.h"
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
@@ -20,7 +21,7 @@ void PageContents::reset()
     SkinSettingsPage::install(*this);
     momentList = {};
     userInfoPage = {};
-    focusStatsPanel = {};
+    focusStatsPanel = [] { return new FocusStatsPanel(true); };
     showLoginDialog = {};
     // The About page offers what the clock page's check found; it never forces.
     showUpdateDialog = [](QWidget *context, const QString &, const QString &, bool forced, const QString &, int height) {
