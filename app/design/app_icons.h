@@ -49,11 +49,11 @@ inline constexpr Icon alarmOff = 0xe857;
 inline constexpr Icon repeat = 0xe040;
 inline constexpr Icon event = 0xe878;
 // The focus statistics page and its share poster.
-inline constexpr Icon insights = 0xe092;
+inline constexpr Icon insights = 0xf092;
 inline constexpr Icon share = 0xe80d;
 inline constexpr Icon person = 0xe7fd;
 inline constexpr Icon timeline = 0xe922;
-inline constexpr Icon dateRange = 0xe916;
+inline constexpr Icon calendarWeek = 0xf06b;  // calendar_view_week
 inline constexpr Icon flame = 0xef55;  // local_fire_department
 inline constexpr Icon doneAll = 0xe877;
 inline constexpr Icon trophy = 0xea23;  // emoji_events

@@ -296,5 +296,5 @@ QFuture<void> showFocusShareDialog(QWidget *page, std::optional<FocusLeaderboard
         showFramedDialog(page, frame, QSizeF(width, height), true,
                          QMarginsF(FocusShareDialog::sideSpace, FocusShareDialog::verticalSpace,
                                    FocusShareDialog::sideSpace, FocusShareDialog::verticalSpace));
-    return closed.then([](const QVariant &) {});
+    return closed.then([](QFuture<QVariant>) {});
 }

@@ -57,53 +57,6 @@ constexpr quint32 textGrey = 0xFF8A929D;
 constexpr int cardRadius = 16;
 constexpr int shadowMargin = 4;
 
-// A line of text drawn at a size, scaled down (never up) to fit the width.
-class FitText : public QWidget {
-public:
-    FitText(const QString &text, const QFont &font, quint32 color, QWidget *parent = nullptr)
-        : QWidget(parent), m_text(text), m_font(font), m_color(color)
-    {
-        setFixedHeight(int(std::ceil(QFontMetricsF(font).height())));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    void setText(const QString &text)
-    {
-        m_text = text;
-        update();
-    }
-    void setColor(quint32 color)
-    {
-        m_color = color;
-        update();
-    }
-    QString text() const { return m_text; }
-    QSize sizeHint() const override
-    {
-        return QSize(int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(m_text))), height());
-    }
-    QSize minimumSizeHint() const override { return QSize(10, height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
-        const double k = natural > width() && natural > 0 ? width() / natural : 1.0;
-        p.setFont(m_font);
-        p.setPen(AppTheme::color(m_color));
-        p.translate(0, height() / 2.0);
-        p.scale(k, k);
-        const QRectF box(0, -height() / 2.0 / k, width() / k + 1, height() / k);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-    quint32 m_color;
-};
-
 // A white rounded card with a thin border and a soft shadow around its child.
 class StatsCard : public QWidget {
 public:
@@ -176,6 +129,48 @@ protected:
 private:
     AppIcons::Icon m_icon;
     QString m_text;
+};
+
+// Today's minutes in large digits and the unit after them on one baseline,
+// scaled down together to fit the width.
+class HeroMinutes : public QWidget {
+public:
+    HeroMinutes() { setFixedHeight(56); setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    void set(const QString &number, quint32 color)
+    {
+        m_number = number;
+        m_color = color;
+        update();
+    }
+    QString number() const { return m_number; }
+    QSize sizeHint() const override { return QSize(160, 56); }
+    QSize minimumSizeHint() const override { return QSize(40, 56); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QFont big = AppTheme::font(44, 800), unit = AppTheme::font(15, 600);
+        const QString unitText = S::current().focusStatsMinuteUnit();
+        const QFontMetricsF fb(big), fu(unit);
+        const double bigW = fb.horizontalAdvance(m_number);
+        const double total = bigW + 6 + fu.horizontalAdvance(unitText);
+        const double k = total > width() && total > 0 ? width() / total : 1.0;
+        const double baseline = height() - 8;
+        p.scale(k, k);
+        const double y = baseline / k;
+        p.setFont(big);
+        p.setPen(AppTheme::color(m_color));
+        p.drawText(QPointF(0, y), m_number);
+        p.setFont(unit);
+        p.setPen(AppTheme::color(textGrey));
+        p.drawText(QPointF(bigW + 6, y), unitText);
+    }
+
+private:
+    QString m_number = QStringLiteral("0");
+    quint32 m_color = FocusStatsPanel::todayBlue;
 };
 
 class Spinner : public QWidget {
@@ -301,15 +296,9 @@ public:
         left->setSpacing(4);
         const S &s = S::current();
         left->addWidget(plainLabel(s.focusStatsToday(), AppTheme::font(14, 600), textGrey));
-        auto *minutesRow = new QHBoxLayout;
-        minutesRow->setSpacing(6);
-        m_minutes = new FitText(QStringLiteral("0"), AppTheme::font(44, 800), FocusStatsPanel::todayBlue);
+        m_minutes = new HeroMinutes;
         m_minutes->setObjectName(QStringLiteral("hero-minutes"));
-        minutesRow->addWidget(m_minutes, 0, Qt::AlignBottom);
-        auto *unit = plainLabel(s.focusStatsMinuteUnit(), AppTheme::font(15, 600), textGrey);
-        minutesRow->addWidget(unit, 0, Qt::AlignBottom);
-        minutesRow->addStretch(1);
-        left->addLayout(minutesRow);
+        left->addWidget(m_minutes);
         auto *hint = plainLabel(s.focusStatsHeroHint(), AppTheme::font(13), textGrey);
         hint->setWordWrap(true);
         hint->setMaximumHeight(QFontMetrics(hint->font()).lineSpacing() * 2 + 2);
@@ -323,15 +312,13 @@ public:
     void setSummary(const _FocusStatsSummary &summary)
     {
         const double minutes = std::round(double(summary.todaySeconds) / 60);
-        m_minutes->setText(QString::number(qint64(minutes)));
-        m_minutes->setColor(_FocusHeroIllustration::accent(summary.todayPomodoros));
-        m_minutes->setFixedWidth(std::max(20, m_minutes->sizeHint().width() + 2));
+        m_minutes->set(QString::number(qint64(minutes)), _FocusHeroIllustration::accent(summary.todayPomodoros));
         m_illustration->setSummary(summary.todaySeconds, summary.todayPomodoros);
     }
     _FocusHeroIllustration *illustration() const { return m_illustration; }
 
 private:
-    FitText *m_minutes;
+    HeroMinutes *m_minutes;
     _FocusHeroIllustration *m_illustration;
 };
 
@@ -385,7 +372,7 @@ public:
     explicit _OverviewGrid(QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("overview-grid"));
-        const quint32 icons[] = {AppIcons::dateRange, AppIcons::eco, AppIcons::flame, AppIcons::doneAll};
+        const quint32 icons[] = {AppIcons::calendarWeek, AppIcons::eco, AppIcons::flame, AppIcons::doneAll};
         const quint32 accents[] = {0xFF6A4FB5, 0xFFE16B4E, 0xFFF4A62F, 0xFF2C9F7A};
         for (int i = 0; i < 4; ++i)
             m_tiles.append(new _MetricTile(icons[i], accents[i], this));
@@ -708,8 +695,7 @@ void FocusStatsPanel::rebuildLeaderboard()
                 ownListed = ownListed || (own && rows[i].userId == own->userId);
             }
             if (own && !ownListed) {
-                if (!rows.isEmpty())
-                    body->addWidget(divider());
+                body->addWidget(divider());
                 auto *label = plainLabel(s.focusLeaderboardSelf(), AppTheme::font(12, 600), textGrey);
                 label->setObjectName(QStringLiteral("leaderboard-self-label"));
                 body->addWidget(label);
