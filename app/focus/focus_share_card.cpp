@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace FocusShareLabels {
 
@@ -177,7 +178,7 @@ void _DeviceFlipClockPreview(QPainter &p, const QRectF &box)
     const QRectF frame(box.left() + 1, box.top(), 146, 84);
     p.save();
     p.translate(frame.center());
-    p.rotate(-0.035 * 180 / M_PI);
+    p.rotate(-0.035 * 180 / std::numbers::pi);
     p.translate(-frame.center());
     // The stand first, so the frame lies over its neck.
     p.fillRect(QRectF(frame.center().x() - 7, frame.bottom() - 2, 14, 22), AppTheme::color(0xFF2A3A4E));

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace FocusStatsLayout {
 
@@ -244,7 +245,7 @@ void _FocusHeroIllustration::paintEvent(QPaintEvent *)
     const QColor color = AppTheme::color(accent(m_pomodoros));
     // A small card, tilted slightly.
     p.translate(width() / 2.0, height() / 2.0);
-    p.rotate(-0.025 * 180 / M_PI);
+    p.rotate(-0.025 * 180 / std::numbers::pi);
     p.translate(-width() / 2.0, -height() / 2.0);
     const QRectF card = QRectF(rect()).adjusted(6, 6, -6, -6);
     p.setPen(QPen(AppTheme::color(0xFFE3ECF7), 1));

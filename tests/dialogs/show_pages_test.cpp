@@ -174,6 +174,7 @@ TEST_F(ShowPagesTest, MissingScreensOpenNothingAndTheirButtonsStayDisabled)
     PageContents::instance().reset();
     PageContents::instance().basicSettings = nullptr;
     PageContents::instance().skinSettings = nullptr;  // the skin page has landed: take it out
+    PageContents::instance().focusStatsPanel = nullptr;  // the statistics page has landed: take it out
     int closed = 0;
     showBasicSetingsPage(window.get(), [&] { ++closed; });
     EXPECT_TRUE(showSkinSetingsPage(window.get(), [&] { ++closed; }).isFinished());
