@@ -40,6 +40,9 @@ public:
     QRectF slotRect(int index) const;
     int hoveredBar() const { return m_hover; }
     bool animating() const;
+    // What is drawn now (moves towards the data while animating).
+    double shownMinutes(int index) const { return m_shown.value(index); }
+    double shownTop() const { return m_shownTop; }
     // Bar colour of an index (the current bucket's pomodoro colour, else blue).
     quint32 barColor(int index) const;
 

@@ -21,14 +21,30 @@
 #include <cmath>
 #include <numbers>
 
-namespace FocusShareLabels {
+namespace _FocusShareLabels {
 
-QString _productName()
+QString todayFocus() { return S::current().focusStatsToday(); }
+QString weekFocus() { return S::current().focusStatsThisWeek(); }
+QString streak() { return S::current().focusStatsStreak(); }
+QString totalTomatoes() { return S::current().focusShareTotalTomatoes(); }
+QString totalFocus() { return S::current().focusStatsTotal(); }
+QString todayCompleted() { return S::current().focusShareTodayCompleted(); }
+QString tomatoUnit() { return S::current().focusShareTomatoUnit(); }
+QString sevenDayTrend() { return S::current().focusShareSevenDayTrend(); }
+QString platformSupport() { return S::current().focusSharePlatformSupport(); }
+QString brandTagline() { return S::current().focusShareBrandTagline(); }
+QString formatDuration(qint64 seconds) { return _FocusStatsLabels::formatDuration(seconds); }
+QString formatDays(qint64 days) { return _FocusStatsLabels::formatDays(int(std::clamp<qint64>(days, 0, 1 << 30))); }
+QString scanPrompt(const QString &name) { return S::current().focusShareScanPromptBrand(name); }
+
+}  // namespace _FocusShareLabels
+
+QString FocusShareCard::_productName()
 {
     return SettingsManager::isLanguageChinese() ? S::current().appname() : QStringLiteral("Tavlen Flip Clock");
 }
 
-QString _displayName()
+QString FocusShareCard::_displayName()
 {
     if (UserManager::isLogin()) {
         const QString name = UserManager::decodeNickname(UserManager::_userInfo.nickname).trimmed();
@@ -37,8 +53,6 @@ QString _displayName()
     }
     return S::current().userDefaultName();
 }
-
-}  // namespace FocusShareLabels
 
 namespace {
 
@@ -125,7 +139,7 @@ void _SharePosterHeader(QPainter &p, const QRectF &box, const QString &productNa
     const double width = std::max(0.0, box.right() - dateW - 8 - left);
     const double top = box.top() + (40 - 36) / 2.0;
     PosterAutoSize::draw(p, QRectF(left, top, width, 20), productName, style(17, 900, Qt::white, 1.12), 1, 11);
-    PosterAutoSize::draw(p, QRectF(left, top + 24, width, 12), S::current().focusShareBrandTagline(),
+    PosterAutoSize::draw(p, QRectF(left, top + 24, width, 12), _FocusShareLabels::brandTagline(),
                          style(10, 700, white(0.63)), 1, 7);
 }
 
@@ -159,7 +173,7 @@ void _FlipPreviewTile(QPainter &p, const QRectF &r, const QString &digits)
 void _PlatformSupportRow(QPainter &p, const QRectF &box)
 {
     const PosterTextStyle s = style(8, 800, white(0.58));
-    const QString label = S::current().focusSharePlatformSupport();
+    const QString label = _FocusShareLabels::platformSupport();
     const double labelW = textWidth(label, s);
     const double width = std::min(box.width(), 10 + labelW + 6 + 3 * 11 + 2 * 4 + 10);
     const QRectF pill(box.center().x() - width / 2, box.top(), width, 21);
@@ -233,7 +247,7 @@ void _SevenDayBars(QPainter &p, const QRectF &r, const QList<_ShareDayPoint> &da
     const QRectF inner = r.adjusted(14, 11, -14, -8);
     const PosterTextStyle titleStyle = style(12, 900, white(0.82));
     const double titleH = PosterAutoSize::linesHeight(titleStyle, 12, 1);
-    text(p, QRectF(inner.left(), inner.top(), inner.width(), titleH), S::current().focusShareSevenDayTrend(),
+    text(p, QRectF(inner.left(), inner.top(), inner.width(), titleH), _FocusShareLabels::sevenDayTrend(),
          titleStyle);
     const double rowTop = inner.top() + titleH + 6;
     const double rowH = inner.bottom() - rowTop;
@@ -317,13 +331,12 @@ void _QrFooter(QPainter &p, const QRectF &r, const QString &productName)
     const double hostH = PosterAutoSize::linesHeight(hostStyle, 13, 1);
     const double total = 19 + 5 + hostH + 3 + 11;
     double y = inner.center().y() - total / 2;
-    const S &s = S::current();
-    PosterAutoSize::draw(p, QRectF(left, y, width, 19), s.focusShareScanPromptBrand(productName),
+    PosterAutoSize::draw(p, QRectF(left, y, width, 19), _FocusShareLabels::scanPrompt(productName),
                          style(15, 900, AppTheme::color(0xFF20242C)), 1, 9);
     y += 19 + 5;
     text(p, QRectF(left, y, width, hostH), FocusShareRules::productSiteHost(), hostStyle);
     y += hostH + 3;
-    PosterAutoSize::draw(p, QRectF(left, y, width, 11), s.focusShareBrandTagline(),
+    PosterAutoSize::draw(p, QRectF(left, y, width, 11), _FocusShareLabels::brandTagline(),
                          style(9, 700, AppTheme::color(0xFF8A929D)), 1, 7);
 }
 
@@ -352,7 +365,7 @@ static void paint(QPainter &p, const QRectF &box, const QString &displayName, co
     text(p, QRectF(left, y, nameW, nameH), elided(displayName, nameStyle, nameW), nameStyle);
     y += nameH + 5;
     PosterAutoSize::draw(p, QRectF(left, y, columnW, 48),
-                         _HeroFocusSummary::_twoLineTitle(S::current().focusShareTodayCompleted()),
+                         _HeroFocusSummary::_twoLineTitle(_FocusShareLabels::todayCompleted()),
                          style(27, 900, Qt::white, 1.03), 2, 14);
     y += 48 + 1;
     // The big number and its unit, bottom-aligned, scaled down together.
@@ -361,7 +374,7 @@ static void paint(QPainter &p, const QRectF &box, const QString &displayName, co
         const PosterTextStyle number = style(68, 900, AppTheme::color(amber), 0.9);
         const PosterTextStyle unit = style(18, 900, AppTheme::color(amber));
         const QString n = QString::number(stat.todayPomodoros);
-        const QString u = S::current().focusShareTomatoUnit();
+        const QString u = _FocusShareLabels::tomatoUnit();
         const double numberW = textWidth(n, number), unitW = textWidth(u, unit);
         const double numberH = 68 * 0.9;
         const double unitH = PosterAutoSize::linesHeight(unit, 18, 1);
@@ -379,8 +392,8 @@ static void paint(QPainter &p, const QRectF &box, const QString &displayName, co
     // The total pill.
     {
         const PosterTextStyle s = style(12, 800, white(0.90));
-        const QString t = S::current().focusStatsTotal() + QLatin1Char(' ') +
-                          _FocusStatsLabels::formatDuration(stat.totalSeconds);
+        const QString t = _FocusShareLabels::totalFocus() + QLatin1Char(' ') +
+                          _FocusShareLabels::formatDuration(stat.totalSeconds);
         const double width = std::min(columnW, textWidth(t, s) + 20);
         const QRectF pill(left, y, width, 24);
         roundedFill(p, pill, 12, white(0.12));
@@ -427,7 +440,7 @@ void FocusShareCard::paintPoster(QPainter &p, const QList<FocusSessionRecord> &r
     _PosterGlowDecor(p);
 
     const _FocusShareStat stat = _FocusShareStat::from(records, nowMicros);
-    const QString product = FocusShareLabels::_productName();
+    const QString product = FocusShareCard::_productName();
     const QDate today = focusLocalDate(Clock::nowMicros());
     const QString dateText =
         QLocale(SettingsManager::getLanguage().localeName()).toString(today, QStringLiteral("yyyy.MM.dd"));
@@ -435,19 +448,18 @@ void FocusShareCard::paintPoster(QPainter &p, const QList<FocusSessionRecord> &r
     double y = content.top();
     _SharePosterHeader(p, QRectF(content.left(), y, content.width(), 40), product, dateText);
     y += 40 + 18;
-    _HeroFocusSummary::paint(p, QRectF(content.left(), y, content.width(), 160), FocusShareLabels::_displayName(), stat,
+    _HeroFocusSummary::paint(p, QRectF(content.left(), y, content.width(), 160), FocusShareCard::_displayName(), stat,
                       selfEntry);
     y += 160 + 22;
-    const S &s = S::current();
     const double pillW = (content.width() - 10) / 2;
-    _MetricPill(p, QRectF(content.left(), y, pillW, 64), AppIcons::schedule, s.focusStatsToday(),
-                _FocusStatsLabels::formatDuration(stat.todaySeconds), std::nullopt);
-    _MetricPill(p, QRectF(content.left() + pillW + 10, y, pillW, 64), AppIcons::event, s.focusStatsThisWeek(),
-                _FocusStatsLabels::formatDuration(stat.weekSeconds), std::nullopt);
+    _MetricPill(p, QRectF(content.left(), y, pillW, 64), AppIcons::schedule, _FocusShareLabels::todayFocus(),
+                _FocusShareLabels::formatDuration(stat.todaySeconds), std::nullopt);
+    _MetricPill(p, QRectF(content.left() + pillW + 10, y, pillW, 64), AppIcons::event, _FocusShareLabels::weekFocus(),
+                _FocusShareLabels::formatDuration(stat.weekSeconds), std::nullopt);
     y += 64 + 8;
-    _MetricPill(p, QRectF(content.left(), y, pillW, 64), AppIcons::flame, s.focusStatsStreak(),
-                _FocusStatsLabels::formatDays(int(std::min<qint64>(stat.streakDays, 1 << 30))), std::nullopt);
-    _MetricPill(p, QRectF(content.left() + pillW + 10, y, pillW, 64), AppIcons::eco, s.focusShareTotalTomatoes(),
+    _MetricPill(p, QRectF(content.left(), y, pillW, 64), AppIcons::flame, _FocusShareLabels::streak(),
+                _FocusShareLabels::formatDays(stat.streakDays), std::nullopt);
+    _MetricPill(p, QRectF(content.left() + pillW + 10, y, pillW, 64), AppIcons::eco, _FocusShareLabels::totalTomatoes(),
                 QString::number(stat.totalPomodoros), amber);
     y += 64 + 12;
     _SevenDayBars(p, QRectF(content.left(), y, content.width(), 104), stat.days);

@@ -16,12 +16,23 @@
 
 class QPainter;
 
-namespace FocusShareLabels {
-// "Tavlen Flip Clock", or the app name in Chinese.
-QString _productName();
-// The signed-in user's decoded nickname, else the default name.
-QString _displayName();
-}  // namespace FocusShareLabels
+// The poster's texts in the active language.
+namespace _FocusShareLabels {
+QString todayFocus();
+QString weekFocus();
+QString streak();
+QString totalTomatoes();
+QString totalFocus();
+QString todayCompleted();
+QString tomatoUnit();
+QString sevenDayTrend();
+QString platformSupport();
+QString brandTagline();
+QString formatDuration(qint64 seconds);
+QString formatDays(qint64 days);
+// "Scan to try " and the name, in English.
+QString scanPrompt(const QString &name);
+}  // namespace _FocusShareLabels
 
 class FocusShareCard : public QWidget {
     Q_OBJECT
@@ -45,6 +56,11 @@ public:
     QImage render(double ratio) const;
 
     QSize sizeHint() const override;
+
+    // "Tavlen Flip Clock", or the app name in Chinese.
+    static QString _productName();
+    // The signed-in user's decoded, trimmed nickname, else the default name.
+    static QString _displayName();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -205,8 +205,12 @@ _FocusShareDialogState::_FocusShareDialogState(_FocusShareDialog *dialog) : QObj
 
 void _FocusShareDialogState::_showMessage(const QString &text)
 {
-    if (m_dialog && m_dialog->isVisible())
-        AppToast::show(m_dialog, text);
+    if (!m_dialog || !m_dialog->isVisible())
+        return;
+    // A dialog on its way out (closed, fading) counts as gone.
+    if (OverlayLayer *layer = OverlayLayer::enclosing(m_dialog); layer && layer->isFinished())
+        return;
+    AppToast::show(m_dialog, text);
 }
 
 void _FocusShareDialogState::_capturePng(std::function<void(QByteArray, QString)> done)

@@ -191,7 +191,20 @@ QString defaultFileName(const QDateTime &localTime)
            QStringLiteral(".png");
 }
 
-QString productSiteUrl() { return QString::fromUtf8(BuildConfig::productSiteUrl); }
+namespace {
+QString &siteUrlOverride()
+{
+    static QString url;
+    return url;
+}
+}  // namespace
+
+QString productSiteUrl()
+{
+    return siteUrlOverride().isEmpty() ? QString::fromUtf8(BuildConfig::productSiteUrl) : siteUrlOverride();
+}
+
+void setSiteUrlForTests(const QString &url) { siteUrlOverride() = url; }
 
 QString productSiteHost() { return QUrl(productSiteUrl()).host(); }
 

@@ -96,4 +96,6 @@ QString defaultFileName(const QDateTime &localTime);
 // The product site (an https address of its home page) and its host name.
 QString productSiteUrl();
 QString productSiteHost();
+// Tests put another text in the poster's code (empty: the build setting again).
+void setSiteUrlForTests(const QString &url);
 }  // namespace FocusShareRules

@@ -30,6 +30,33 @@
 #include <cmath>
 #include <numbers>
 
+namespace _FocusStatsLabels {
+QString title() { return S::current().focusStatsTitle(); }
+QString shareButton() { return S::current().focusShareButton(); }
+QString today() { return S::current().focusStatsToday(); }
+QString minuteUnit() { return S::current().focusStatsMinuteUnit(); }
+QString heroHint() { return S::current().focusStatsHeroHint(); }
+QString todayPomodoros() { return S::current().focusStatsTodayPomodoros(); }
+QString thisWeek() { return S::current().focusStatsThisWeek(); }
+QString pomodoros() { return S::current().focusStatsPomodoros(); }
+QString streak() { return S::current().focusStatsStreak(); }
+QString total() { return S::current().focusStatsTotal(); }
+QString trend() { return S::current().focusStatsTrend(); }
+QString byDay() { return S::current().focusStatsByDay(); }
+QString byWeek() { return S::current().focusStatsByWeek(); }
+QString byMonth() { return S::current().focusStatsByMonth(); }
+QString leaderboardTitle() { return S::current().focusLeaderboardTitle(); }
+QString leaderboardToday() { return S::current().focusLeaderboardToday(); }
+QString leaderboardThisWeek() { return S::current().focusLeaderboardThisWeek(); }
+QString leaderboardThisMonth() { return S::current().focusLeaderboardThisMonth(); }
+QString leaderboardAllTime() { return S::current().focusLeaderboardAllTime(); }
+QString leaderboardEmpty() { return S::current().focusLeaderboardEmpty(); }
+QString leaderboardSelf() { return S::current().focusLeaderboardSelf(); }
+QString leaderboardLoginHint() { return S::current().focusLeaderboardLoginHint(); }
+QString recent() { return S::current().focusStatsRecent(); }
+QString freeFocus() { return S::current().focusStatsFreeSession(); }
+}  // namespace _FocusStatsLabels
+
 namespace FocusStatsLayout {
 
 int sidePadding(int panelWidth) { return panelWidth >= 720 ? 24 : 16; }
@@ -59,9 +86,9 @@ constexpr int cardRadius = 16;
 constexpr int shadowMargin = 4;
 
 // A white rounded card with a thin border and a soft shadow around its child.
-class StatsCard : public QWidget {
+class _StatsCard : public QWidget {
 public:
-    explicit StatsCard(QWidget *parent = nullptr, int inner = 16) : QWidget(parent)
+    explicit _StatsCard(QWidget *parent = nullptr, int inner = 16) : QWidget(parent)
     {
         setObjectName(QStringLiteral("stats-card"));
         m_layout = new QVBoxLayout(this);
@@ -100,10 +127,10 @@ QLabel *plainLabel(const QString &text, const QFont &font, quint32 color, QWidge
 }
 
 // A full-width, lightly filled box with a blue icon and a grey text.
-class LeaderboardHint : public QWidget {
+class _LeaderboardHint : public QWidget {
 public:
-    LeaderboardHint(AppIcons::Icon icon, const QString &text, QWidget *parent = nullptr)
-        : QWidget(parent), m_icon(icon), m_text(text.isEmpty() ? S::current().focusLeaderboardLoginHint() : text)
+    _LeaderboardHint(AppIcons::Icon icon, const QString &text, QWidget *parent = nullptr)
+        : QWidget(parent), m_icon(icon), m_text(text.isEmpty() ? _FocusStatsLabels::leaderboardLoginHint() : text)
     {
         setObjectName(QStringLiteral("leaderboard-hint"));
         setProperty("hintText", m_text);
@@ -153,7 +180,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         const QFont big = AppTheme::font(44, 800), unit = AppTheme::font(15, 600);
-        const QString unitText = S::current().focusStatsMinuteUnit();
+        const QString unitText = _FocusStatsLabels::minuteUnit();
         const QFontMetricsF fb(big), fu(unit);
         const double bigW = fb.horizontalAdvance(m_number);
         const double total = bigW + 6 + fu.horizontalAdvance(unitText);
@@ -270,7 +297,7 @@ void _FocusHeroIllustration::paintEvent(QPaintEvent *)
     p.setFont(AppTheme::font(12));
     p.setPen(AppTheme::color(textGrey));
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(p.font()).elidedText(S::current().focusStatsTodayPomodoros(), Qt::ElideRight,
+               QFontMetrics(p.font()).elidedText(_FocusStatsLabels::todayPomodoros(), Qt::ElideRight,
                                                  int(textBox.width())));
     p.setFont(AppTheme::font(22, 800));
     p.setPen(color);
@@ -286,21 +313,20 @@ void _FocusHeroIllustration::paintEvent(QPaintEvent *)
     }
 }
 
-class _FocusHeroCard : public StatsCard {
+class _FocusHeroCard : public _StatsCard {
 public:
-    explicit _FocusHeroCard(QWidget *parent = nullptr) : StatsCard(parent, 20)
+    explicit _FocusHeroCard(QWidget *parent = nullptr) : _StatsCard(parent, 20)
     {
         setObjectName(QStringLiteral("focus-hero-card"));
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         auto *left = new QVBoxLayout;
         left->setSpacing(4);
-        const S &s = S::current();
-        left->addWidget(plainLabel(s.focusStatsToday(), AppTheme::font(14, 600), textGrey));
+        left->addWidget(plainLabel(_FocusStatsLabels::today(), AppTheme::font(14, 600), textGrey));
         m_minutes = new HeroMinutes;
         m_minutes->setObjectName(QStringLiteral("hero-minutes"));
         left->addWidget(m_minutes);
-        auto *hint = plainLabel(s.focusStatsHeroHint(), AppTheme::font(13), textGrey);
+        auto *hint = plainLabel(_FocusStatsLabels::heroHint(), AppTheme::font(13), textGrey);
         hint->setWordWrap(true);
         hint->setMaximumHeight(QFontMetrics(hint->font()).lineSpacing() * 2 + 2);
         left->addWidget(hint);
@@ -382,11 +408,10 @@ public:
     }
     void setSummary(const _FocusStatsSummary &s)
     {
-        const S &t = S::current();
-        m_tiles[0]->setTexts(t.focusStatsThisWeek(), _FocusStatsLabels::formatDuration(s.weekSeconds));
-        m_tiles[1]->setTexts(t.focusStatsPomodoros(), QString::number(s.totalPomodoros));
-        m_tiles[2]->setTexts(t.focusStatsStreak(), _FocusStatsLabels::formatDays(s.streakDays));
-        m_tiles[3]->setTexts(t.focusStatsTotal(), _FocusStatsLabels::formatDuration(s.totalSeconds));
+        m_tiles[0]->setTexts(_FocusStatsLabels::thisWeek(), _FocusStatsLabels::formatDuration(s.weekSeconds));
+        m_tiles[1]->setTexts(_FocusStatsLabels::pomodoros(), QString::number(s.totalPomodoros));
+        m_tiles[2]->setTexts(_FocusStatsLabels::streak(), _FocusStatsLabels::formatDays(s.streakDays));
+        m_tiles[3]->setTexts(_FocusStatsLabels::total(), _FocusStatsLabels::formatDuration(s.totalSeconds));
     }
     const QList<_MetricTile *> &tiles() const { return m_tiles; }
     bool hasHeightForWidth() const override { return true; }
@@ -519,7 +544,6 @@ void FocusStatsPanel::resizeEvent(QResizeEvent *event)
 void FocusStatsPanel::build()
 {
     m_built = true;
-    const S &s = S::current();
     auto *content = new QWidget;
     auto *centre = new QHBoxLayout(content);
     const int pad = FocusStatsLayout::sidePadding(width());
@@ -550,9 +574,9 @@ void FocusStatsPanel::build()
         pal.setColor(QPalette::WindowText, AppTheme::color(blue));
         icon->setPalette(pal);
         headRow->addWidget(icon);
-        headRow->addWidget(plainLabel(s.focusStatsTitle(), AppTheme::font(18, 700), textDark), 1);
+        headRow->addWidget(plainLabel(_FocusStatsLabels::title(), AppTheme::font(18, 700), textDark), 1);
         header->addWidget(head, 1);
-        auto *share = new TextButton(s.focusShareButton(), TextButton::outlined, 14);
+        auto *share = new TextButton(_FocusStatsLabels::shareButton(), TextButton::outlined, 14);
         share->setObjectName(QStringLiteral("focus-share-button"));
         connect(share, &QAbstractButton::clicked, this, &FocusStatsPanel::shareCurrentRecords);
         header->addWidget(share);
@@ -564,12 +588,12 @@ void FocusStatsPanel::build()
     m_grid = new _OverviewGrid;
     m_columnLayout->addWidget(m_grid);
 
-    auto *chartCard = new StatsCard;
+    auto *chartCard = new _StatsCard;
     chartCard->setObjectName(QStringLiteral("focus-chart-card"));
     auto *chartHead = new QHBoxLayout;
-    chartHead->addWidget(plainLabel(s.focusStatsTrend(), AppTheme::font(16, 700), textDark), 1);
+    chartHead->addWidget(plainLabel(_FocusStatsLabels::trend(), AppTheme::font(16, 700), textDark), 1);
     AppSegmentedControl::Options rangeOptions;
-    rangeOptions.segments = {s.focusStatsByDay(), s.focusStatsByWeek(), s.focusStatsByMonth()};
+    rangeOptions.segments = {_FocusStatsLabels::byDay(), _FocusStatsLabels::byWeek(), _FocusStatsLabels::byMonth()};
     rangeOptions.selected = {true, false, false};
     rangeOptions.minSegmentWidth = 44;
     rangeOptions.segmentPadding = 12;
@@ -583,19 +607,19 @@ void FocusStatsPanel::build()
     chartCard->body()->addWidget(m_chart);
     m_columnLayout->addWidget(chartCard);
 
-    auto *boardCard = new StatsCard;
+    auto *boardCard = new _StatsCard;
     m_boardCard = boardCard;
     boardCard->setObjectName(QStringLiteral("focus-leaderboard-card"));
     auto *boardHead = new QHBoxLayout;
     boardHead->setSpacing(12);
-    auto *title = new ElidedLabel(s.focusLeaderboardTitle(), AppTheme::font(16, 700), AppTheme::color(textDark),
+    auto *title = new ElidedLabel(_FocusStatsLabels::leaderboardTitle(), AppTheme::font(16, 700), AppTheme::color(textDark),
                                   Qt::AlignLeft | Qt::AlignVCenter);
     m_boardTitle = title;
     boardHead->addWidget(title);
     boardHead->addStretch(1);
     AppSegmentedControl::Options periodOptions;
-    periodOptions.segments = {s.focusLeaderboardToday(), s.focusLeaderboardThisWeek(), s.focusLeaderboardThisMonth(),
-                              s.focusLeaderboardAllTime()};
+    periodOptions.segments = {_FocusStatsLabels::leaderboardToday(), _FocusStatsLabels::leaderboardThisWeek(), _FocusStatsLabels::leaderboardThisMonth(),
+                              _FocusStatsLabels::leaderboardAllTime()};
     periodOptions.selected = {true, false, false, false};
     periodOptions.minSegmentWidth = 44;
     periodOptions.segmentPadding = 12;
@@ -668,7 +692,7 @@ void FocusStatsPanel::rebuildLeaderboard()
         spinner->setFixedHeight(86);
         body->addWidget(spinner);
     } else if (board.status == Status::failed) {
-        body->addWidget(new LeaderboardHint(AppIcons::trophy, s.networkErrorPleaseRetry()));
+        body->addWidget(new _LeaderboardHint(AppIcons::trophy, s.networkErrorPleaseRetry()));
         auto *retry = new QPushButton(s.retryNow());
         retry->setObjectName(QStringLiteral("leaderboard-retry"));
         retry->setFlat(true);
@@ -685,7 +709,7 @@ void FocusStatsPanel::rebuildLeaderboard()
         const QList<FocusLeaderboardEntry> rows = board.result.items.mid(0, 10);
         const std::optional<FocusLeaderboardEntry> own = signedIn ? board.result.self : std::nullopt;
         if (rows.isEmpty() && !own) {
-            body->addWidget(new LeaderboardHint(AppIcons::trophy, s.focusLeaderboardEmpty()));
+            body->addWidget(new _LeaderboardHint(AppIcons::trophy, _FocusStatsLabels::leaderboardEmpty()));
         } else {
             bool ownListed = false;
             for (int i = 0; i < rows.size(); ++i) {
@@ -697,7 +721,7 @@ void FocusStatsPanel::rebuildLeaderboard()
             }
             if (own && !ownListed) {
                 body->addWidget(divider());
-                auto *label = plainLabel(s.focusLeaderboardSelf(), AppTheme::font(12, 600), textGrey);
+                auto *label = plainLabel(_FocusStatsLabels::leaderboardSelf(), AppTheme::font(12, 600), textGrey);
                 label->setObjectName(QStringLiteral("leaderboard-self-label"));
                 body->addWidget(label);
                 body->addWidget(new _LeaderboardTile(*own, true, m_network));
@@ -705,7 +729,7 @@ void FocusStatsPanel::rebuildLeaderboard()
         }
     }
     if (!UserManager::isLogin()) {
-        auto *login = new LeaderboardHint(AppIcons::trophy, QString());
+        auto *login = new _LeaderboardHint(AppIcons::trophy, QString());
         login->setObjectName(QStringLiteral("leaderboard-login-hint"));
         body->addWidget(login);
     }
@@ -717,11 +741,10 @@ void FocusStatsPanel::rebuildRecent()
     const QList<FocusSessionRecord> &records = m_state->records();
     if (records.isEmpty())
         return;
-    const S &s = S::current();
-    auto *card = new StatsCard;
+    auto *card = new _StatsCard;
     card->setObjectName(QStringLiteral("focus-recent-card"));
     card->body()->setSpacing(8);
-    card->body()->addWidget(plainLabel(s.focusStatsRecent(), AppTheme::font(16, 700), textDark));
+    card->body()->addWidget(plainLabel(_FocusStatsLabels::recent(), AppTheme::font(16, 700), textDark));
     const int shown = int(std::min<qsizetype>(8, records.size()));
     for (int i = 0; i < shown; ++i) {
         const FocusSessionRecord &r = records[i];
@@ -749,7 +772,7 @@ void FocusStatsPanel::rebuildRecent()
         h->addWidget(check);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString title = r.timerMode == FocusTimerMode::free ? s.focusStatsFreeSession()
+        const QString title = r.timerMode == FocusTimerMode::free ? _FocusStatsLabels::freeFocus()
                                                                    : _FocusStatsLabels::focusRound(r.round);
         texts->addWidget(plainLabel(title, AppTheme::font(14, 600), textDark));
         texts->addWidget(plainLabel(_FocusStatsLabels::formatRecordTime(r.endedAt), AppTheme::font(12), textGrey));

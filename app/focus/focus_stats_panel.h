@@ -21,6 +21,34 @@ class _FocusHeroIllustration;
 class _MetricTile;
 class _OverviewGrid;
 
+// The page's texts (the formatters are in focus_stats_rules.h).
+namespace _FocusStatsLabels {
+QString title();
+QString shareButton();
+QString today();
+QString minuteUnit();
+QString heroHint();
+QString todayPomodoros();
+QString thisWeek();
+QString pomodoros();
+QString streak();
+QString total();
+QString trend();
+QString byDay();
+QString byWeek();
+QString byMonth();
+QString leaderboardTitle();
+QString leaderboardToday();
+QString leaderboardThisWeek();
+QString leaderboardThisMonth();
+QString leaderboardAllTime();
+QString leaderboardEmpty();
+QString leaderboardSelf();
+QString leaderboardLoginHint();
+QString recent();
+QString freeFocus();
+}  // namespace _FocusStatsLabels
+
 namespace FocusStatsLayout {
 inline constexpr int maxColumnWidth = 900;
 // 24 of space at the sides from a panel width of 720 on, else 16.

@@ -156,3 +156,18 @@ TEST_F(SharePosterTest, ExportIsTheSamePictureAtEveryScaleAndItsCodeLeadsToTheSi
     ASSERT_TRUE(read.waitForFinished(20000));
     EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), FocusShareRules::productSiteUrl());
 }
+
+TEST_F(SharePosterTest, ACodeTheEncoderRefusesLeavesAWhiteSquareAndALogLine)
+{
+    startStore();
+    FocusShareRules::setSiteUrlForTests(QString(4000, QLatin1Char('x')));  // beyond any QR version
+    const QImage image = FocusShareCard::render({}, std::nullopt, 1.0, Clock::nowMicros());
+    FocusShareRules::setSiteUrlForTests({});
+    EXPECT_TRUE(logged("share poster: no QR code"));
+    // The code's square (66 × 66 at 32 from the left, centred in the 86-high
+    // footer at the bottom margin) is all white.
+    const QRect square(32, 640 - 22 - 86 + 10, 66, 66);
+    for (int y = square.top(); y <= square.bottom(); y += 5)
+        for (int x = square.left(); x <= square.right(); x += 5)
+            ASSERT_EQ(image.pixelColor(x, y).rgb(), QColor(Qt::white).rgb()) << x << "," << y;
+}

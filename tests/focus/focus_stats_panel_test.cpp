@@ -289,3 +289,16 @@ TEST_F(FocusPanelTest, RealLoadersSyncThenShowTheServersRecordsAndBoard)
     EXPECT_EQ(boardRequests[0].queryValue("period"), "day");
     EXPECT_EQ(boardRequests[0].queryValue("date"), "2026-12-17");
 }
+
+TEST_F(FocusPanelTest, SignedOutNoSyncAndAMalformedBoardOffersARetry)
+{
+    server->script("GET", "/v1/tavlen/focus/leaderboard", {FakeApiServer::Reply::json("{\"errcode\":0,\"items\":[")});
+    panel = new FocusStatsPanel(true, {}, window.get());
+    panel->setGeometry(0, 0, 720, 640);
+    panel->show();
+    window->show();
+    const QStringList failed{"hint:" + S::current().networkErrorPleaseRetry(), "retry", "login"};
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !panel->showsSpinner() && board() == failed; }));
+    EXPECT_TRUE(server->requestsTo("/v1/tavlen/focus/sync").empty());
+    EXPECT_EQ(server->requestsTo("/v1/tavlen/focus/leaderboard").size(), 1u);
+}
