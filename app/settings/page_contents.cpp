@@ -1,6 +1,10 @@
 #include "settings/page_contents.h"
 
+<<<<<<< HEAD
 #include "focus/focus_stats_panel.h"
+=======
+#include "moment/countdown_moment_list_page.h"
+>>>>>>> main
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
@@ -19,7 +23,7 @@ void PageContents::reset()
     basicSettings = [] { return new BasicSettingsWidget; };
     saveBasicSettings = saveBasicSettingsContent;
     SkinSettingsPage::install(*this);
-    momentList = {};
+    momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
     focusStatsPanel = [] { return new FocusStatsPanel(true); };
     showLoginDialog = {};
