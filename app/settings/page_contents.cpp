@@ -1,10 +1,7 @@
 #include "settings/page_contents.h"
 
-<<<<<<< HEAD
 #include "focus/focus_stats_panel.h"
-=======
 #include "moment/countdown_moment_list_page.h"
->>>>>>> main
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
