@@ -14,6 +14,7 @@
 #include "user/user_manager.h"
 #include "utils/toast.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -124,6 +125,19 @@ QLabel *plainLabel(const QString &text, const QFont &font, quint32 color, QWidge
     pal.setColor(QPalette::WindowText, AppTheme::color(color));
     label->setPalette(pal);
     return label;
+}
+
+// A thin line between rows.
+QFrame *dividerLine()
+{
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, AppTheme::color(0xFFEDF0F4));
+    line->setPalette(pal);
+    return line;
 }
 
 // A full-width, lightly filled box with a blue icon and a grey text.
@@ -675,16 +689,6 @@ void FocusStatsPanel::rebuildLeaderboard()
     body->setSpacing(8);
     const S &s = S::current();
     const _FocusStatsPanelState::Leaderboard &board = m_state->leaderboard();
-    auto divider = [] {
-        auto *line = new QFrame;
-        line->setObjectName(QStringLiteral("leaderboard-divider"));
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::Window, AppTheme::color(0xFFEDF0F4));
-        line->setPalette(pal);
-        return line;
-    };
     using Status = _FocusStatsPanelState::Leaderboard::Status;
     if (board.status == Status::pending) {
         auto *spinner = new Spinner(22);
@@ -714,13 +718,13 @@ void FocusStatsPanel::rebuildLeaderboard()
             bool ownListed = false;
             for (int i = 0; i < rows.size(); ++i) {
                 if (i > 0)
-                    body->addWidget(divider());
+                    body->addWidget(dividerLine());
                 const bool mine = signedIn && rows[i].userId == me;
                 body->addWidget(new _LeaderboardTile(rows[i], mine, m_network));
                 ownListed = ownListed || (own && rows[i].userId == own->userId);
             }
             if (own && !ownListed) {
-                body->addWidget(divider());
+                body->addWidget(dividerLine());
                 auto *label = plainLabel(_FocusStatsLabels::leaderboardSelf(), AppTheme::font(12, 600), textGrey);
                 label->setObjectName(QStringLiteral("leaderboard-self-label"));
                 body->addWidget(label);
@@ -748,15 +752,8 @@ void FocusStatsPanel::rebuildRecent()
     const int shown = int(std::min<qsizetype>(8, records.size()));
     for (int i = 0; i < shown; ++i) {
         const FocusSessionRecord &r = records[i];
-        if (i > 0) {
-            auto *line = new QFrame;
-            line->setFixedHeight(1);
-            line->setAutoFillBackground(true);
-            QPalette pal = line->palette();
-            pal.setColor(QPalette::Window, AppTheme::color(0xFFEDF0F4));
-            line->setPalette(pal);
-            card->body()->addWidget(line);
-        }
+        if (i > 0)
+            card->body()->addWidget(dividerLine());
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("recent-record"));
         auto *h = new QHBoxLayout(row);
