@@ -1,10 +1,12 @@
 #include "settings/page_contents.h"
 
+#include "focus/focus_stats_panel.h"
 #include "moment/countdown_moment_list_page.h"
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
+#include "user/login_widget.h"
 
 PageContents::PageContents() { reset(); }
 
@@ -21,8 +23,10 @@ void PageContents::reset()
     SkinSettingsPage::install(*this);
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
-    focusStatsPanel = {};
-    showLoginDialog = {};
+    focusStatsPanel = [] { return new FocusStatsPanel(true); };
+    showLoginDialog = [](QWidget *context, std::function<void(int)> completed, bool showCompletionTip) {
+        return ::showLoginDialog(context, std::move(completed), showCompletionTip);
+    };
     // The About page offers what the clock page's check found; it never forces.
     showUpdateDialog = [](QWidget *context, const QString &, const QString &, bool forced, const QString &, int height) {
         showUpdateOffer(context, UpdateManager::_updateInfo, forced, height);
