@@ -9,6 +9,7 @@
 #include "utils/future_steps.h"
 #include "utils/utils.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
@@ -105,19 +106,71 @@ QString opacityText(int opacity) { return QString::number(std::lround(opacity * 
 
 QString scaleText(double scale) { return QString::number(std::lround(scale)) + QLatin1Char('%'); }
 
+namespace {
+
+// The resize requests go out one at a time, so the widget takes them in the
+// order the slider moved; while one is on its way only the latest of the
+// next ones is kept.
+struct Resizes {
+    bool busy = false;
+    std::optional<double> next;
+    std::vector<std::function<void()>> whenIdle;
+};
+Resizes &resizes()
+{
+    static Resizes r;
+    return r;
+}
+
+void sendNextResize(int index)
+{
+    Resizes &r = resizes();
+    if (r.busy)
+        return;
+    if (!r.next) {
+        auto waiting = std::move(r.whenIdle);
+        r.whenIdle.clear();
+        for (auto &task : waiting)
+            task();
+        return;
+    }
+    r.busy = true;
+    const double scale = *r.next;
+    r.next.reset();
+    auto *watcher = new QFutureWatcher<PluginChannel::Answer>(QCoreApplication::instance());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, index] {
+        watcher->deleteLater();
+        resizes().busy = false;
+        sendNextResize(index);
+    });
+    // The widget sizes itself at its own window's dpi.
+    watcher->setFuture(PluginChannel::send(index, PluginChannel::Request{PluginChannel::Request::scale, scale}));
+}
+
+// Runs task once every resize asked for has been answered (or given up).
+void afterResizes(std::function<void()> task)
+{
+    if (!resizes().busy && !resizes().next)
+        return task();
+    resizes().whenIdle.push_back(std::move(task));
+}
+
+}  // namespace
+
 void resizeWidget(int index, platform::WindowHandle handle, double scale)
 {
     if (handle == 0)
         return;
-    // The widget sizes itself at its own window's dpi; nothing waits for it.
-    PluginChannel::send(index, PluginChannel::Request{PluginChannel::Request::scale, scale});
+    resizes().next = scale;
+    sendNextResize(index);
 }
 
 void cancel(int index, platform::WindowHandle handle, const PluginSettingsValues &values)
 {
     if (values.scale != P::scale)
         resizeWidget(index, handle, P::scale);
-    Utils::delayedExit(0);
+    // The widget has its size back (or did not answer in time) before the process ends.
+    afterResizes([] { Utils::delayedExit(0); });
 }
 
 QFuture<void> save(int index, platform::WindowHandle handle, const PluginSettingsValues &v, QObject *context)
@@ -135,7 +188,9 @@ QFuture<void> save(int index, platform::WindowHandle handle, const PluginSetting
         [v] { return P::setStartup(v.startup); },
         [v] { return P::setOpacity(v.opacity); },
         [v, context] { return ignoringFailure(P::setScale(v.scale), context, QStringLiteral("the scale")); },
-        [] { return P::_writeQueue; },
+        // Every write of this process has ended; each failure was its own
+        // setter's (and the scale's is ignored).
+        [context] { return ignoringFailure(P::_writeQueue, context, QStringLiteral("a pending write")); },
     };
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -172,6 +227,10 @@ void setCompactAppearanceSave(CompactAppearanceSave save)
     compactSave() = save ? std::move(save) : CompactAppearanceSave(standInCompactAppearanceSave);
 }
 
-void reset() { setCompactAppearanceSave({}); }
+void reset()
+{
+    setCompactAppearanceSave({});
+    resizes() = Resizes();
+}
 
 }  // namespace PluginSettingsSave
