@@ -216,4 +216,8 @@ void initScreenSaverWindow(QWidget &window, int screenIndex)
     window.setGeometry(QRect(corner, QSize(int(kScreenSaverWindowSize.width() / dpr),
                                                    int(kScreenSaverWindowSize.height() / dpr))));
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    // X11 without a window manager ignores the full-screen state: the window
+    // covers its monitor by its geometry as well.
+    if (screen && QGuiApplication::platformName() == QLatin1String("xcb"))
+        window.setGeometry(screen->geometry());
 }

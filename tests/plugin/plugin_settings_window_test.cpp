@@ -518,6 +518,11 @@ TEST_F(PluginSettingsWindow, TheFormEditsItsCopyAndResizesTheWidgetAsTheSliderMo
     ASSERT_TRUE(TestSupport::waitFor([&] { return !received.empty(); }));
     EXPECT_EQ(received[0].kind, Request::scale);
     EXPECT_EQ(received[0].percent, 87.6);
+    if (const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR"); !dir.isEmpty()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QDir().mkpath(dir);
+        app.grab().save(QDir(dir).filePath("widget-settings-scrolled.png"));
+    }
 
     // A colour row opens the picker on the working colour; OK takes the choice.
     const quint32 before = form->values.digitColor;
