@@ -4,8 +4,6 @@
 // Save closes the widget and starts its replacement, which reads the saved
 // store. With TAVLEN_GRAB_DIR set, the display is kept as a picture with the
 // settings window beside the widget.
-#include "common/test_support.h"
-#include "common/x11_windows.h"
 #include "main/app_entry.h"
 #include "platform/folders.h"
 #include "plugin/plugin_channel.h"
@@ -16,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "plugin_x11/widget_process_fixture.h"  // after Qt: X11 defines macros Qt uses
 #include <X11/extensions/XTest.h>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -26,16 +25,11 @@ constexpr int kStartMs = 60000;  // the sanitizer build starts slowly
 constexpr int kEventMs = 15000;
 constexpr quint32 kAccent = 0xFF2374D9;
 
-class PluginSettingsProcess : public TestSupport::IsolatedTest {
+class PluginSettingsProcess : public WidgetProcessTest {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr) << "needs an X display (runs under xvfb-run)";
-        ASSERT_TRUE(home.isValid());
-        env = TestSupport::privateUserEnvironment(home);
-        env.remove("QT_QPA_PLATFORM");
+        WidgetProcessTest::SetUp();
         // The channel lives in the started processes' temporary folder.
         Folders::setTemp(home.filePath("run/tavlen"));
     }
@@ -48,27 +42,9 @@ protected:
             }
         for (long long pid : strays)
             ::kill(pid_t(pid), SIGKILL);
-        if (display)
-            XCloseDisplay(display);
-        IsolatedTest::TearDown();
+        WidgetProcessTest::TearDown();
     }
 
-    QString storePath() const { return home.filePath("data/cn.kenmora.tavlen/tavlen_plugin_1.json"); }
-    void writeStore(const QByteArray &json)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(storePath()).absolutePath()));
-        QFile f(storePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(json);
-    }
-    OrderedJson store() const
-    {
-        QFile f(storePath());
-        if (!f.open(QIODevice::ReadOnly))
-            return OrderedJson::object();
-        const QByteArray bytes = f.readAll();
-        return parseLimitedJson(std::string_view(bytes.constData(), size_t(bytes.size()))).value_or(OrderedJson::object());
-    }
     void start(QProcess &p, const OrderedJson &launch, const QStringList &more = {})
     {
         p.setProcessEnvironment(env);
@@ -118,9 +94,6 @@ protected:
         X11Windows::grab(display, QRect(0, 0, w, h)).save(QDir(dir).filePath(name));
     }
 
-    Display *display = nullptr;
-    QTemporaryDir home;
-    QProcessEnvironment env;
     QProcess widget, settings, second;
     std::vector<long long> strays;
 };

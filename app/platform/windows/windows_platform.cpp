@@ -258,7 +258,7 @@ bool WinWindowShell::close(WindowHandle window)
     // Sent, so the window has closed when this returns; a hung window cannot
     // hold the caller longer than the bound.
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(hwndOf(window), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kCloseTimeoutMs,
+    return SendMessageTimeoutW(hwndOf(window), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kCloseTimeoutMs,
                                &result) != 0;
 }
 
