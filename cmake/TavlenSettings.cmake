@@ -53,3 +53,17 @@ set(TAVLEN_SITE_BASE "https://tavlen.example.com" CACHE STRING "Product web site
 if(NOT TAVLEN_SITE_BASE MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*[A-Za-z0-9._~-])?$")
   message(FATAL_ERROR "TAVLEN_SITE_BASE must be https://<host>[:port][/path], without a trailing slash")
 endif()
+# The sign-in helper's hosts: bare host names it reaches over https (the
+# account server's WeChat sign-in page, the maker's redirect page, the WeChat
+# open platform). The defaults lead nowhere.
+set(TAVLEN_ACCOUNT_SERVER_HOST "account.tavlen.invalid" CACHE STRING "Account server host of the sign-in helper")
+set(TAVLEN_REDIRECT_PAGE_HOST "redirect.tavlen.invalid" CACHE STRING "Host of the sign-in redirect page")
+set(TAVLEN_WECHAT_OPEN_HOST "open.weixin.invalid" CACHE STRING "Host of the WeChat open platform pages")
+foreach(_tavlen_host TAVLEN_ACCOUNT_SERVER_HOST TAVLEN_REDIRECT_PAGE_HOST TAVLEN_WECHAT_OPEN_HOST)
+  if(NOT ${_tavlen_host} MATCHES "^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$")
+    message(FATAL_ERROR "${_tavlen_host} must be a bare host name: no scheme, path, port or blank")
+  endif()
+endforeach()
+if(NOT TAVLEN_WECHAT_APP_ID STREQUAL "" AND NOT TAVLEN_WECHAT_APP_ID MATCHES "^wx[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
+  message(FATAL_ERROR "TAVLEN_WECHAT_APP_ID must be empty or \"wx\" and 16 lower-case hexadecimal digits")
+endif()

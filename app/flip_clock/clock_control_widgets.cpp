@@ -1,5 +1,6 @@
 #include "flip_clock/clock_control_widgets.h"
 
+#include "design/qr_code.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
 #include "platform/assets.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-#include <qrencode.h>
 
 void whenWritten(QFuture<void> write, QObject *context, std::function<void()> then)
 {
@@ -348,19 +348,7 @@ QImage QrCodePanel::qrPicture()
         if (!asset.isNull())
             return asset;
         // No picture shipped: a code of the name to search for in the stores.
-        const QByteArray text = QByteArrayLiteral("Tavlen Flip Clock");
-        QRcode *code = QRcode_encodeString(text.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
-        if (!code)
-            return QImage();
-        const int n = code->width, border = 2;
-        QImage image(n + 2 * border, n + 2 * border, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                if (code->data[y * n + x] & 1)
-                    image.setPixel(x + border, y + border, qRgb(0, 0, 0));
-        QRcode_free(code);
-        return image;
+        return qrCodeImage(QByteArrayLiteral("Tavlen Flip Clock"));
     }();
     return picture;
 }

@@ -1,6 +1,7 @@
 #include "main/role_services.h"
 
 #include "ad/ad_manager.h"
+#include "desktop/desktop_compact_appearance.h"
 #include "flip_clock/flip_clock_page.h"
 #include "main/app_window.h"
 #include "main/placeholder_page.h"
@@ -82,7 +83,13 @@ void RoleServices::reset()
     claimPluginInstance = [](int index, bool replaceExisting) { return PluginInstance::claim(index, replaceExisting); };
     pluginStartupSetup = [](int index) { PluginStartupManager::setup(index); };
     initPluginSettings = [](int index) { PluginSettingsManager::init(index); };
-    syncCompactAppearance = [](int, QString *) { return true; };
+    syncCompactAppearance = [](int, QString *error) {
+        DesktopCompactAppearance a;
+        a.backgroundColor = PluginSettingsManager::backgroundColor;
+        a.digitColor = PluginSettingsManager::digitColor;
+        a.opacity = PluginSettingsManager::opacity;
+        return DesktopCompactAppearanceStore::syncFromWidget(a, error);
+    };
     pluginStartupFlag = [] { return PluginSettingsManager::startup; };
     pluginStartupSetEnabled = [](bool enabled, int index, const QStringList &arguments) {
         PluginStartupManager::setEnabled(enabled, index, arguments);
