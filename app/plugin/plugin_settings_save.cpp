@@ -1,5 +1,6 @@
 #include "plugin/plugin_settings_save.h"
 
+#include "desktop/desktop_compact_appearance.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
 #include "plugin/plugin_channel.h"
@@ -39,16 +40,17 @@ namespace PluginSettingsSave {
 
 namespace {
 
-QFuture<void> standInCompactAppearanceSave(quint32, quint32, int)
+// Step 4: the compact countdown timer's appearance file.
+QFuture<void> saveCompactAppearance(const PluginSettingsValues &v)
 {
-    logInfo(QStringLiteral("Compact timer appearance: not stored by this build"));
+    DesktopCompactAppearance appearance;
+    appearance.backgroundColor = v.backgroundColor;
+    appearance.digitColor = v.digitColor;
+    appearance.opacity = v.opacity;
+    QString error;
+    if (!DesktopCompactAppearanceStore::save(appearance, &error))
+        return FutureSteps::failed(error);
     return FutureSteps::done();
-}
-
-CompactAppearanceSave &compactSave()
-{
-    static CompactAppearanceSave save = standInCompactAppearanceSave;
-    return save;
 }
 
 // A step whose failure is logged and does not stop the chain.
@@ -203,7 +205,7 @@ QFuture<void> save(int index, platform::WindowHandle handle, const PluginSetting
             logInfo(QStringLiteral("Widget settings: Save stopped: ") + *error);
             return fail(S::current().saveFailed(*error));
         }
-        const QFuture<void> appearance = ignoringFailure(compactSave()(v.backgroundColor, v.digitColor, v.opacity),
+        const QFuture<void> appearance = ignoringFailure(saveCompactAppearance(v),
                                                          context, QStringLiteral("the compact timer's appearance"));
         FutureSteps::whenFinished(appearance, context, [=](std::optional<QString>) {
             if (!PluginStartupManager::setEnabled(v.startup, index))
@@ -222,15 +224,6 @@ QFuture<void> save(int index, platform::WindowHandle handle, const PluginSetting
     return promise->future();
 }
 
-void setCompactAppearanceSave(CompactAppearanceSave save)
-{
-    compactSave() = save ? std::move(save) : CompactAppearanceSave(standInCompactAppearanceSave);
-}
-
-void reset()
-{
-    setCompactAppearanceSave({});
-    resizes() = Resizes();
-}
+void reset() { resizes() = Resizes(); }
 
 }  // namespace PluginSettingsSave

@@ -8,8 +8,8 @@
 //  1. the ten setters of the widget store, 24-hour .. opacity;
 //  2. the scale (a failure of this one write is ignored);
 //  3. every write of this process has ended (the store's write queue);
-//  4. the compact countdown timer takes the colours and opacity (a failure
-//     is ignored);
+//  4. the compact countdown timer takes the colours and opacity
+//     (DesktopCompactAppearanceStore; a failure is ignored);
 //  5. the log-on entry is written or removed;
 //  6. the running widget closes: over its channel; when no channel answers
 //     and the window handle is not 0, a close is sent to the window, bounded,
@@ -27,7 +27,6 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 struct PluginSettingsValues {
     bool startup = false;
@@ -61,10 +60,6 @@ void cancel(int index, platform::WindowHandle handle, const PluginSettingsValues
 
 QFuture<void> save(int index, platform::WindowHandle handle, const PluginSettingsValues &values, QObject *context);
 
-// Step 4. Stands in for the compact timer's appearance store until it
-// exists: logs and writes nothing. Tests replace it.
-using CompactAppearanceSave = std::function<QFuture<void>(quint32 backgroundColor, quint32 digitColor, int opacity)>;
-void setCompactAppearanceSave(CompactAppearanceSave save);
-void reset();
+void reset();  // tests: no resize on its way
 
 }  // namespace PluginSettingsSave

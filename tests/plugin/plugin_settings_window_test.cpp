@@ -3,6 +3,7 @@
 // process standing for the running widget, and fakes of the log-on list, the
 // process starts and the window shell.
 #include "common/test_support.h"
+#include "desktop/desktop_compact_appearance.h"
 #include "design/overlay_host.h"
 #include "design/tv_focus.h"
 #include "fakes/fake_platform.h"
@@ -313,16 +314,13 @@ TEST_F(PluginSettingsWindow, SaveWritesTheStoreAndTheLogOnEntryBeforeTheReplacem
     OrderedJson storeAtStart;
     bool entryAtStart = false;
     size_t closesAtStart = 0;
+    DesktopCompactAppearance appearanceAtStart;
     processes->onStart = [&] {
         storeAtStart = readJson(storeFile());
         entryAtStart = autostart->entries.count("Tavlen_plugin_1") == 1;
         closesAtStart = received.size();
+        appearanceAtStart = DesktopCompactAppearanceStore::load();
     };
-    std::vector<QString> appearance;
-    PluginSettingsSave::setCompactAppearanceSave([&](quint32 bg, quint32 digit, int opacity) {
-        appearance.push_back(QString::number(bg, 16) + " " + QString::number(digit, 16) + " " + QString::number(opacity));
-        return FutureSteps::failed(QStringLiteral("disk full"));  // ignored
-    });
 
     PluginSettingsValues v = PluginSettingsValues::fromStore();
     v.startup = true;
@@ -344,7 +342,10 @@ TEST_F(PluginSettingsWindow, SaveWritesTheStoreAndTheLogOnEntryBeforeTheReplacem
     EXPECT_EQ(closesAtStart, 1u) << "the running widget was closed first";
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].kind, Request::close);
-    EXPECT_EQ(appearance, std::vector<QString>{"80102030 ffcccccc 128"});
+    // The compact timer takes the colours and the opacity.
+    EXPECT_EQ(appearanceAtStart.backgroundColor, 0x80102030u);
+    EXPECT_EQ(appearanceAtStart.digitColor, 0xFFCCCCCCu);
+    EXPECT_EQ(appearanceAtStart.opacity, 128);
 
     const auto &args = processes->starts[0].arguments;
     ASSERT_EQ(args.size(), 3u);
@@ -416,14 +417,15 @@ TEST_F(PluginSettingsWindow, AFailedWriteOrStartKeepsTheWindowOpen)
     const S &s = S::current();
     struct Case {
         const char *what;
-        bool failOpacity, failScale, startFails;
+        bool failOpacity, failScale, failAppearance, startFails;
         std::optional<QString> error;
         bool starts;
     };
     const Case cases[] = {
-        {"the opacity cannot be written", true, false, false, s.saveFailed("disk full"), false},
-        {"the scale cannot be written: ignored", false, true, false, std::nullopt, true},
-        {"the new widget does not start", false, false, true, s.widgetRestartFailed(), true},
+        {"the opacity cannot be written", true, false, false, false, s.saveFailed("disk full"), false},
+        {"the scale cannot be written: ignored", false, true, false, false, std::nullopt, true},
+        {"the compact timer's file cannot be written: ignored", false, false, true, false, std::nullopt, true},
+        {"the new widget does not start", false, false, false, true, s.widgetRestartFailed(), true},
     };
     for (const Case &c : cases) {
         P::resetForTests();
@@ -431,6 +433,12 @@ TEST_F(PluginSettingsWindow, AFailedWriteOrStartKeepsTheWindowOpen)
         processes->starts.clear();
         exits.clear();
         processes->nextResult = c.startFails ? platform::StartResult{false, 2, "not found"} : platform::StartResult{true, 0, {}};
+        // A folder where the compact timer's file goes cannot be replaced by a file.
+        const QString appearanceFile = DesktopCompactAppearanceStore::_appearanceFile();
+        QFile::remove(appearanceFile);
+        QDir().rmdir(appearanceFile);
+        if (c.failAppearance)
+            ASSERT_TRUE(QDir().mkpath(appearanceFile));
         PluginSettingsValues v = PluginSettingsValues::fromStore();
         v.opacity = 100;
         v.scale = 120;
