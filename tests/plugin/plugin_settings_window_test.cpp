@@ -11,6 +11,7 @@
 #include "generated/intl/s.h"
 #include "main/app_entry.h"
 #include "main/logger.h"
+#include "main/role_services.h"
 #include "main/process_exit.h"
 #include "plugin/plugin_channel.h"
 #include "plugin/plugin_instance.h"
@@ -489,9 +490,19 @@ TEST_F(PluginSettingsWindow, TheFormEditsItsCopyAndResizesTheWidgetAsTheSliderMo
     P::init(1);
     P::opacity = 128;
     startWidget();
+    // This process starts no analytics client: its first layout reports the settings action.
+    std::vector<QString> reports;
+    RoleServices &services = RoleServices::instance();
+    services.initScreenSize = [first = std::make_shared<bool>(true)] { return std::exchange(*first, false); };
+    services.statAction = [&reports](const QString &action) { reports.push_back(action); };
+    struct Restore {
+        ~Restore() { RoleServices::instance().reset(); }
+    } restore;
     PluginSettingsApp app(1, 77, 0);
     app.resize(400, 620);
     app.show();
+    app.resize(400, 621);
+    EXPECT_EQ(reports, std::vector<QString>{"settings"});
     PluginSettingsWidget *form = app.form();
     EXPECT_EQ(form->opacityText(), "50%");
     EXPECT_EQ(form->scaleText(), "100%");
