@@ -49,9 +49,10 @@ void DialogActionButton::paintEvent(QPaintEvent *)
             label = AppTheme::color(0xFF3E4654);
         p.setPen(label);
     } else {
-        QColor fill = AppTheme::color(AppTheme::accent);
+        const quint32 base = m_kind == Danger ? 0xFFE5484D : AppTheme::accent;
+        QColor fill = AppTheme::color(base);
         if (!isEnabled())
-            fill = AppTheme::color(AppTheme::accent, 0.38);
+            fill = AppTheme::color(base, 0.38);
         else if (isDown())
             fill = fill.darker(115);
         else if (hot)

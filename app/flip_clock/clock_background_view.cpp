@@ -5,16 +5,15 @@
 #include "platform/assets.h"
 #include "settings/background_carousel.h"
 #include "settings/settings_manager.h"
+#include "utils/web_picture_loader.h"
 
 #include <QCache>
 #include <QDebug>
 #include <QEasingCurve>
 #include <QFileInfo>
-#include <QBuffer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPaintEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -145,6 +144,7 @@ void ClockBackgroundView::load(const BackgroundChoice &choice)
 {
     m_picture = QImage();
     m_frame.pixmap = QPixmap();
+    delete m_webRequest;  // a picture still coming for the last choice is not wanted
     if (m_backdrop) {
         m_backdrop->deleteLater();
         m_backdrop = nullptr;
@@ -211,8 +211,7 @@ QPixmap ClockBackgroundView::cover(const QImage &image) const
 
 void ClockBackgroundView::fetchWeb(const QString &url)
 {
-    const QUrl address(url);
-    if (!address.isValid() || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")))
+    if (!WebPictureLoader::isFetchable(QUrl(url)))
         return;  // not a web address: the colour shows
     const QSize target = physicalSize();
     const QString key = url + QLatin1Char('@') + QString::number(target.width()) + QLatin1Char('x') +
@@ -221,20 +220,18 @@ void ClockBackgroundView::fetchWeb(const QString &url)
         m_picture = *cached;
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkReply *reply = m_network->get(QNetworkRequest(address));
     const QString identity = m_current.identity;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, identity, target] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
+    if (m_webRequest)
+        delete m_webRequest;  // an earlier picture that has not come is no longer wanted
+    m_webRequest = new QObject(this);
+    WebPictureLoader::instance().fetch(url, m_webRequest, {}, [this, key, identity, target](const auto &result) {
+        m_webRequest->deleteLater();
+        m_webRequest = nullptr;
+        if (!result.ok())
             return;  // the colour behind it stays
         // Decoded at the page's physical size: the cache holds that, never the whole picture.
-        QByteArray bytes = reply->read(32 * 1024 * 1024);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QImage image = decodeToCover(reader, target);
+        QImage image;
+        WebPictureLoader::decodeWith(result, [&](QImageReader &reader) { image = decodeToCover(reader, target); });
         if (image.isNull())
             return;
         webCache().insert(key, new QImage(image));

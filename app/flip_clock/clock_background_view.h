@@ -11,7 +11,6 @@
 #include <functional>
 
 class QImageReader;
-class QNetworkAccessManager;
 class QVariantAnimation;
 
 // What the background shows, worked out from the settings.
@@ -76,5 +75,5 @@ private:
     Frame m_old;
     QVariantAnimation *m_fade = nullptr;
     QPointer<QWidget> m_backdrop;
-    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QObject> m_webRequest;  // the picture being fetched; gone: nobody waits
 };

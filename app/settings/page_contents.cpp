@@ -1,5 +1,6 @@
 #include "settings/page_contents.h"
 
+#include "moment/countdown_moment_list_page.h"
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
@@ -18,7 +19,7 @@ void PageContents::reset()
     basicSettings = [] { return new BasicSettingsWidget; };
     saveBasicSettings = saveBasicSettingsContent;
     SkinSettingsPage::install(*this);
-    momentList = {};
+    momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
     focusStatsPanel = {};
     showLoginDialog = {};

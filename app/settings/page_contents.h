@@ -27,9 +27,9 @@ struct PageContents {
     std::function<QWidget *()> skinSettings;
     std::function<std::optional<SkinSaveModel>(QWidget *content)> skinSaveModel;
 
-    // The important-moments list (CountdownMomentListPage); its size hint is
-    // the dialog's size.
-    std::function<QWidget *()> momentList;
+    // The important-moments list (CountdownMomentListPage) for a dialog over
+    // context's window; its size hint is the dialog's size.
+    std::function<QWidget *(QWidget *context)> momentList;
 
     // The account page (UserInfoPage) in its in-dialog form.
     std::function<QWidget *(std::function<void()> onChanged)> userInfoPage;

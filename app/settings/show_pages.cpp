@@ -123,9 +123,9 @@ QFuture<void> showCountdownMomentPage(QWidget *context)
 {
     if (!contents().momentList)
         return missing("moment list");
-    QWidget *page = contents().momentList();
+    QWidget *page = contents().momentList(context);
     const QSize size = page->sizeHint();
-    return closedFuture(context, showFramedDialog(context, page, QSizeF(size), false));
+    return closedFuture(context, showFramedDialog(context, page, QSizeF(size), false, QMarginsF(56, 48, 56, 48)));
 }
 
 QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged)

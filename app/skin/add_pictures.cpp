@@ -119,8 +119,9 @@ public:
     void setSelected(bool on)
     {
         m_selected = on;
-        update();
+        m_fade.setSelected(on);
     }
+    const SelectionFade &selectionFade() const { return m_fade; }
     bool isSelected() const { return m_selected; }
     bool isAdded() const { return m_added; }
 
@@ -155,23 +156,16 @@ protected:
             p.setPen(Qt::white);
             p.drawText(badge.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
         }
-        if (m_selected) {
-            const QRectF c(r.right() - 30, r.bottom() - 30, 24, 24);
-            p.setPen(Qt::NoPen);
-            p.setBrush(argb(kAccent));
-            p.drawEllipse(c);
-            AppIcons::paint(p, c, AppIcons::check, 16, Qt::white);
-        }
+        SkinPainting::selectionCheck(p, QRectF(r.right() - 30, r.bottom() - 30, 24, 24), 16, m_fade.amount());
         p.restore();
-        p.setBrush(Qt::NoBrush);
-        p.setPen(m_selected ? QPen(argb(kAccent), 2) : QPen(argb(0xFFD7DFEA), 1));
-        p.drawRoundedRect(r, 10, 10);
+        SkinPainting::selectionBorder(p, r, 10, m_fade.amount());
     }
 
 private:
     ThemeItem m_theme;
     bool m_added;
     bool m_selected = false;
+    SelectionFade m_fade{this, 150, false};
 };
 
 int addLocal(const QStringList &paths)

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QHash>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr quint32 kAccent = SettingsPageTheme::accent;
 
 QWidget *card(QWidget *parent) { return SkinWidgets::card(parent); }
 
@@ -50,7 +50,7 @@ QImage entryPicture(const ImageSkinItem &item, int width)
     case SkinType::builtin: return SkinPainting::picture(Assets::path(item.url), width);
     case SkinType::local:
         return QFileInfo(item.url).isFile() ? SkinPainting::picture(item.url, width) : QImage();
-    case SkinType::web: return QImage();  // no network loader in this build: the failure view
+    case SkinType::web: return QImage();  // comes through a WebPictureSlot
     }
     return QImage();
 }
@@ -92,11 +92,19 @@ private:
 ImageSkinWidget::ImageSkinWidget(const QImage &thumbnail, const ImageSkinItem &item, bool selected, int index,
                                  std::function<void(int)> onSelect, std::function<void(int)> onRemove,
                                  QWidget *parent)
-    : QWidget(parent), m_thumbnail(thumbnail), m_item(item), m_selected(selected), m_index(index),
+    : QWidget(parent), m_thumbnail(thumbnail), m_item(item), m_selected(selected), m_fade(this, 160, selected),
+      m_index(index),
       m_onSelect(std::move(onSelect)), m_onRemove(std::move(onRemove))
 {
     setObjectName(QStringLiteral("image-tile-%1").arg(index));
     setFixedSize(110, 60);
+    if (item.type == SkinType::web) {
+        m_web.load(item.url, 220, this, [this] {
+            m_thumbnail = m_web.image();
+            update();
+        });
+        m_thumbnail = m_web.image();
+    }
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -119,6 +127,8 @@ void ImageSkinWidget::paintEvent(QPaintEvent *)
     p.setClipPath(frame);
     if (!m_thumbnail.isNull())
         SkinPainting::cover(p, r, m_thumbnail);
+    else if (m_web.state() == SkinPainting::WebPictureSlot::State::loading)
+        SkinPainting::progressCircle(p, r, m_web.progress());
     else
         drawFailure(p, r);
     const S &s = S::current();
@@ -138,16 +148,9 @@ void ImageSkinWidget::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.drawEllipse(removeButtonRect());
     AppIcons::paint(p, removeButtonRect(), AppIcons::close, 15, Qt::white);
-    if (m_selected) {
-        const QRectF check(r.right() - 4 - 22, r.bottom() - 4 - 22, 22, 22);
-        p.setBrush(argb(kAccent));
-        p.drawEllipse(check);
-        AppIcons::paint(p, check, AppIcons::check, 15, Qt::white);
-    }
+    SkinPainting::selectionCheck(p, QRectF(r.right() - 4 - 22, r.bottom() - 4 - 22, 22, 22), 15, m_fade.amount());
     p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(m_selected ? QPen(argb(kAccent), 2) : QPen(argb(0xFFD7DFEA), 1));
-    p.drawRoundedRect(r, 10, 10);
+    SkinPainting::selectionBorder(p, r, 10, m_fade.amount());
 }
 
 void ImageSkinWidget::mouseMoveEvent(QMouseEvent *event)
@@ -256,6 +259,8 @@ void ClockPreviewBox::paintEvent(QPaintEvent *)
     const QString atmosphere = m_tab->_previewAtmosphereId();
     if (!m_tab->previewImage().isNull())
         SkinPainting::cover(p, box, m_tab->previewImage());
+    else if (v.backgroundImageIndex >= 0 && m_tab->previewWeb().state() == SkinPainting::WebPictureSlot::State::loading)
+        SkinPainting::progressCircle(p, box, m_tab->previewWeb().progress());
     else if (v.backgroundImageIndex >= 0)
         drawFailure(p, box);
     else
@@ -525,7 +530,7 @@ void PersonalizedSettingsWidget::setValues(const CustomLookValues &values, bool 
 {
     m_values = values;
     if (clearPreview)
-        m_previewImage = QImage();
+        clearPreviewImage();
     m_opacity->setValue(m_values.digitBackgroundOpacity / 255.0);
     m_digitScale->setScale(m_values.digitScale);
     m_textScale->setScale(m_values.digitTextScale);
@@ -584,7 +589,9 @@ QString PersonalizedSettingsWidget::_previewAtmosphereId() const
 void PersonalizedSettingsWidget::_initExampleSkinWidget()
 {
     // A tile may be the one whose tap started this build: let it finish its event.
+    QHash<QString, bool> wasSelected;  // by address: the new tiles change their look from the old ones'
     for (ImageSkinWidget *tile : std::as_const(m_tiles)) {
+        wasSelected.insert(tile->item().url, tile->isSelected());
         tile->hide();
         tile->deleteLater();
     }
@@ -608,11 +615,22 @@ void PersonalizedSettingsWidget::_initExampleSkinWidget()
             continue;
         }
         const bool selected = position == m_values.backgroundImageIndex;
-        if (m_previewImage.isNull() && selected)
-            m_previewImage = entryPicture(item, 1024);
+        if (m_previewImage.isNull() && selected) {
+            if (item.type != SkinType::web)
+                m_previewImage = entryPicture(item, 1024);
+            else if (m_previewWeb.url() != item.url || m_previewWeb.state() == SkinPainting::WebPictureSlot::State::none)
+                m_previewWeb.load(item.url, 1024, this, [this] {
+                    m_previewImage = m_previewWeb.image();
+                    m_preview->update();
+                });
+            if (item.type == SkinType::web)
+                m_previewImage = m_previewWeb.image();
+        }
         auto *tile = new ImageSkinWidget(entryPicture(item, 220), item, selected, position,
                                          [this](int i) { _onImageSkinSelect(i); },
                                          [this](int i) { _onImageSkinRemoved(i); }, m_stripRow);
+        if (const auto before = wasSelected.constFind(item.url); before != wasSelected.cend() && *before != selected)
+            tile->animateSelectionFrom(*before);
         tile->move(position * int(SkinLook::kTileStride), 10);
         tile->show();
         m_tiles << tile;
@@ -621,6 +639,12 @@ void PersonalizedSettingsWidget::_initExampleSkinWidget()
     m_values.backgroundImageIndex = SkinLook::clampImageIndex(m_values.backgroundImageIndex, int(m_tiles.size()));
     m_stripRow->resize(std::max<int>(1, int(m_tiles.size() * SkinLook::kTileStride) - 4), 80);
     QTimer::singleShot(0, this, [this] { _keepSelectedImageVisible(); });
+}
+
+void PersonalizedSettingsWidget::clearPreviewImage()
+{
+    m_previewImage = QImage();
+    m_previewWeb.clear();
 }
 
 void PersonalizedSettingsWidget::_keepSelectedImageVisible()
@@ -646,7 +670,7 @@ void PersonalizedSettingsWidget::scrollStripTo(double target)
 void PersonalizedSettingsWidget::_onImageSkinSelect(int index)
 {
     SkinLook::selectImage(m_values, index);
-    m_previewImage = QImage();
+    clearPreviewImage();
     _initExampleSkinWidget();
     refresh();
 }
@@ -654,7 +678,7 @@ void PersonalizedSettingsWidget::_onImageSkinSelect(int index)
 void PersonalizedSettingsWidget::_onImageSkinRemoved(int index)
 {
     if (SkinLook::removeImage(m_values, index))
-        m_previewImage = QImage();
+        clearPreviewImage();
     SettingsManager::removeImageSkinByIndex(index);
     _initExampleSkinWidget();
     refresh();
@@ -681,7 +705,7 @@ void PersonalizedSettingsWidget::_openAddImagePage()
         const qsizetype now = SettingsManager::_imageSkinNonFolderList.size();
         if (now > before) {
             self->m_values.backgroundImageIndex = int(now - 1);
-            self->m_previewImage = QImage();
+            self->clearPreviewImage();
             self->m_values.themeIndex = -1;
             self->m_values.stopCarousel = true;
         }

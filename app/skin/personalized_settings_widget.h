@@ -6,6 +6,8 @@
 #include "settings/image_skin_item.h"
 #include "settings/skin_save_model.h"
 #include "skin/skin_look.h"
+#include "skin/skin_painting.h"
+#include "skin/skin_widgets.h"
 
 #include <QImage>
 #include <QPointer>
@@ -33,6 +35,11 @@ public:
     bool isSelected() const { return m_selected; }
     const ImageSkinItem &item() const { return m_item; }
     bool hasThumbnail() const { return !m_thumbnail.isNull(); }
+    // The tile replaces one of the same picture that was (not) chosen: its
+    // look changes from that one's.
+    void animateSelectionFrom(bool wasSelected) { m_fade.animateFrom(wasSelected); }
+    const SelectionFade &selectionFade() const { return m_fade; }
+    bool isLoading() const { return m_web.state() == SkinPainting::WebPictureSlot::State::loading; }
     static QRectF removeButtonRect() { return QRectF(4, 4, 22, 22); }
     QString removeTooltip() const;
     QSize sizeHint() const override { return {110, 60}; }
@@ -46,8 +53,10 @@ protected:
 
 private:
     QImage m_thumbnail;
+    SkinPainting::WebPictureSlot m_web;  // a web entry's thumbnail
     ImageSkinItem m_item;
     bool m_selected;
+    SelectionFade m_fade;  // 160 ms
     int m_index;
     std::function<void(int)> m_onSelect;
     std::function<void(int)> m_onRemove;
@@ -63,6 +72,7 @@ public:
     // preview picture so the preview shows the new choice.
     void setValues(const CustomLookValues &values, bool clearPreview);
     const QImage &previewImage() const { return m_previewImage; }
+    const SkinPainting::WebPictureSlot &previewWeb() const { return m_previewWeb; }
     SkinLook::PreviewOrientation previewOrientation() const { return m_orientation; }
     void setPreviewOrientation(SkinLook::PreviewOrientation orientation);
 
@@ -95,6 +105,7 @@ protected:
 private:
     void build();
     void _initExampleSkinWidget();
+    void clearPreviewImage();
     void _keepSelectedImageVisible();
     void scrollStripTo(double target);
     void refresh();
@@ -104,6 +115,7 @@ private:
 
     CustomLookValues m_values;
     QImage m_previewImage;
+    SkinPainting::WebPictureSlot m_previewWeb;  // the chosen web picture at the preview's width
     SkinLook::PreviewOrientation m_orientation = SkinLook::PreviewOrientation::landscape;
 
     QWidget *m_colorBox = nullptr;

@@ -1,6 +1,8 @@
 #include "skin/skin_painting.h"
 
 #include "flip_clock/card_painting.h"
+#include "design/app_icons.h"
+#include "design/settings_page_theme.h"
 #include "flip_clock/digit_font.h"
 
 #include <QCache>
@@ -8,6 +10,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 namespace SkinPainting {
 
@@ -96,24 +100,141 @@ int &decodes()
 }
 }  // namespace
 
+namespace {
+// Reads at most width wide, the height in proportion.
+QImage readAtWidth(QImageReader &reader, int width)
+{
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0)
+        return QImage();
+    if (size.width() > width)
+        reader.setScaledSize(QSize(width, std::max(1, int(qint64(size.height()) * width / size.width()))));
+    return reader.read();
+}
+
+QString cacheKey(const QString &path, int width) { return path + QLatin1Char('@') + QString::number(width); }
+
+void remember(const QString &key, const QImage &image)
+{
+    cache().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+}
+}  // namespace
+
 QImage picture(const QString &path, int width)
 {
-    const QString key = path + QLatin1Char('@') + QString::number(width);
+    const QString key = cacheKey(path, width);
     if (QImage *hit = cache().object(key))
         return *hit;
     ++decodes();
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMb);
-    reader.setAutoTransform(true);
-    QImage image;
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0) {
-        if (size.width() > width)
-            reader.setScaledSize(QSize(width, std::max(1, int(qint64(size.height()) * width / size.width()))));
-        image = reader.read();
-    }
-    cache().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    const QImage image = readAtWidth(reader, width);
+    remember(key, image);
     return image;
+}
+
+std::optional<QImage> decodedWebPicture(const QString &url, int width)
+{
+    if (QImage *hit = cache().object(cacheKey(url, width)))
+        return *hit;
+    return std::nullopt;
+}
+
+QImage webPicture(const QString &url, const WebPictureLoader::Result &result, int width)
+{
+    const QString key = cacheKey(url, width);
+    if (QImage *hit = cache().object(key))
+        return *hit;
+    ++decodes();
+    QImage image;
+    WebPictureLoader::decodeWith(result, [&](QImageReader &reader) { image = readAtWidth(reader, width); });
+    remember(key, image);
+    return image;
+}
+
+void selectionCheck(QPainter &p, const QRectF &circle, int iconPx, double amount)
+{
+    if (amount <= 0)
+        return;
+    p.save();
+    p.setOpacity(p.opacity() * std::min(1.0, amount));
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(SettingsPageTheme::accent));
+    p.drawEllipse(circle);
+    AppIcons::paint(p, circle, AppIcons::check, iconPx, Qt::white);
+    p.restore();
+}
+
+void selectionBorder(QPainter &p, const QRectF &r, double radius, double amount)
+{
+    const double t = std::clamp(amount, 0.0, 1.0);
+    const QColor from = argb(0xFFD7DFEA), to = argb(SettingsPageTheme::accent);
+    const QColor colour = QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                                           float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                                           float(from.blueF() + (to.blueF() - from.blueF()) * t));
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, 1 + t));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+}
+
+void progressCircle(QPainter &p, const QRectF &box, double progress)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(box, argb(0xFFF2F4F7));
+    const QRectF ring(box.center() - QPointF(14, 14), QSizeF(28, 28));  // 32 px with the pen
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(argb(0xFFD7DFEA), 4));
+    p.drawEllipse(ring);
+    QPen arc(argb(SettingsPageTheme::accent), 4);
+    arc.setCapStyle(Qt::RoundCap);
+    p.setPen(arc);
+    // Unknown length: a quarter, standing still (nothing animates while waiting).
+    const double part = progress >= 0 ? std::clamp(progress, 0.0, 1.0) : 0.25;
+    p.drawArc(ring, 90 * 16, -int(std::lround(part * 360 * 16)));
+    p.restore();
+}
+
+// ---- WebPictureSlot ----
+
+void WebPictureSlot::load(const QString &url, int width, QObject *owner, std::function<void()> changed)
+{
+    clear();
+    m_url = url;
+    if (const auto decoded = decodedWebPicture(url, width)) {
+        m_image = *decoded;
+        m_state = m_image.isNull() ? State::failed : State::ready;
+        return;
+    }
+    m_state = State::loading;
+    m_token = new QObject(owner);
+    QObject *token = m_token;
+    WebPictureLoader::instance().fetch(
+        url, token,
+        [this, changed](qint64 received, qint64 total) {
+            m_progress = total > 0 ? double(received) / double(total) : -1;
+            if (changed)
+                changed();
+        },
+        [this, url, width, token, changed](const WebPictureLoader::Result &result) {
+            token->deleteLater();
+            m_image = result.ok() ? webPicture(url, result, width) : QImage();
+            m_state = m_image.isNull() ? State::failed : State::ready;
+            if (changed)
+                changed();
+        });
+}
+
+void WebPictureSlot::clear()
+{
+    delete m_token;  // the download's answers go nowhere now
+    m_url.clear();
+    m_image = QImage();
+    m_state = State::none;
+    m_progress = -1;
 }
 
 void clearPictureCache()

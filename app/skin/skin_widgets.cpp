@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVariantAnimation>
+
+#include "platform/motion_preference.h"
 
 namespace SkinWidgets {
 
@@ -57,4 +60,42 @@ void SkinTapTarget::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+SelectionFade::SelectionFade(QWidget *owner, int durationMs, bool selected)
+    : m_owner(owner), m_animation(new QVariantAnimation(owner)), m_amount(selected ? 1 : 0)
+{
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(m_animation, &QVariantAnimation::valueChanged, owner, [this](const QVariant &value) {
+        m_amount = value.toDouble();
+        m_owner->update();
+    });
+}
+
+bool SelectionFade::running() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void SelectionFade::setSelected(bool selected) { runTo(selected ? 1 : 0); }
+
+void SelectionFade::animateFrom(bool wasSelected)
+{
+    const double target = m_amount;
+    m_animation->stop();
+    m_amount = wasSelected ? 1 : 0;
+    runTo(target);
+}
+
+void SelectionFade::runTo(double target)
+{
+    m_animation->stop();
+    if (target == m_amount)
+        return;
+    if (MotionPreference::animationsOff()) {
+        m_amount = target;
+        m_owner->update();
+        return;
+    }
+    m_animation->setStartValue(m_amount);
+    m_animation->setEndValue(target);
+    m_animation->start();
 }

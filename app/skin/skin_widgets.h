@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace SkinWidgets {
 
@@ -29,4 +30,29 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+};
+
+// A tile's selected look coming or going: an amount from 0 (not selected) to
+// 1 that runs over durationMs with an ease-out curve, repainting the owner on
+// each step. No animation (and no timer) while motion is off or at rest.
+class SelectionFade {
+public:
+    SelectionFade(QWidget *owner, int durationMs, bool selected);
+    SelectionFade(const SelectionFade &) = delete;
+    SelectionFade &operator=(const SelectionFade &) = delete;
+
+    // Runs from where the look is now to the new state.
+    void setSelected(bool selected);
+    // Starts over from the other state (a tile made anew for a changed choice).
+    void animateFrom(bool wasSelected);
+    double amount() const { return m_amount; }
+    bool running() const;
+    QVariantAnimation *animation() const { return m_animation; }
+
+private:
+    void runTo(double target);
+
+    QWidget *m_owner;
+    QVariantAnimation *m_animation;
+    double m_amount;
 };

@@ -199,7 +199,7 @@ void CommonDialog::build()
             }
             if (m_options.showSave) {
                 const QString label = m_options.okText.isEmpty() ? s.ok() : m_options.okText;
-                m_ok = new DialogActionButton(DialogActionButton::Ok, label, m_options.fontSize, h, strip);
+                m_ok = new DialogActionButton(m_options.destructiveOk ? DialogActionButton::Danger : DialogActionButton::Ok, label, m_options.fontSize, h, strip);
                 m_ok->setObjectName(QStringLiteral("commonDialogOk"));
                 connect(m_ok, &QAbstractButton::clicked, this, &CommonDialog::pressOk);
                 row->addWidget(m_ok);

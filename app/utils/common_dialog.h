@@ -24,6 +24,7 @@ struct CommonDialogOptions {
     bool showActions = true;  // the Cancel / OK row
     bool showCancel = true;
     bool showSave = true;     // the OK button
+    bool destructiveOk = false;  // the OK button filled red (it deletes)
     bool showClose = true;
     bool showBack = false;
     bool barrierDismissible = false;  // a click outside (or Escape) closes without a callback

@@ -27,6 +27,7 @@
 #include "user/api_client.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
+#include "utils/web_picture_loader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -91,6 +92,7 @@ void resetAll()
     AdManager::reset();
     InstallerLauncher::instance().reset();
     ApiConfig::reset();
+    WebPictureLoader::resetForTests();
     resetLogger();
     Clock::reset();
     platform::reset();

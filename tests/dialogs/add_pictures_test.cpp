@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -264,6 +265,13 @@ TEST_F(AddPicturesTest, PresetPicturesAreAddedInTableOrderAndAddedOnesCannotBePi
     content->setCategory(ThemeCategory::scenery);
     QTest::mouseClick(content->tiles()[2], Qt::LeftButton);
     EXPECT_TRUE(add->isEnabled());
+    // The selection's look comes in over 150 ms.
+    auto *fade = content->tiles()[2]->findChild<QVariantAnimation *>();
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->duration(), 150);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    fade->setCurrentTime(150);
+    EXPECT_EQ(fade->currentValue().toDouble(), 1.0);
     grab(window.get(), "add-preset.png");
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitFor([&] { return added >= 0; }));

@@ -27,7 +27,7 @@ protected:
         PageContents &c = PageContents::instance();
         c.basicSettings = [] { return new StubScreen; };
         c.skinSettings = [] { return new StubScreen; };
-        c.momentList = [] { return new StubScreen(QSize(640, 560)); };
+        c.momentList = [](QWidget *) { return new StubScreen(QSize(640, 560)); };
         c.userInfoPage = [this](std::function<void()> changed) {
             userChanged = std::move(changed);
             return new StubScreen;
@@ -174,6 +174,7 @@ TEST_F(ShowPagesTest, MissingScreensOpenNothingAndTheirButtonsStayDisabled)
     PageContents::instance().reset();
     PageContents::instance().basicSettings = nullptr;
     PageContents::instance().skinSettings = nullptr;  // the skin page has landed: take it out
+    PageContents::instance().momentList = nullptr;    // and the moment list
     int closed = 0;
     showBasicSetingsPage(window.get(), [&] { ++closed; });
     EXPECT_TRUE(showSkinSetingsPage(window.get(), [&] { ++closed; }).isFinished());

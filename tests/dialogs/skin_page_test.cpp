@@ -6,6 +6,8 @@
 #include "design/app_segmented_control.h"
 #include "design/settings_tiles.h"
 #include "design/tv_focus.h"
+#include "fakes/fake_api_server.h"
+#include "platform/motion_preference.h"
 #include "settings/local_image_store.h"
 #include "settings/show_pages.h"
 #include "skin/personalized_settings_widget.h"
@@ -13,11 +15,16 @@
 #include "skin/skin_painting.h"
 #include "skin/skin_settings_page.h"
 #include "skin/theme_settings_widget.h"
+#include "utils/color_picker.h"
+#include "utils/common_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QBuffer>
+#include <QLineEdit>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -195,6 +202,55 @@ TEST_F(SkinPageTest, WithAStoredPictureTheCustomTabMarksItAndKeepsNoTheme)
     EXPECT_TRUE(model.custom.stopCarousel);
 }
 
+// Web pictures come through the loader: a ring while they load, then the
+// picture, or the failure view; the chosen one fills the preview too.
+TEST_F(SkinPageTest, WebTilesLoadWithARingAndShowThePictureOrTheFailure)
+{
+    auto server = std::make_unique<FakeApiServer>();
+    QImage green(64, 32, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    green.save(&out, "PNG");
+    FakeApiServer::Reply slow(200, png.toStdString());
+    slow.contentType = "image/png";
+    slow.delayMs = 150;
+    server->script("GET", "/green.png", {slow});
+    server->script("GET", "/gone.png", {FakeApiServer::Reply(404, "")});
+    const QString good = server->baseUrl() + "/green.png";
+    setPictures({{SkinType::web, good}, {SkinType::web, server->baseUrl() + "/gone.png"}});
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 0;
+    {
+        auto page = openPage();
+        click(page->tabBar()->segment(1));
+        PersonalizedSettingsWidget *custom = page->personalizedSettings();
+        ASSERT_EQ(custom->tiles().size(), 2);
+        EXPECT_TRUE(custom->tiles()[0]->isLoading());
+        EXPECT_EQ(custom->previewWeb().state(), SkinPainting::WebPictureSlot::State::loading);
+        const QImage ring = custom->tiles()[0]->grab().toImage();
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            return !custom->tiles()[0]->isLoading() && !custom->tiles()[1]->isLoading() &&
+                   !custom->previewImage().isNull();
+        }));
+        EXPECT_TRUE(custom->tiles()[0]->hasThumbnail());
+        EXPECT_FALSE(custom->tiles()[1]->hasThumbnail());
+        EXPECT_EQ(custom->previewImage().pixelColor(0, 0), QColor(Qt::green));
+        EXPECT_EQ(custom->tiles()[0]->grab().toImage().pixelColor(55, 45), QColor(Qt::green));
+        EXPECT_NE(ring.pixelColor(55, 45), QColor(Qt::green));
+        EXPECT_EQ(custom->tiles()[1]->grab().toImage().pixelColor(55, 50), QColor(Qt::black));
+
+        // Decoded once: a rebuild of the strip shows the pictures at once.
+        custom->_onImageSkinSelect(0);
+        custom->_onImageSkinSelect(0);
+        ASSERT_EQ(custom->tiles().size(), 2);
+        EXPECT_TRUE(custom->tiles()[0]->hasThumbnail());
+    }
+    EXPECT_EQ(server->requestsTo("/green.png").size(), 1u);
+    WebPictureLoader::resetForTests();  // the kept-alive connection goes before the server
+}
+
 // A removal is stored at once, with the stored choice still naming the same
 // picture, and stays after Cancel.
 TEST_F(SkinPageTest, ARemovalKeepsTheChoiceAndIsStoredEvenOnCancel)
@@ -362,6 +418,92 @@ TEST_F(SkinPageTest, StripScrollArithmetic)
         EXPECT_EQ(SkinLook::keepVisibleTarget(k.index, k.offset, k.visible, k.max), k.expected) << k.index;
 }
 
+// A colour row opens the picker on the row's colour; OK puts the new one in
+// the working copy and the row's dot, Cancel leaves both.
+TEST_F(SkinPageTest, AColourRowRoundTripsThroughThePicker)
+{
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    const quint32 before = custom->values().digitColor;
+    QWidget *row = custom->findChild<QWidget *>(QStringLiteral("color-digit"));
+    ASSERT_TRUE(row);
+    const auto openPicker = [&]() -> ColorPickerWidget * {
+        click(row);
+        ColorPickerWidget *picker = nullptr;
+        EXPECT_TRUE(TestSupport::waitFor([&] { return (picker = page->window()->findChild<ColorPickerWidget *>()) != nullptr; }));
+        return picker;
+    };
+    const auto dialogOf = [](QWidget *w) {
+        while (w && !qobject_cast<CommonDialog *>(w))
+            w = w->parentWidget();
+        return qobject_cast<CommonDialog *>(w);
+    };
+
+    ColorPickerWidget *picker = openPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->color(), before);
+    picker->hexField()->selectAll();
+    QTest::keyClicks(picker->hexField(), "00c853");
+    QPointer<CommonDialog> dialog = dialogOf(picker);
+    ASSERT_TRUE(dialog);
+    click(dialog->okButton());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return custom->values().digitColor == 0xFF00C853u; }));
+    const auto gone = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !page->window()->findChild<ColorPickerWidget *>();
+    };
+    ASSERT_TRUE(TestSupport::waitFor(gone));
+    QWidget *dot = row->findChild<QWidget *>(QStringLiteral("dot"));
+    EXPECT_EQ(dot->grab().toImage().pixelColor(10, 10), QColor(0x00, 0xC8, 0x53));
+    EXPECT_EQ(SM::_digitColor, before) << "nothing is stored before Save";
+
+    picker = openPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->color(), 0xFF00C853u);
+    picker->hexField()->selectAll();
+    QTest::keyClicks(picker->hexField(), "ff0000");
+    dialog = dialogOf(picker);
+    click(dialog->cancelButton());
+    ASSERT_TRUE(TestSupport::waitFor(gone));
+    EXPECT_EQ(custom->values().digitColor, 0xFF00C853u);
+}
+
+// A tile's chosen look fades in over 160 ms (the old choice's fades out);
+// with motion off it changes at once.
+TEST_F(SkinPageTest, TheChosenLookOfATileFades)
+{
+    setPictures({{SkinType::local, pictureFile("a.png")}, {SkinType::local, pictureFile("b.png", Qt::blue)}});
+    SM::_themeIndex = -1;
+    SM::_backgroundImageIndex = 0;
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    ASSERT_EQ(custom->tiles().size(), 2);
+    EXPECT_FALSE(custom->tiles()[0]->selectionFade().running()) << "nothing moves on opening";
+    EXPECT_EQ(custom->tiles()[0]->selectionFade().amount(), 1);
+
+    custom->_onImageSkinSelect(1);
+    ImageSkinWidget *chosen = custom->tiles()[1];
+    ImageSkinWidget *left = custom->tiles()[0];
+    ASSERT_TRUE(chosen->selectionFade().running());
+    ASSERT_TRUE(left->selectionFade().running());
+    EXPECT_EQ(chosen->selectionFade().animation()->duration(), 160);
+    chosen->selectionFade().animation()->setCurrentTime(40);
+    left->selectionFade().animation()->setCurrentTime(40);
+    EXPECT_GT(chosen->selectionFade().amount(), 0);
+    EXPECT_LT(chosen->selectionFade().amount(), 1);
+    EXPECT_NEAR(left->selectionFade().amount(), 1 - chosen->selectionFade().amount(), 1e-9);
+    chosen->selectionFade().animation()->setCurrentTime(160);
+    EXPECT_EQ(chosen->selectionFade().amount(), 1);
+    EXPECT_FALSE(chosen->selectionFade().running());
+
+    MotionPreference::setOverride(true);
+    custom->_onImageSkinSelect(1);  // a second tap deselects
+    EXPECT_FALSE(custom->tiles()[1]->selectionFade().running());
+    EXPECT_EQ(custom->tiles()[1]->selectionFade().amount(), 0);
+}
+
 TEST_F(SkinPageTest, ColourRowsFormOneColumnWhenNarrow)
 {
     auto page = openPage();
@@ -388,7 +530,7 @@ TEST_F(SkinPageTest, TheDialogDrawsBothTabs)
 {
     setPictures({{SkinType::builtin, SM::getThemeBackgroundImage(30)},
                  {SkinType::local, pictureFile("a.png", QColor(0xFF3A6EA5))},
-                 {SkinType::web, "https://example.com/a.png"}});
+                 {SkinType::web, "http://127.0.0.1:9/a.png"}});
     SM::_themeIndex = -1;
     SM::_backgroundImageIndex = 1;
     SM::_showBattery = true;

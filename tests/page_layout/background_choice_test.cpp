@@ -1,9 +1,12 @@
 #include "page_layout_fixture.h"
 
+#include "fakes/fake_api_server.h"
 #include "flip_clock/clock_background_view.h"
+#include "utils/web_picture_loader.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTest>
 
 namespace {
 
@@ -65,6 +68,56 @@ TEST_F(BackgroundChoiceTest, IdentityByWhatIsBehindTheClock)
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_EQ(choice.identity, c.identity);
     }
+}
+
+// A chosen web picture comes through the loader and covers the page; one that
+// fails leaves the colour; one that comes after the choice changed is dropped.
+TEST_F(BackgroundChoiceTest, AWebPictureShowsWhenItComesAndOnlyWhileItIsStillChosen)
+{
+    auto server = std::make_unique<FakeApiServer>();
+    QImage source(400, 300, QImage::Format_RGB32);
+    source.fill(Qt::magenta);
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&out, "JPG"));
+    FakeApiServer::Reply picture(200, jpeg.toStdString());
+    picture.contentType = "application/octet-stream";
+    FakeApiServer::Reply late = picture;
+    late.delayMs = 200;
+    server->script("GET", "/a.jpg", {picture});
+    server->script("GET", "/late.jpg", {late});
+    server->script("GET", "/gone.jpg", {FakeApiServer::Reply(404, "")});
+    const auto choose = [&](const char *path) {
+        SettingsManager::_themeIndex = 3;
+        SettingsManager::_imageSkinList = {ImageSkinItem{SkinType::web, server->baseUrl() + path}};
+        SettingsManager::_backgroundImageIndex = 0;
+    };
+    {
+        ClockBackgroundView view;
+        view.resize(160, 90);
+        choose("/a.jpg");
+        view.refresh();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return view.hasPicture(); }));
+        EXPECT_EQ(view.grab().toImage().pixelColor(80, 45).red(), 255);
+
+        choose("/gone.jpg");
+        view.refresh();
+        EXPECT_FALSE(view.hasPicture());
+        ASSERT_TRUE(server->waitForRequests(2));
+        QTest::qWait(50);
+        EXPECT_FALSE(view.hasPicture());
+
+        choose("/late.jpg");
+        view.refresh();
+        ASSERT_TRUE(server->waitForRequests(3));
+        SettingsManager::_backgroundImageIndex = -1;
+        view.refresh();
+        QTest::qWait(400);
+        EXPECT_FALSE(view.hasPicture());
+        EXPECT_EQ(WebPictureLoader::instance().runningDownloads(), 0);
+    }
+    WebPictureLoader::resetForTests();  // the kept-alive connection goes before the server
 }
 
 TEST(BackgroundDecode, APictureIsDecodedJustLargeEnoughToCoverThePage)

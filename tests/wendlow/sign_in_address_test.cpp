@@ -69,6 +69,8 @@ TEST(WendlowLoginUrl, MembersInOrderWithDefaults)
          "?version=1%26platform%3D9&app_version=1%26platform%3D9&channel=a%20b&platform=&device_id=x%3Fy%23z"},
         {"non-ASCII as UTF-8", {u"", u"", u"\u5FAE", u"", u""},
          "?version=desktop&app_version=desktop&channel=%E5%BE%AE&platform=&device_id="},
+        {"a lone surrogate as U+FFFD", {u"", u"", u"", u"", std::u16string(1, char16_t(0xD800))},
+         "?version=desktop&app_version=desktop&channel=&platform=&device_id=%EF%BF%BD"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BuildLoginUrl(kHosts, c.arguments, false), kLoginPrefix + c.query) << c.what;

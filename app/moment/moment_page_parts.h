@@ -1,0 +1,72 @@
+#pragma once
+// Small pieces the moment list and edit pages share: an icon from the icon
+// font, a white rounded card with a thin border, a plain text label and a
+// flat tap area that paints itself.
+#include "design/app_icons.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+namespace MomentPageParts {
+
+// Icons of the moment pages (Material Design code points).
+inline constexpr AppIcons::Icon add = 0xe145;
+inline constexpr AppIcons::Icon celebration = 0xea65;
+inline constexpr AppIcons::Icon eventAvailable = 0xe614;
+inline constexpr AppIcons::Icon videoLibrary = 0xe04a;
+inline constexpr AppIcons::Icon lock = 0xe897;
+inline constexpr AppIcons::Icon info = 0xe88e;
+inline constexpr AppIcons::Icon globe = 0xe80b;
+inline constexpr AppIcons::Icon sparkles = 0xe65f;
+inline constexpr AppIcons::Icon pencil = 0xe3c9;
+inline constexpr AppIcons::Icon eyeOff = 0xe8f5;
+inline constexpr AppIcons::Icon syncArrows = 0xe627;
+inline constexpr AppIcons::Icon quoteMark = 0xe244;
+inline constexpr AppIcons::Icon forwardArrow = 0xe5e1;
+
+class IconView : public QWidget {
+public:
+    IconView(AppIcons::Icon icon, double size, const QColor &color, QWidget *parent = nullptr);
+    void setColor(const QColor &color);
+    void setIcon(AppIcons::Icon icon);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppIcons::Icon m_icon;
+    double m_size;
+    QColor m_color;
+};
+
+// A rounded card: fill, border colour and width, radius.
+class Card : public QWidget {
+public:
+    Card(QColor fill, QColor border, double borderWidth, double radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill, m_border;
+    double m_borderWidth, m_radius;
+};
+
+QLabel *label(const QString &text, double pixelSize, int weight, quint32 argb, QWidget *parent = nullptr);
+
+// A button drawn entirely by paint (given its rectangle and whether it is down).
+class PaintedButton : public QAbstractButton {
+public:
+    explicit PaintedButton(std::function<void(QPainter &, const QRectF &, const PaintedButton &)> paint,
+                           QWidget *parent = nullptr);
+    std::function<void(QPainter &, const QRectF &, const PaintedButton &)> paint;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+}  // namespace MomentPageParts
