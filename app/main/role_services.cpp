@@ -18,6 +18,7 @@
 #include "settings/token_protection.h"
 #include "stat/stat_manager.h"
 #include "update/update_manager.h"
+#include "weixin/weixin_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
 
@@ -52,7 +53,7 @@ void RoleServices::reset()
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
-    initWeixin = [] {};
+    initWeixin = [] { WeixinManager::init(); };
     initUpdate = [] { UpdateManager::init(); };
     setAppVersion = [](const QString &version) {
         UpdateManager::setAppVersionOverride(version);

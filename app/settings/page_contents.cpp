@@ -5,6 +5,7 @@
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
+#include "user/login_widget.h"
 
 PageContents::PageContents() { reset(); }
 
@@ -22,7 +23,9 @@ void PageContents::reset()
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
     focusStatsPanel = {};
-    showLoginDialog = {};
+    showLoginDialog = [](QWidget *context, std::function<void(int)> completed, bool showCompletionTip) {
+        return ::showLoginDialog(context, std::move(completed), showCompletionTip);
+    };
     // The About page offers what the clock page's check found; it never forces.
     showUpdateDialog = [](QWidget *context, const QString &, const QString &, bool forced, const QString &, int height) {
         showUpdateOffer(context, UpdateManager::_updateInfo, forced, height);

@@ -132,6 +132,22 @@ public:
     static QFuture<ErrorInfo> unbindWeixin(const QString &token);
     static QFuture<ErrorInfo> updateNickname(const QString &nickname, const QString &token);
 
+    // --- WeChat: the replies the sign-in helper hands over ---
+    // A sign-in reply: errcode 0 with a text token stores the token and, when
+    // "user_info" came, the record (and notifies). Every type is checked before
+    // anything is assigned; a reply that fails a check gives errcode 1 and
+    // changes nothing.
+    static QFuture<ErrorInfo> loginByWeixin(const QString &text);
+    // A binding reply for the signed-in user: its "user_info" is applied as a
+    // patch, or without one the record is refreshed with token. Not an object,
+    // or any failure: errcode -1, "绑定失败".
+    static QFuture<ErrorInfo> applyWeixinBindResponse(const QString &text, const QString &token);
+    // The JSON inside an HTML body, entity and quote escapes undone.
+    static QString _extractWeixinPayload(const QString &text);
+    // A reply as diagnostics may show it: the token's and user_info's values
+    // replaced by "<redacted>".
+    static QString _maskWeixinReply(const QString &text);
+
     static UserBackend &backend();
     static void setBackend(std::shared_ptr<UserBackend> backend);  // null = the server
     // The clock page follows the signed-in state while it lives.

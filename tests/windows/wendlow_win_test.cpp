@@ -325,4 +325,18 @@ TEST_F(WendlowWindow, DocumentsOtherThanTheTopLevelSignInPageWriteNothing)
     EXPECT_EQ(temp.read(), std::nullopt);
 }
 
+TEST_F(WendlowWindow, TheLoopHandsEscapeFromAChildWindowToTheSignInWindow)
+{
+    // A child window with the keyboard focus stands in for the browser's.
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 80, 100, 100, hwnd, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    // Should the key not arrive, a timer ends the loop with another code.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(42); });
+    PostMessageW(child, WM_KEYDOWN, 'A', 0);
+    PostMessageW(child, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(duikit::CPaintManagerUI::MessageLoop(), kExitOk);
+    KillTimer(nullptr, timer);
+}
+
 }  // namespace

@@ -19,6 +19,9 @@ WideText Utf8ToWide(std::string_view utf8);
 // WideToUtf8, or the default when that gives an empty text.
 std::string ArgumentToUtf8(std::u16string_view argument, std::string_view fallback = {});
 
+// Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string &out, char32_t codePoint);
+
 // The portable conversions (what WideToUtf8/Utf8ToWide are off Windows).
 std::string PortableWideToUtf8(std::u16string_view wide);
 WideText PortableUtf8ToWide(std::string_view utf8);

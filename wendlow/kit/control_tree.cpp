@@ -229,12 +229,7 @@ CControlUI *PointerTracker::release(CControlUI *under, bool *changed)
     return clicked;
 }
 
-bool PointerTracker::leave()
-{
-    if (_captured)
-        return move(nullptr);
-    return move(nullptr);
-}
+bool PointerTracker::leave() { return move(nullptr); }
 
 void PointerTracker::forget()
 {

@@ -88,11 +88,7 @@ std::optional<bool> ParseBool(std::string_view text)
 
 namespace {
 
-std::u16string wide(const std::string &utf8)
-{
-    const auto w = wendlow::PortableUtf8ToWide(utf8);
-    return std::u16string(w.begin(), w.end());
-}
+std::u16string wide(const std::string &utf8) { return wendlow::PortableUtf8ToWide(utf8); }
 
 class Builder {
 public:

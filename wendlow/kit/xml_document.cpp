@@ -1,5 +1,7 @@
 #include "kit/xml_document.h"
 
+#include "core/text_convert.h"
+
 #include <cstdint>
 
 namespace duikit {
@@ -102,25 +104,6 @@ private:
         return true;
     }
 
-    static void appendUtf8(std::string &out, std::uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool reference(std::string_view ref, std::string &out)
     {
         if (ref == "lt")
@@ -153,7 +136,7 @@ private:
             }
             if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 return stop("bad character reference");
-            appendUtf8(out, cp);
+            wendlow::AppendUtf8(out, cp);
         } else {
             return stop("unknown entity &" + std::string(ref) + ";");
         }
