@@ -48,6 +48,21 @@ inline constexpr Icon alarmOn = 0xe858;
 inline constexpr Icon alarmOff = 0xe857;
 inline constexpr Icon repeat = 0xe040;
 inline constexpr Icon event = 0xe878;
+// The focus statistics page and its share poster.
+inline constexpr Icon insights = 0xf092;
+inline constexpr Icon share = 0xe80d;
+inline constexpr Icon person = 0xe7fd;
+inline constexpr Icon timeline = 0xe922;
+inline constexpr Icon calendarWeek = 0xf06b;  // calendar_view_week
+inline constexpr Icon flame = 0xef55;  // local_fire_department
+inline constexpr Icon doneAll = 0xe877;
+inline constexpr Icon trophy = 0xea23;  // emoji_events
+inline constexpr Icon schedule = 0xe8b5;
+inline constexpr Icon desktopWindows = 0xe30c;
+inline constexpr Icon tablet = 0xe32f;
+inline constexpr Icon smartphone = 0xe32c;
+inline constexpr Icon flipToFront = 0xe883;
+inline constexpr Icon download = 0xe2c4;  // file_download
 
 // Registers the font once; returns its family name (empty when the file
 // could not be loaded: icons are then simply not drawn).

@@ -230,6 +230,7 @@ QWidget *CountdownMomentEditPage::_buildTemplatePicker()
     header->addWidget(label(m_texts.momentTemplateSectionTitle(), 15, 600, kTextDark, headerRow), 1, Qt::AlignVCenter);
     auto *clear = roleButton(m_texts.momentTemplateClear(), "text", QStringLiteral("moment_template_clear"), headerRow);
     clear->setFixedHeight(28);
+    clear->setStyleSheet(QStringLiteral("QPushButton { padding: 0 8px; min-height: 0; }"));
     connect(clear, &QPushButton::clicked, this, [this] { _clearTemplateSelection(); });
     m_clearButton = clear;
     header->addWidget(clear, 0, Qt::AlignVCenter);
@@ -858,6 +859,7 @@ QWidget *CountdownMomentEditPage::_buildBottomBar()
     row->addStretch(1);
     auto *cancel = roleButton(m_texts.cancel(), "text", QStringLiteral("moment_edit_cancel"), bar);
     cancel->setFixedHeight(44);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeCommonDialog(this); });
     row->addWidget(cancel);
     auto *save = roleButton(m_texts.save(), "filled", QStringLiteral("moment_edit_save"), bar);

@@ -29,6 +29,35 @@ public:
         });
         dialog->open();
     }
+
+    void saveFile(QWidget *parent, const SaveFileRequest &request,
+                  std::function<void(const QString &)> done) override
+    {
+        QWidget *window = parent ? parent->window() : nullptr;
+        auto *dialog = new QFileDialog(window, request.title);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("save-file-dialog"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+        dialog->setDefaultSuffix(QString());
+        if (!request.filter.isEmpty())
+            dialog->setNameFilter(request.filter);
+        if (!request.fileName.isEmpty())
+            dialog->selectFile(request.fileName);
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString &path) {
+            *answered = true;
+            if (done)
+                done(path);
+        });
+        QObject::connect(dialog, &QDialog::finished, dialog, [done, answered](int) {
+            if (!*answered && done)
+                done(QString());
+        });
+        dialog->open();
+    }
 };
 
 std::shared_ptr<FileDialogs> &instance()

@@ -1,5 +1,5 @@
 #pragma once
-// Opening files through the platform's file dialog. The dialog is shown with
+// Opening and saving files through the platform's file dialog. The dialog is shown with
 // QFileDialog::open and answers through its signals, so the event loop (and
 // the clock) keeps running while it is open. Tests install a fake with
 // FileDialogs::install (tests/fakes/fake_file_dialogs.h).
@@ -16,6 +16,12 @@ struct OpenFilesRequest {
     bool multiple = false;
 };
 
+struct SaveFileRequest {
+    QString title;
+    QString fileName;  // the suggested name, in the dialog's starting folder
+    QString filter;    // Qt's form: "PNG (*.png)"
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -24,6 +30,14 @@ public:
     // goes before the dialog ends.
     virtual void openFiles(QWidget *parent, const OpenFilesRequest &request,
                            std::function<void(const QStringList &paths)> done) = 0;
+
+    // Shows the save-file dialog, window-modal to parent's window, and
+    // returns at once; done gets the chosen path (empty when cancelled). The
+    // dialog asks before it replaces a file and adds no suffix: a name typed
+    // without an extension comes back as typed. done is called even when
+    // parent has gone meanwhile (not when its window has).
+    virtual void saveFile(QWidget *parent, const SaveFileRequest &request,
+                          std::function<void(const QString &path)> done) = 0;
 
     static FileDialogs &current();
     static void install(std::shared_ptr<FileDialogs> dialogs);  // nullptr: the platform's own

@@ -1,5 +1,6 @@
 #include "settings/page_contents.h"
 
+#include "focus/focus_stats_panel.h"
 #include "moment/countdown_moment_list_page.h"
 #include "settings/basic_settings_widget.h"
 #include "skin/skin_settings_page.h"
@@ -22,7 +23,7 @@ void PageContents::reset()
     SkinSettingsPage::install(*this);
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
-    focusStatsPanel = {};
+    focusStatsPanel = [] { return new FocusStatsPanel(true); };
     showLoginDialog = [](QWidget *context, std::function<void(int)> completed, bool showCompletionTip) {
         return ::showLoginDialog(context, std::move(completed), showCompletionTip);
     };

@@ -30,7 +30,7 @@ protected:
         settle();
         CountdownPageTest::TearDown();
     }
-    FlipClockPage *page() const { return qobject_cast<FlipClockPage *>(AppWindow::instance()->page()); }
+    FlipClockPage *page() const { return windowPage(); }
     void runSettled(qint64 ms)
     {
         for (qint64 done = 0; done < ms; done += 50) {
@@ -42,14 +42,8 @@ protected:
 
 TEST_F(CountdownWindowTest, TheCountdownButtonStartsAFiveSecondCountdownThatEndsInTimeMode)
 {
-    AppWindow *window = AppWindow::instance();
-    window->resize(1280, 800);
-    window->setPage(new FlipClockPage);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    settle();
-    page()->state()->build();
-    settle();
+    AppWindow *window = showClockWindow();
+    ASSERT_TRUE(window);
 
     auto *button = window->findChild<QAbstractButton *>(QStringLiteral("action-countdown"));
     ASSERT_TRUE(button);

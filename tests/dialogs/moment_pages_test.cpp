@@ -6,6 +6,7 @@
 #include "dialogs_fixture.h"
 
 #include "design/desktop_dialog_frame.h"
+#include "design/settings_tiles.h"
 #include "design/tv_focus.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_dialogs.h"
@@ -13,6 +14,7 @@
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"
 #include "moment/countdown_moment_manager.h"
+#include "moment/moment_template_catalog.h"
 #include "platform/periodic_timer.h"
 #include "settings/show_pages.h"
 #include "utils/toast.h"
@@ -493,6 +495,52 @@ TEST_F(MomentPagesTest, TheMomentsButtonOpensTheListAndHandsTheSoundsBack)
     settle();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(window->findChild<CountdownMomentListPage *>());
+}
+
+TEST_F(MomentPagesTest, AnEmptyListShowsItsEmptyStateAboveTheTemplates)
+{
+    openWindow();
+    CountdownMomentManager::resetForTests();  // a stored list that was emptied
+    CountdownMomentListPage *list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->cards().empty());
+    EXPECT_TRUE(find(list, "moment_empty_state"));
+    EXPECT_FALSE(find(list, "moment_grid"));
+    for (const MomentTemplateDefinition &d : MomentTemplateCatalog::selectableTemplates())
+        EXPECT_TRUE(find(list, "moment_quick_template_" + d.id)) << d.id.toStdString();
+    grab(top(), "moment-list-empty.png");
+}
+
+TEST_F(MomentPagesTest, TheYearlySwitchAndTheClockSwitchChangeWhatIsShown)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    const auto columns = [&] { return page->picker()->picker()->types().size(); };
+    EXPECT_EQ(columns(), 6) << "a one-off moment has a year column";
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(page->state()._isRecurring);
+    EXPECT_EQ(columns(), 5);
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(columns(), 6);
+    EXPECT_EQ(page->picker()->picker()->activeDate().date().year(), 2026);
+
+    TvSlider *opacity = find<TvSlider>(page, "moment_clock_opacity");
+    QTest::mouseClick(opacity, Qt::LeftButton, {}, QPoint(int(std::lround(opacity->thumbX(0.35))), opacity->height() / 2));
+    EXPECT_EQ(find<SettingSlider>(page, "moment_clock_opacity_row")->valueText(), "35%");
+    QTest::mouseClick(button(page, "moment_show_clock"), Qt::LeftButton);
+    EXPECT_FALSE(page->state()._showClock);
+    EXPECT_FALSE(find(page, "moment_clock_opacity_row")->isVisible());
+    QTest::keyClicks(find<QLineEdit>(page, "moment_title_input"), "Dinner");
+    save(page);
+    const CountdownMoment saved = *store().getMoments().back();
+    EXPECT_FALSE(saved.showClock);
+    EXPECT_DOUBLE_EQ(saved.clockOpacity, 0.35) << "a hidden slider keeps its value";
 }
 
 }  // namespace

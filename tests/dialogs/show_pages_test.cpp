@@ -175,6 +175,7 @@ TEST_F(ShowPagesTest, MissingScreensOpenNothingAndTheirButtonsStayDisabled)
     PageContents::instance().basicSettings = nullptr;
     PageContents::instance().skinSettings = nullptr;  // the skin page has landed: take it out
     PageContents::instance().momentList = nullptr;    // and the moment list
+    PageContents::instance().focusStatsPanel = nullptr;  // and the focus statistics
     PageContents::instance().showLoginDialog = nullptr;  // and the sign-in dialog
     int closed = 0;
     showBasicSetingsPage(window.get(), [&] { ++closed; });

@@ -15,6 +15,9 @@ public:
 
     void openFiles(QWidget *parent, const OpenFilesRequest &request,
                    std::function<void(const QStringList &)> done) override;
+    // Answers with the first path of the answer in turn (none: cancelled).
+    void saveFile(QWidget *parent, const SaveFileRequest &request,
+                  std::function<void(const QString &)> done) override;
 
     // What the next dialogs answer, in turn (the last repeats); none: cancelled.
     QList<QStringList> answers;
@@ -23,9 +26,11 @@ public:
     void answer(const QStringList &paths);
 
     QList<OpenFilesRequest> requests;
+    QList<SaveFileRequest> saveRequests;
 
 private:
     QPointer<QWidget> m_parent;
     std::function<void(const QStringList &)> m_pending;
+    bool m_pendingIgnoresParent = false;
     int m_answered = 0;
 };

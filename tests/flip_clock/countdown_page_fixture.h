@@ -2,7 +2,7 @@
 // A clock page over the real settings store in a temporary folder: a settable
 // clock stepped together with the timers, the recording audio backend,
 // English texts and overlays without fades. The countdown flow tests and the
-// main-window test under X11 build on it.
+// main-window tests under X11 build on it.
 #include "audio/tick_silence.h"
 #include "common/test_support.h"
 #include "design/overlay_host.h"
@@ -11,8 +11,11 @@
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "flip_clock/clock_page_hooks.h"
+#include "flip_clock/flip_clock_page.h"
+#include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "generated/intl/s.h"
+#include "main/app_window.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLocale>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +72,22 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // The main window at 1280 x 800 with a fresh clock page, shown and
+    // built; null when the window never showed.
+    static AppWindow *showClockWindow()
+    {
+        AppWindow *window = AppWindow::instance();
+        window->resize(1280, 800);
+        window->setPage(new FlipClockPage);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        settle();
+        windowPage()->state()->build();
+        settle();
+        return window;
+    }
+    static FlipClockPage *windowPage() { return qobject_cast<FlipClockPage *>(AppWindow::instance()->page()); }
     // Moves the clock and the timers on together.
     void run(qint64 ms) { timers->advanceWithClock(*clock, ms); }
     int chimes() const { return int(backend->matching("hourlyChime.play").size()); }
