@@ -290,21 +290,20 @@ QWidget *CountdownMomentEditPage::_buildCustomVideoTemplateItem()
 QWidget *CountdownMomentEditPage::_buildLightTemplateItem(const MomentTemplateDefinition &def)
 {
     const QString id = def.id;
-    auto *tile = new PaintedButton([this, id](QPainter &p, const QRectF &r, const PaintedButton &) {
+    auto *tile = new PaintedButton([id](QPainter &p, const QRectF &r, const PaintedButton &b) {
         const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(id);
-        if (state()._templateId == id) {
-            QColor glow = QColor::fromRgba(d.accentColor);
-            glow.setAlphaF(0.28f);
+        const double t = b.selection();
+        const QColor accent = QColor::fromRgba(d.accentColor);
+        p.setBrush(Qt::NoBrush);
+        if (t > 0) {
+            QColor glow = accent;
+            glow.setAlphaF(float(0.28 * t));
             p.setPen(QPen(glow, 4));
-            p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 14, 14);
-            p.setPen(QPen(QColor::fromRgba(d.accentColor), 2));
-            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 14, 14);
-        } else {
-            p.setPen(QPen(QColor(255, 255, 255, 61), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
         }
+        const double width = 1 + t;
+        p.setPen(QPen(mix(QColor(255, 255, 255, 61), accent, t), width));
+        p.drawRoundedRect(r.adjusted(width / 2, width / 2, -width / 2, -width / 2), 14, 14);
     });
     tile->setObjectName(QStringLiteral("moment_template_") + id);
     const QString name = def.label(m_texts);
@@ -468,13 +467,14 @@ QWidget *CountdownMomentEditPage::_buildSloganModeTile(MomentSloganMode mode)
     auto *tile = new PaintedButton([icon, text](QPainter &p, const QRectF &r, const PaintedButton &b) {
         const bool selected = b.isChecked();
         const bool enabled = b.isEnabled();
-        const quint32 fill = selected ? 0xFFEDF7FF : enabled ? 0xFFF7F8FA : 0xFFF4F4F5;
-        const quint32 border = selected ? 0xFF2D9CDB : 0xFFE4E6EA;
-        const double borderWidth = selected ? 1.5 : 1;
-        const QColor ink = AppTheme::color(selected ? 0xFF1677C8 : enabled ? 0xFF454B57 : 0xFFB4B8C0);
+        const double t = b.selection();
+        const QColor fill = mix(AppTheme::color(enabled ? 0xFFF7F8FA : 0xFFF4F4F5), AppTheme::color(0xFFEDF7FF), t);
+        const QColor border = mix(AppTheme::color(0xFFE4E6EA), AppTheme::color(0xFF2D9CDB), t);
+        const double borderWidth = 1 + 0.5 * t;
+        const QColor ink = mix(AppTheme::color(enabled ? 0xFF454B57 : 0xFFB4B8C0), AppTheme::color(0xFF1677C8), t);
         const double half = borderWidth / 2;
-        p.setBrush(AppTheme::color(fill));
-        p.setPen(QPen(AppTheme::color(border), borderWidth));
+        p.setBrush(fill);
+        p.setPen(QPen(border, borderWidth));
         p.drawRoundedRect(r.adjusted(half, half, -half, -half), 12, 12);
         AppIcons::paint(p, QRectF(10, 9, 18, 18), icon, 17, ink);
         if (selected)
@@ -877,14 +877,20 @@ void CountdownMomentEditPage::refresh()
     const _CountdownMomentEditPageState &s = state();
     if (m_clearButton)
         m_clearButton->setVisible(s._showsClearSelection());
-    for (QWidget *tile : m_templateTiles)
-        tile->update();
+    for (size_t i = 0; i < m_templateTiles.size(); ++i) {
+        auto *tile = static_cast<PaintedButton *>(m_templateTiles[i]);
+        if (i == 0)
+            tile->update();  // the custom video tile: its border only
+        else
+            tile->setSelected(s._templateId == MomentTemplateCatalog::selectableTemplates()[i - 1].id, 180);
+    }
     if (m_titleField && m_titleField->text() != s._title) {
         m_titleField->setText(s._title);
     }
     for (auto &[mode, tile] : m_sloganTiles) {
         tile->setEnabled(s._sloganTileEnabled(mode));
         tile->setChecked(s._sloganMode == mode);
+        static_cast<PaintedButton *>(tile)->setSelected(s._sloganMode == mode, 160);
     }
     refreshSloganContent();
     if (m_recurringSwitch && m_recurringSwitch->isChecked() != s._isRecurring) {

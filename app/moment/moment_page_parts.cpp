@@ -1,6 +1,7 @@
 #include "moment/moment_page_parts.h"
 
 #include "design/app_theme.h"
+#include "platform/motion_preference.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -68,6 +69,43 @@ PaintedButton::PaintedButton(std::function<void(QPainter &, const QRectF &, cons
     : QAbstractButton(parent), paint(std::move(painter))
 {
     setCursor(Qt::PointingHandCursor);
+}
+
+void PaintedButton::setSelected(bool selected, int durationMs)
+{
+    if (selected == m_selected && (!m_animation || m_animation->state() != QAbstractAnimation::Running))
+        return;
+    m_selected = selected;
+    const double target = selected ? 1 : 0;
+    if (durationMs <= 0 || MotionPreference::animationsOff() || !isVisible()) {
+        if (m_animation)
+            m_animation->stop();
+        m_selection = target;
+        update();
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_selection = v.toDouble();
+            update();
+        });
+    }
+    m_animation->stop();
+    m_animation->setDuration(durationMs);
+    m_animation->setStartValue(m_selection);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
+    QColor out;
+    out.setRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                lerp(a.alphaF(), b.alphaF()));
+    return out;
 }
 
 void PaintedButton::paintEvent(QPaintEvent *)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
@@ -58,15 +59,29 @@ private:
 
 QLabel *label(const QString &text, double pixelSize, int weight, quint32 argb, QWidget *parent = nullptr);
 
-// A button drawn entirely by paint (given its rectangle and whether it is down).
+// A button drawn entirely by paint. Its selection (0 not selected .. 1
+// selected) moves to a new target over the given time with an ease-out
+// curve, or at once when the desktop asks for no animations; paint reads it.
 class PaintedButton : public QAbstractButton {
 public:
     explicit PaintedButton(std::function<void(QPainter &, const QRectF &, const PaintedButton &)> paint,
                            QWidget *parent = nullptr);
     std::function<void(QPainter &, const QRectF &, const PaintedButton &)> paint;
 
+    void setSelected(bool selected, int durationMs);
+    bool isSelected() const { return m_selected; }
+    double selection() const { return m_selection; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_selected = false;
+    double m_selection = 0;
+    QVariantAnimation *m_animation = nullptr;
 };
+
+// The colour part way from a to b.
+QColor mix(const QColor &a, const QColor &b, double t);
 
 }  // namespace MomentPageParts
