@@ -101,7 +101,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        AppIcons::paint(p, QRectF(10, 10, 24, 24), m_def.icon, 22, QColor::fromRgba(m_def.accentColor));
+        m_def.paintIcon(p, QRectF(10, 10, 24, 24), 22, QColor::fromRgba(m_def.accentColor), layoutDirection());
         p.setPen(Qt::white);
         const QFont f = AppTheme::font(13, 600);
         p.setFont(f);

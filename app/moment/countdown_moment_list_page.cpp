@@ -53,7 +53,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const double w = width(), h = height();
-        AppIcons::paint(p, QRectF(10, 10, 24, 24), m_def.icon, 22, QColor::fromRgba(m_def.accentColor));
+        m_def.paintIcon(p, QRectF(10, 10, 24, 24), 22, QColor::fromRgba(m_def.accentColor), layoutDirection());
         AppIcons::paint(p, QRectF(w - 26, 12, 16, 16), forwardArrow, 13, QColor(255, 255, 255, 200));
         const QFont name = AppTheme::font(14, 600);
         const QFont action = AppTheme::font(11, 500);

@@ -25,8 +25,9 @@ QFont textFont(double pixelSize, int weight)
 // The icon and the one-line title, centred.
 class CeremonyTitleRow : public QWidget {
 public:
-    CeremonyTitleRow(AppIcons::Icon icon, quint32 accent, const QString &title, QWidget *parent)
-        : QWidget(parent), m_icon(icon), m_accent(accent), m_title(title)
+    CeremonyTitleRow(const MomentTemplateDefinition &definition, const QString &title, QWidget *parent)
+        : QWidget(parent), m_definition(definition), m_icon(definition.icon), m_accent(definition.accentColor),
+          m_title(title)
     {
         setObjectName(MomentCeremonyContent::kTitleKey);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -45,21 +46,24 @@ protected:
         const double room = std::max(0.0, width() - 2.0 * kMargin - iconWidth - gap);
         const QString text = metrics.elidedText(m_title, Qt::ElideRight, room);
         const double total = iconWidth + gap + metrics.horizontalAdvance(text);
-        double x = (width() - total) / 2;
+        // The icon leads: on the left, or on the right in a right-to-left layout.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const double start = (width() - total) / 2;
         const double mid = height() / 2.0;
-        if (m_icon) {
-            AppIcons::paint(p, QRectF(x, mid - kIconSize / 2, kIconSize, kIconSize), m_icon, kIconSize,
-                            QColor::fromRgba(m_accent));
-            x += kIconSize + gap;
-        }
+        const double iconX = rtl ? start + total - iconWidth : start;
+        const double textX = rtl ? start : start + iconWidth + gap;
+        if (m_icon)
+            m_definition.paintIcon(p, QRectF(iconX, mid - kIconSize / 2, kIconSize, kIconSize), kIconSize,
+                                   QColor::fromRgba(m_accent), layoutDirection());
         QColor white(Qt::white);
         white.setAlphaF(0.96f);
         p.setPen(white);
         p.setFont(font);
-        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(textX, 0, total - iconWidth - gap + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 
 private:
+    const MomentTemplateDefinition &m_definition;
     AppIcons::Icon m_icon;
     quint32 m_accent;
     QString m_title;
@@ -75,7 +79,7 @@ MomentCeremonyContent::MomentCeremonyContent(const CountdownMoment &moment, QWid
     m_title = moment.resolveTitle();
     if (moment.showSlogan)
         m_slogan = moment.resolveSlogan();
-    m_titleRow = new CeremonyTitleRow(d.icon, d.accentColor, m_title, this);
+    m_titleRow = new CeremonyTitleRow(d, m_title, this);
 }
 
 void MomentCeremonyContent::resizeEvent(QResizeEvent *)

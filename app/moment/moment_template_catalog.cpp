@@ -1,5 +1,7 @@
 #include "moment/moment_template_catalog.h"
 
+#include <QPainter>
+
 #include "generated/intl/s.h"
 
 namespace {
@@ -111,6 +113,21 @@ const MomentTemplateDefinition &MomentTemplateCatalog::byId(const QString &id)
 }
 
 bool MomentTemplateCatalog::isLightweight(const QString &id) { return selectableIndex(id) >= 0; }
+
+void MomentTemplateDefinition::paintIcon(QPainter &painter, const QRectF &rect, double pixelSize, const QColor &color,
+                                         Qt::LayoutDirection direction) const
+{
+    if (!mirrorIconInRightToLeft || direction != Qt::RightToLeft) {
+        AppIcons::paint(painter, rect, icon, pixelSize, color);
+        return;
+    }
+    painter.save();
+    painter.translate(rect.center());
+    painter.scale(-1, 1);
+    painter.translate(-rect.center());
+    AppIcons::paint(painter, rect, icon, pixelSize, color);
+    painter.restore();
+}
 
 QString MomentTemplateDefinition::label(const S &texts) const
 {

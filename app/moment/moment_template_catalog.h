@@ -25,6 +25,8 @@ class S;
 
 enum class MomentParticleStyle { confetti, sparkles, stars, petals, bubbles, beams, orbit };
 
+class QPainter;
+
 struct MomentTemplateDefinition {
     QString id;
     AppIcons::Icon icon = AppIcons::none;
@@ -35,6 +37,11 @@ struct MomentTemplateDefinition {
     MomentParticleStyle particleStyle = MomentParticleStyle::confetti;
     bool yearlyByDefault = false;
     double defaultClockOpacity = 0.82;
+
+    // The icon centred in rect, turned round for a right-to-left layout when
+    // the template asks for it.
+    void paintIcon(QPainter &painter, const QRectF &rect, double pixelSize, const QColor &color,
+                   Qt::LayoutDirection direction) const;
 
     // The display name and the quote in the texts' language.
     QString label(const S &texts) const;

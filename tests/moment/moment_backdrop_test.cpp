@@ -7,6 +7,7 @@
 #include "platform/motion_preference.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,3 +143,74 @@ TEST_F(MomentBackdropTest, CeremonyShowsTheTitleAndTheSloganOnlyWhenShown)
     m.setSloganMode(MomentSloganMode::hidden);
     EXPECT_TRUE(MomentCeremonyContent(m).slogan().isEmpty());
 }
+
+namespace {
+
+// Where the accent-coloured pixels of an image lie, as the mean x (or -1).
+double accentCentre(const QImage &image, QColor accent)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - accent.red()) < 8 && std::abs(c.green() - accent.green()) < 8 &&
+                std::abs(c.blue() - accent.blue()) < 8) {
+                sum += x;
+                ++n;
+            }
+        }
+    return n ? sum / n : -1;
+}
+
+// Right to left, the title row leads with its icon on the right, and only the
+// aeroplane turns round (it takes off the other way); other icons stay.
+TEST_F(MomentBackdropTest, RightToLeftPutsTheIconOnTheRightAndTurnsOnlyTheAeroplane)
+{
+    for (const char *id : {"travel", "birthday"}) {
+        SCOPED_TRACE(id);
+        const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(QString::fromLatin1(id));
+        const auto icon = [&](Qt::LayoutDirection direction) {
+            QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            d.paintIcon(p, QRectF(4, 4, 32, 32), 32, Qt::white, direction);
+            return image;
+        };
+        const QImage ltr = icon(Qt::LeftToRight);
+        EXPECT_NE(ltr, ltr.mirrored(true, false)) << "the glyph is not symmetric";
+        // A turned glyph is drawn as a path, so edges differ a little: compare
+        // how far the right-to-left icon is from each form.
+        const auto distance = [](const QImage &a, const QImage &b) {
+            double sum = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    sum += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y)));
+            return sum;
+        };
+        const QImage rtl = icon(Qt::RightToLeft);
+        const double toMirrored = distance(rtl, ltr.mirrored(true, false)), toSame = distance(rtl, ltr);
+        if (d.mirrorIconInRightToLeft)
+            EXPECT_LT(toMirrored * 4, toSame);
+        else
+            EXPECT_EQ(toSame, 0);
+        EXPECT_EQ(d.mirrorIconInRightToLeft, QByteArray(id) == "travel");
+
+        CountdownMoment m;
+        m.id = QStringLiteral("m1");
+        m.title = QStringLiteral("Lisboa");
+        m.templateId = QString::fromLatin1(id);
+        MomentCeremonyContent content(m);
+        content.resize(400, 200);
+        const QColor accent = QColor::fromRgba(d.accentColor);
+        content.setLayoutDirection(Qt::LeftToRight);
+        const double left = accentCentre(content.titleRow()->grab().toImage(), accent);
+        content.setLayoutDirection(Qt::RightToLeft);
+        const double right = accentCentre(content.titleRow()->grab().toImage(), accent);
+        ASSERT_GE(left, 0);
+        EXPECT_LT(left, content.titleRow()->width() / 2.0);
+        EXPECT_GT(right, content.titleRow()->width() / 2.0);
+    }
+}
+
+}  // namespace

@@ -25,7 +25,8 @@ TEST_F(VideoThumbnailMediaTest, FirstFrameOfTheClipIsWrittenFittedToTheBox)
     makeVideoThumbnail(QStringLiteral(TAVLEN_TEST_FIXTURES "/moment/clip.mp4"), target, &context,
                        [&written](bool ok) { written = ok; });
     // The event loop runs until the player answers; the bound only stops a hang.
-    QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 15000);
+    // (QTRY_* would return silently here: outside QTest a failed check only returns.)
+    ASSERT_TRUE(TestSupport::waitFor([&] { return written.has_value(); }, 15000));
     ASSERT_TRUE(*written);
     const QImage image(target);
     ASSERT_FALSE(image.isNull());
@@ -43,7 +44,7 @@ TEST_F(VideoThumbnailMediaTest, AFileThatIsNotAVideoGivesNoThumbnail)
     QObject context;
     std::optional<bool> written;
     makeVideoThumbnail(source, target, &context, [&written](bool ok) { written = ok; });
-    QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 15000);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return written.has_value(); }, 15000));
     EXPECT_FALSE(*written);
     EXPECT_FALSE(QFile::exists(target));
 }
