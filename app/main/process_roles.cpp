@@ -9,6 +9,7 @@
 #include "main/single_instance.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "screensaver/screen_saver_placement.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -137,6 +138,9 @@ AppEntry handleScreenSaverAppEntry(AppEntry entry)
 AppEntry handlePluginAppEntry(AppEntry entry, const QStringList &arguments)
 {
     const int index = positiveIndex(entry, "plugin_index", 1);
+    // Before anything of this widget shows: one process per widget number.
+    if (!services().claimPluginInstance(index, arguments.contains(QStringLiteral("--desktop-widget-replace"))))
+        return entry;  // widget N runs already and came to the front; this process ends
     services().pluginStartupSetup(index);
     entry.windowSize = QSize(400, 160);
     entry.runMode = RunMode::plugin;
@@ -192,20 +196,28 @@ void initSettingsWindow(QWidget &window, const QSize &size)
 void initScreenSaverWindow(QWidget &window, int screenIndex)
 {
     window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    // Numbered from 1 in the system's monitor enumeration order, the order
-    // Tavlen.scr numbers them in (QGuiApplication puts the primary first).
-    const std::vector<platform::ScreenInfo> list = platform::screens().screens();
-    if (screenIndex < 1 || screenIndex > static_cast<int>(list.size()))
-        return;  // no such monitor: the window stays where it is, not full screen
-    const platform::Rect &frame = list[static_cast<std::size_t>(screenIndex - 1)].frame;
-    const QPoint corner(qRound(frame.left), qRound(frame.top));
-    window.resize(1080, 760);
-    window.move(corner);
-    for (QScreen *screen : QGuiApplication::screens()) {
-        if (screen->geometry().topLeft() == corner) {
-            window.setScreen(screen);
-            break;
-        }
-    }
+    logInfo(QStringLiteral("initScreenSaverWindow"));
+    const std::optional<ScreenSaverPlacement> placed = placeScreenSaver(platform::screens().screens(), screenIndex);
+    if (!placed)
+        return;  // no such monitor: the window stays where and as large as it is, not full screen
+    logInfo(placed->displayLine);
+    std::vector<ToolkitScreen> toolkit;
+    const QList<QScreen *> qtScreens = QGuiApplication::screens();
+    for (QScreen *screen : qtScreens)
+        toolkit.push_back({screen->geometry(), screen->devicePixelRatio()});
+    const int match = matchingScreen(placed->corner, toolkit);
+    QScreen *screen = match >= 0 ? qtScreens[match] : nullptr;
+    if (screen)
+        window.setScreen(screen);
+    // The toolkit places in logical pixels: the matched screen's own top-left
+    // is that corner; the size is 1080 x 760 physical.
+    const double dpr = screen ? screen->devicePixelRatio() : 1.0;
+    const QPoint corner = screen ? screen->geometry().topLeft() : placed->corner;
+    window.setGeometry(QRect(corner, QSize(int(kScreenSaverWindowSize.width() / dpr),
+                                                   int(kScreenSaverWindowSize.height() / dpr))));
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    // X11 without a window manager ignores the full-screen state: the window
+    // covers its monitor by its geometry as well.
+    if (screen && QGuiApplication::platformName() == QLatin1String("xcb"))
+        window.setGeometry(screen->geometry());
 }

@@ -40,8 +40,10 @@ ScreenSaverArgs screenSaverArgs(const AppEntry &entry);
 // Window placement: fixed size, centred, transparent backdrop.
 void initSettingsWindow(QWidget &window, const QSize &size);
 void applyTransparentWindowEffect(QWidget &window);
-// The screen-saver window: frameless, topmost, full screen on its monitor
-// (1-based, in the system's enumeration order; a monitor that does not exist
-// leaves the window unplaced and not full screen).
+// The screen-saver window: frameless and topmost; logs "initScreenSaverWindow"
+// and, for a monitor that exists, its display line, then moves to that
+// monitor at 1080 x 760 physical pixels and goes full screen (see
+// screensaver/screen_saver_placement.h). A monitor that does not exist leaves
+// the window unplaced, not full screen, with no display line.
 void initScreenSaverWindow(QWidget &window, int screenIndex);
 // The widget window is placed by initPluginWindow (plugin/plugin_app.h).

@@ -8,6 +8,9 @@
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"
 #include "plugin/plugin_app.h"
+#include "plugin/plugin_instance.h"
+#include "plugin/plugin_settings_app.h"
+#include "screensaver/screen_saver_app.h"
 #include "plugin/plugin_settings_manager.h"
 #include "plugin/plugin_startup_manager.h"
 #include "settings/settings_manager.h"
@@ -78,6 +81,7 @@ void RoleServices::reset()
         UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](bool valid) { done(valid); });
     };
     checkHandedOverToken = checkToken;
+    claimPluginInstance = [](int index, bool replaceExisting) { return PluginInstance::claim(index, replaceExisting); };
     pluginStartupSetup = [](int index) { PluginStartupManager::setup(index); };
     initPluginSettings = [](int index) { PluginSettingsManager::init(index); };
     syncCompactAppearance = [](int, QString *error) {
@@ -96,9 +100,9 @@ void RoleServices::reset()
     // page (in the screensaver role it ends the process on input once ready).
     makeClockPage = []() -> QWidget * { return new FlipClockPage; };
     makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
-    makeScreenSaverApp = [](bool) -> QWidget * { return new FlipClockPage; };
+    makeScreenSaverApp = [](bool preview) -> QWidget * { return new ScreenSaverApp(preview); };
     makePluginApp = [](int index) -> QWidget * { return new PluginApp(index); };
-    makePluginSettingsApp = [](int, platform::WindowHandle, qint64) -> QWidget * {
-        return new PlaceholderPage(QStringLiteral("Tavlen"));
+    makePluginSettingsApp = [](int index, platform::WindowHandle widgetWindow, qint64 widgetPid) -> QWidget * {
+        return new PluginSettingsApp(index, widgetWindow, widgetPid);
     };
 }

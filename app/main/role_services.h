@@ -45,6 +45,9 @@ struct RoleServices {
     TokenCheck checkHandedOverToken;
 
     // Desktop widgets.
+    // One widget process per number: false when this start raised the running
+    // widget and ends; a replacement closes the running one first.
+    std::function<bool(int index, bool replaceExisting)> claimPluginInstance;
     std::function<void(int index)> pluginStartupSetup;
     std::function<void(int index)> initPluginSettings;
     // Copies the widget's colours to the compact timer's appearance file; false + error on failure.

@@ -51,7 +51,9 @@ public:
     virtual bool setTopmost(WindowHandle window, bool topmost) = 0;
     virtual bool setSize(WindowHandle window, int width, int height) = 0;
     virtual bool setForeground(WindowHandle window) = 0;
-    virtual bool close(WindowHandle window) = 0;  // WM_CLOSE
+    // WM_CLOSE, sent and waited for within a bound (about 2 s; a hung window
+    // does not hold the caller longer).
+    virtual bool close(WindowHandle window) = 0;
     // Whether the window belongs to a process running the given executable.
     virtual bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) = 0;
     // A tool window has no taskbar button (Windows: the WS_EX_TOOLWINDOW bit

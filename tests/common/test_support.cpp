@@ -15,7 +15,9 @@
 #include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "plugin/plugin_instance.h"
 #include "plugin/plugin_settings_manager.h"
+#include "plugin/plugin_settings_save.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 #include "stat/stat_manager.h"
@@ -75,6 +77,8 @@ void resetAll()
     // The settings store is used by nearly every area: always start it afresh.
     SettingsManager::reset();
     PluginSettingsManager::resetForTests();
+    PluginSettingsSave::reset();
+    PluginInstance::reset();
     CountdownMomentManager::resetForTests();
     FocusStatsManager::resetForTests();
     FocusCloudSyncManager::resetForTests();

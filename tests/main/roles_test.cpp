@@ -71,6 +71,10 @@ protected:
         s.refreshRemoteAdConfig = rec("adConfig");
         s.reportPolicyState = [this](const QString &c) { calls.push_back("policy(" + c.toStdString() + ")"); };
         s.statAction = [this](const QString &a) { calls.push_back("action(" + a.toStdString() + ")"); };
+        s.claimPluginInstance = [this](int i, bool replace) {
+            calls.push_back("claim(" + std::to_string(i) + (replace ? ",replace)" : ")"));
+            return claimAnswer;
+        };
         s.pluginStartupSetup = [this](int i) { calls.push_back("autostartSetup(" + std::to_string(i) + ")"); };
         s.initPluginSettings = [this](int i) { calls.push_back("widgetStore(" + std::to_string(i) + ")"); };
         s.syncCompactAppearance = [this](int i, QString *error) {
@@ -115,6 +119,7 @@ protected:
     std::shared_ptr<FakeTimers> timers;
     std::shared_ptr<FakeProcesses> processes;
     std::vector<std::string> calls;
+    bool claimAnswer = true;
     std::vector<int> exits;
 };
 
@@ -148,12 +153,25 @@ TEST_F(RolesTest, ScreenSaverRoleStartsItsServicesInOrder)
 TEST_F(RolesTest, WidgetRoleStartsItsServicesInOrder)
 {
     const AppEntry entry = handlePluginAppEntry(parseArguments({arg({{"name", "plugin"}, {"plugin_index", 3}})}), {});
-    EXPECT_EQ(calls, (Calls{"autostartSetup(3)", "settings(RunMode.plugin)", "update", "widgetStore(3)",
+    EXPECT_EQ(calls, (Calls{"claim(3)", "autostartSetup(3)", "settings(RunMode.plugin)", "update", "widgetStore(3)",
                             "syncAppearance(3)", "autostartEnable(1,3)", "stat(screen)", "root(PluginApp,3)"}));
     EXPECT_EQ(entry.runMode, RunMode::plugin);
     EXPECT_EQ(entry.windowSize, QSize(400, 160));
     timers->advance(1000);
     EXPECT_EQ(calls.back(), "action(widget)");
+}
+
+TEST_F(RolesTest, ASecondStartOfARunningWidgetStartsNothing)
+{
+    claimAnswer = false;
+    handlePluginAppEntry(parseArguments({arg({{"name", "plugin"}, {"plugin_index", 2}})}), {});
+    EXPECT_EQ(calls, (Calls{"claim(2)"}));
+    calls.clear();
+    claimAnswer = true;
+    handlePluginAppEntry(parseArguments({arg({{"name", "plugin"}, {"plugin_index", 2}}), "--desktop-widget",
+                                         "--desktop-widget-replace"}),
+                         {"--desktop-widget", "--desktop-widget-replace"});
+    EXPECT_EQ(calls.front(), "claim(2,replace)");
 }
 
 TEST_F(RolesTest, WidgetSettingsRoleStartsNoOnlineServices)

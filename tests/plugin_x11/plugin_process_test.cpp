@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include "plugin_x11/widget_process_fixture.h"  // after Qt: X11 defines macros Qt uses
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -28,44 +29,17 @@ namespace {
 constexpr int kStartMs = 60000;
 constexpr int kEventMs = 15000;
 
-class PluginProcess : public TestSupport::IsolatedTest {
+class PluginProcess : public WidgetProcessTest {
 protected:
-    void SetUp() override
-    {
-        IsolatedTest::SetUp();
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr) << "needs an X display (runs under xvfb-run)";
-        ASSERT_TRUE(home.isValid());
-        env = TestSupport::privateUserEnvironment(home);
-        env.remove("QT_QPA_PLATFORM");
-    }
     void TearDown() override
     {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(5000);
         }
-        if (display)
-            XCloseDisplay(display);
-        IsolatedTest::TearDown();
+        WidgetProcessTest::TearDown();
     }
 
-    QString storePath() const { return home.filePath("data/cn.kenmora.tavlen/tavlen_plugin_1.json"); }
-    void writeStore(const QByteArray &json)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(storePath()).absolutePath()));
-        QFile f(storePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(json);
-    }
-    OrderedJson store() const
-    {
-        QFile f(storePath());
-        if (!f.open(QIODevice::ReadOnly))
-            return OrderedJson::object();
-        const QByteArray bytes = f.readAll();
-        return parseLimitedJson(std::string_view(bytes.constData(), size_t(bytes.size()))).value_or(OrderedJson::object());
-    }
     QString log() const
     {
         QFile f(home.filePath("run/tavlen/tavlen.log"));
@@ -81,45 +55,9 @@ protected:
         ASSERT_TRUE(TestSupport::waitFor([&] { return log().contains("Window show"); }, kStartMs));
     }
 
-    // The mapped top-level windows of the process (by _NET_WM_PID).
-    std::vector<Window> windowsOfProcess()
-    {
-        std::vector<Window> out;
-        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        XSync(display, False);
-        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-            return out;
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            Atom type;
-            int format;
-            unsigned long items, after;
-            unsigned char *data = nullptr;
-            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) == Success &&
-                data) {
-                if (items == 1 && *reinterpret_cast<unsigned long *>(data) == (unsigned long)process.processId())
-                    out.push_back(children[i]);
-                XFree(data);
-            }
-        }
-        if (children)
-            XFree(children);
-        return out;
-    }
-    QRect geometryOf(Window w)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(display, w, &a);
-        int x = 0, y = 0;
-        Window child;
-        XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        return QRect(x, y, a.width, a.height);
-    }
+    // The mapped top-level windows of the process.
+    std::vector<Window> windowsOfProcess() { return X11Windows::windowsOf(display, process.processId()); }
+    QRect geometryOf(Window w) { return X11Windows::geometryOf(display, w); }
     QStringList statesOf(Window w)
     {
         QStringList out;
@@ -151,9 +89,6 @@ protected:
         XFlush(display);
     }
 
-    Display *display = nullptr;
-    QTemporaryDir home;
-    QProcessEnvironment env;
     QProcess process;
 };
 

@@ -171,16 +171,10 @@ TEST(WinWindowShellTest, WorksOnAWindowOfThisProcess)
     EXPECT_EQ(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     shell.setForeground(h);  // the window manager may refuse focus; it must not fail badly
     EXPECT_TRUE(IsWindowVisible(hwnd));
+    // The close is sent, not posted: the window has handled it (and, as a
+    // plain window does, destroyed itself) when the call returns.
     EXPECT_TRUE(shell.close(h));
-    MSG msg;
-    bool closed = false;
-    while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_CLOSE)
-            closed = true;
-        DispatchMessageW(&msg);
-    }
-    EXPECT_TRUE(closed);
-    DestroyWindow(hwnd);
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST(WinScreensTest, ListsMonitorsWithOnePrimary)

@@ -30,6 +30,12 @@ if(TAVLEN_WIN_TESTS)
   target_link_options(tavlen_win_second_instance PRIVATE -municode)
   set_target_properties(tavlen_win_second_instance PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
+  # A widget window in a process of its own, for the close-by-handle test.
+  add_executable(tavlen_win_widget_window ${_tw}/widget_window.cpp)
+  target_compile_definitions(tavlen_win_widget_window PRIVATE UNICODE _UNICODE)
+  target_link_options(tavlen_win_widget_window PRIVATE -municode)
+  set_target_properties(tavlen_win_widget_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
   # A stand-in for wmic: prints canned output in pieces.
   add_executable(tavlen_win_canned_output ${_tw}/canned_output.cpp)
   set_target_properties(tavlen_win_canned_output PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -37,7 +43,8 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
-                 ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp)
+                 ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp
+                 ${_tw}/window_close_win_test.cpp)
   target_compile_definitions(test_platform_win PRIVATE
     TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
@@ -50,6 +57,7 @@ if(TAVLEN_WIN_TESTS)
   add_custom_target(tavlen_win_signed_installers DEPENDS ${_signed}/signed.exe)
   target_compile_definitions(test_platform_win PRIVATE TAVLEN_WIN_SIGNED_DIR=L"Z:${_signed}")
   add_dependencies(test_platform_win tavlen_win_args_echo tavlen_win_second_instance tavlen_win_canned_output
+                   tavlen_win_widget_window
                    tavlen_win_signed_installers)
   # Under Xvfb, wine has a display: windows can be made and monitors listed;
   # a private PulseAudio server gives MCI a sound output.

@@ -255,7 +255,11 @@ bool WinWindowShell::close(WindowHandle window)
 {
     if (!usable(window))
         return false;
-    return PostMessageW(hwndOf(window), WM_CLOSE, 0, 0) != FALSE;
+    // Sent, so the window has closed when this returns; a hung window cannot
+    // hold the caller longer than the bound.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(hwndOf(window), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kCloseTimeoutMs,
+                               &result) != 0;
 }
 
 bool WinWindowShell::windowBelongsToExecutable(WindowHandle window, const std::string &executableName)

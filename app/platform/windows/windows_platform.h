@@ -41,6 +41,8 @@ public:
     bool setTopmost(WindowHandle window, bool topmost) override;
     bool setSize(WindowHandle window, int width, int height) override;
     bool setForeground(WindowHandle window) override;
+    // WM_CLOSE sent and waited for, at most kCloseTimeoutMs (SMTO_ABORTIFHUNG).
+    static constexpr unsigned kCloseTimeoutMs = 2000;
     bool close(WindowHandle window) override;
     bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
     // Sets or clears WS_EX_TOOLWINDOW (never toggles it) and lets the frame follow.
