@@ -95,7 +95,8 @@ double firstFrameMs(const QStringList &arguments, const QProcessEnvironment &ext
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(TAVLEN_EXECUTABLE), arguments);
+    // TAVLEN_BENCH_EXECUTABLE times another build (a before-and-after comparison).
+    process.start(qEnvironmentVariable("TAVLEN_BENCH_EXECUTABLE", QStringLiteral(TAVLEN_EXECUTABLE)), arguments);
     double ms = -1;
     QByteArray out;
     while (clock.elapsed() < 60000 && process.waitForReadyRead(int(60000 - clock.elapsed()))) {

@@ -9,7 +9,8 @@
 // settings), so no start finds another's window or files. The display is the
 // one DISPLAY names, else an Xvfb the probe starts once (1920 x 1080 x 24) and
 // ends with the process. The executable marks its first frame on stdout when
-// TAVLEN_FIRST_FRAME_MARK is set (AppWindow).
+// TAVLEN_FIRST_FRAME_MARK is set (AppWindow). TAVLEN_BENCH_EXECUTABLE names
+// another executable to time instead (a build of the code before a change).
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <vector>

@@ -67,3 +67,15 @@ endforeach()
 if(NOT TAVLEN_WECHAT_APP_ID STREQUAL "" AND NOT TAVLEN_WECHAT_APP_ID MATCHES "^wx[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
   message(FATAL_ERROR "TAVLEN_WECHAT_APP_ID must be empty or \"wx\" and 16 lower-case hexadecimal digits")
 endif()
+# The published privacy rules of the four advertising kits that the touch and
+# TV builds' disclosure list links to (in the list's order). Secure addresses;
+# the defaults lead nowhere.
+set(TAVLEN_ADSET_POLICY_URL "https://adset.invalid/privacy" CACHE STRING "Privacy rules of the adSet mediation kit")
+set(TAVLEN_YOULIANGHUI_POLICY_URL "https://youlianghui.invalid/privacy" CACHE STRING "Privacy rules of the Youlianghui kit")
+set(TAVLEN_KUAISHOU_POLICY_URL "https://kuaishou.invalid/privacy" CACHE STRING "Privacy rules of the Kuaishou Alliance kit")
+set(TAVLEN_PANGLE_POLICY_URL "https://pangle.invalid/privacy" CACHE STRING "Privacy rules of the Pangle / GroMore kit")
+foreach(_tavlen_url TAVLEN_ADSET_POLICY_URL TAVLEN_YOULIANGHUI_POLICY_URL TAVLEN_KUAISHOU_POLICY_URL TAVLEN_PANGLE_POLICY_URL)
+  if(NOT ${_tavlen_url} MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/%-]*)?$")
+    message(FATAL_ERROR "${_tavlen_url} must be an https address without query or blanks")
+  endif()
+endforeach()

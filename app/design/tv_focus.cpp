@@ -1,6 +1,13 @@
 #include "design/tv_focus.h"
 
 #include "design/app_theme.h"
+#include "design/overlay_host.h"
+#include "platform/timers.h"
+#include "stat/stat_manager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -10,12 +17,69 @@
 
 // --- TvFocusScope ------------------------------------------------------------
 
-TvFocusScope::TvFocusScope(QWidget *content, bool, QWidget *parent) : QWidget(parent), m_content(content)
+TvFocusScope::TvFocusScope(QWidget *content, bool, QWidget *parent)
+    : QWidget(parent), m_content(content), m_tv(StatManager::isTv())
 {
+    setObjectName(QStringLiteral("tvFocusScope"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content)
         layout->addWidget(content);
+}
+
+void TvFocusScope::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_tv || m_focused)
+        return;
+    m_focused = true;
+    // After the first frame: the content has its final layout by then.
+    QPointer<TvFocusScope> self(this);
+    Timers::singleShot(0, this, [self] {
+        if (self)
+            self->focusFirst();
+    });
+}
+
+void TvFocusScope::focusFirst()
+{
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TvFocusScope::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_tv)
+        return QWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Select:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            button && isAncestorOf(button) && button->isEnabled()) {
+            button->click();
+            return event->accept();
+        }
+        break;
+    case Qt::Key_Back:
+    case Qt::Key_Escape:
+        if (OverlayLayer *layer = OverlayLayer::enclosing(this)) {
+            layer->finish();
+            return event->accept();
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // --- TvFocusable -------------------------------------------------------------

@@ -4,20 +4,30 @@
 #include <functional>
 #include <optional>
 
-// The wrappers screens put around their focusable parts. A television layout
-// would move focus with the remote's arrows; this desktop program never runs
-// one, so each takes its desktop form: a scope that adds nothing, a tap area
-// that also answers Space and Enter, and the settings slider.
+// The wrappers screens put around their focusable parts, for the remote
+// control of the TV platform: a focus scope, a tap area that also answers
+// Space and Enter, and the settings slider.
 
-// Holds its content unchanged; Tab moves through the content as usual.
+// On the TV platform: focuses the first focusable control of its content
+// once it has shown, lets Select and Enter press the focused button and lets
+// the remote's back key (and Escape) pop the route it lies in without a
+// result. Elsewhere it holds its content unchanged. The flag is not used.
 class TvFocusScope : public QWidget {
     Q_OBJECT
 public:
     explicit TvFocusScope(QWidget *content, bool autofocus = false, QWidget *parent = nullptr);
     QWidget *content() const { return m_content; }
+    bool remoteControlled() const { return m_tv; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void focusFirst();
     QWidget *m_content;
+    bool m_tv;
+    bool m_focused = false;
 };
 
 // A tap area over its whole rectangle (also where the content is

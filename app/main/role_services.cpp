@@ -8,6 +8,7 @@
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"
 #include "plugin/plugin_app.h"
+#include "privacy_agreement.h"
 #include "plugin/plugin_instance.h"
 #include "plugin/plugin_settings_app.h"
 #include "screensaver/screen_saver_app.h"
@@ -99,6 +100,7 @@ void RoleServices::reset()
     // The main window's home page and every screensaver window are the clock
     // page (in the screensaver role it ends the process on input once ready).
     makeClockPage = []() -> QWidget * { return new FlipClockPage; };
+    makeConsentPage = []() -> QWidget * { return new PrivacyAgreementPage; };
     makeSettingsApp = []() -> QWidget * { return new SettingsApp; };
     makeScreenSaverApp = [](bool preview) -> QWidget * { return new ScreenSaverApp(preview); };
     makePluginApp = [](int index) -> QWidget * { return new PluginApp(index); };

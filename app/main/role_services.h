@@ -61,6 +61,8 @@ struct RoleServices {
 
     // Root widgets of the roles, and the main window's home page (the clock page).
     std::function<QWidget *()> makeClockPage;
+    // The first-run consent page (touch layout and TV platform only).
+    std::function<QWidget *()> makeConsentPage;
     std::function<QWidget *()> makeSettingsApp;
     std::function<QWidget *(bool preview)> makeScreenSaverApp;
     std::function<QWidget *(int index)> makePluginApp;

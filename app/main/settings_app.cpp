@@ -1,12 +1,14 @@
 #include "main/settings_app.h"
 
 #include "design/settings_page_theme.h"
+#include "design/tv_focus.h"
 #include "generated/intl/localization_scope.h"
 #include "main/app_window.h"
 #include "main/role_services.h"
 #include "main/window_drag_area.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
+#include "stat/stat_manager.h"
 #include "utils/utils.h"
 
 #include <QEvent>
@@ -18,13 +20,32 @@ SettingsApp::SettingsApp(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);  // the home page's background is transparent
     buildSettingsPageTheme(QString::fromUtf8(kFontFamily)).applyTo(this);
     applyLocale();
-    // On the desktop the home page is always the clock page: the privacy page
-    // is for touch and TV layouts only, which this build never uses.
-    m_dragArea = new WindowDragArea(RoleServices::instance().makeClockPage(), this);
+    // The consent page stands in for the clock page only on the touch layout
+    // and the TV platform, while consent is not current; the desktop always
+    // shows the clock page.
+    if (showsConsentPage())
+        m_home = RoleServices::instance().makeConsentPage();
+    if (m_home) {
+        m_root = m_home;
+    } else {
+        m_dragArea = new WindowDragArea(RoleServices::instance().makeClockPage());
+        m_home = m_dragArea->child();
+        m_root = m_dragArea;
+    }
+    // The remote control of the TV platform moves the focus over the whole page.
+    if (StatManager::isTv())
+        m_root = new TvFocusScope(m_root, true);
+    m_root->setParent(this);
     runBuilder();
 }
 
-QWidget *SettingsApp::home() const { return m_dragArea ? m_dragArea->child() : nullptr; }
+bool SettingsApp::showsConsentPage()
+{
+    return !SettingsManager::hasCurrentPrivacyConsent()
+           && (StatManager::usesTouchMobileLayout() || StatManager::isTv());
+}
+
+QWidget *SettingsApp::home() const { return m_home; }
 
 void SettingsApp::rebuild()
 {
@@ -58,7 +79,7 @@ bool SettingsApp::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange && window() != this)
         window()->setWindowTitle(m_title);
-    if (event->type() == QEvent::Resize && m_dragArea)
-        m_dragArea->setGeometry(rect());
+    if (event->type() == QEvent::Resize && m_root)
+        m_root->setGeometry(rect());
     return QWidget::event(event);
 }

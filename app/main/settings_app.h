@@ -4,8 +4,9 @@
 class WindowDragArea;
 
 // The root of the main window: the settings look, the locale and texts for
-// the whole window, and the home page (the clock page inside a window-drag
-// area, on a transparent background). The clock page replaces its route with
+// the whole window, and the home page: the clock page inside a window-drag
+// area, on a transparent background, or, on the touch layout and the TV
+// platform while privacy consent is not current, the consent page. The clock page replaces its route with
 // a new SettingsApp when its mode changes; rebuild() does what a build does.
 class SettingsApp : public QWidget {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     // runs the builder step again.
     void rebuild();
     QWidget *home() const;
+    // Whether the home page is the consent page (decided at construction).
+    static bool showsConsentPage();
     WindowDragArea *dragArea() const { return m_dragArea; }
     QString title() const { return m_title; }
 
@@ -28,6 +31,8 @@ private:
     void applyLocale();
     void runBuilder();
 
-    WindowDragArea *m_dragArea = nullptr;
+    WindowDragArea *m_dragArea = nullptr;  // none on the consent page
+    QWidget *m_home = nullptr;
+    QWidget *m_root = nullptr;  // the child that fills the root
     QString m_title;
 };

@@ -6,7 +6,9 @@
 #include "skin/skin_settings_page.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
+#include "user/login_page.h"
 #include "user/login_widget.h"
+#include "user/user_info_page_stand_in.h"
 
 PageContents::PageContents() { reset(); }
 
@@ -23,6 +25,10 @@ void PageContents::reset()
     SkinSettingsPage::install(*this);
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
     userInfoPage = {};
+    userInfoPageInRoute = [](std::function<void()> onChanged) { return new _UserInfoPageStandIn(std::move(onChanged)); };
+    loginPage = [](std::function<void(int)> onCompleted, bool showCompletionTip) {
+        return new LoginPage(std::move(onCompleted), showCompletionTip);
+    };
     focusStatsPanel = [] { return new FocusStatsPanel(true); };
     showLoginDialog = [](QWidget *context, std::function<void(int)> completed, bool showCompletionTip) {
         return ::showLoginDialog(context, std::move(completed), showCompletionTip);

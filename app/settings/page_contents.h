@@ -33,6 +33,14 @@ struct PageContents {
 
     // The account page (UserInfoPage) in its in-dialog form.
     std::function<QWidget *(std::function<void()> onChanged)> userInfoPage;
+    // The account page as a pushed page (inDialog false: no close button; the
+    // route's back button leads it), outside the dialog layout. A stand-in
+    // (user/user_info_page_stand_in.h) until the account page has that form.
+    std::function<QWidget *(std::function<void()> onChanged)> userInfoPageInRoute;
+
+    // The touch layout's sign-in page (LoginPage): onCompleted(kind) after its
+    // own tip, once the page has popped its route with the kind.
+    std::function<QWidget *(std::function<void(int kind)> onCompleted, bool showCompletionTip)> loginPage;
 
     // The focus statistics (FocusStatsPanel), embedded in the dialog.
     std::function<QWidget *()> focusStatsPanel;

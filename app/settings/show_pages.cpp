@@ -7,7 +7,13 @@
 #include "main/role_services.h"
 #include "settings/page_contents.h"
 #include "utils/common_dialog.h"
+#include "design/tv_focus.h"
+#include "stat/stat_manager.h"
 #include "utils/language_picker.h"
+#include "utils/page_route.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
 
 #include <QPointer>
 #include <QPromise>
@@ -130,6 +136,16 @@ QFuture<void> showCountdownMomentPage(QWidget *context)
 
 QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged)
 {
+    if (!StatManager::usesDialogLayout(context)) {
+        // A pushed page: the route's own back button leads it.
+        const auto &make = contents().userInfoPageInRoute ? contents().userInfoPageInRoute : contents().userInfoPage;
+        if (!make)
+            return missing("account");
+        PageFrame::Options o;
+        auto *page = new PageFrame(make(std::move(onChanged)), o);
+        page->setObjectName(QStringLiteral("userInfoRoute"));
+        return closedFuture(context, pushPageRoute(context, page));
+    }
     if (!contents().userInfoPage)
         return missing("account");
     const QMarginsF inset(96, 48, 96, 48);
@@ -137,7 +153,7 @@ QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged
     const double windowHeight = context ? context->window()->height() : 0;
     const QSizeF size = constrainedDialogSize(context, windowHeight * 0.86, 480, inset);
     QWidget *page = contents().userInfoPage(std::move(onChanged));
-    return closedFuture(context, showFramedDialog(context, page, size, true, inset));
+    return closedFuture(context, showFramedDialog(context, new TvFocusScope(page), size, true, inset));
 }
 
 QFuture<void> showFocusStatsPage(QWidget *context, const QList<DeviceOrientation> &)
@@ -158,6 +174,26 @@ QFuture<void> showFocusStatsPage(QWidget *context, const QList<DeviceOrientation
 
 QFuture<bool> showLoginPage(QWidget *context)
 {
+    if (StatManager::usesTouchMobileLayout()) {
+        if (!contents().loginPage) {
+            missing("sign-in");
+            return QtFuture::makeReadyFuture(false);
+        }
+        // A page dialog that a click outside leaves open; a result (the kind)
+        // means the page completed.
+        const QFuture<QVariant> dialog =
+            showFramedDialog(context, contents().loginPage({}, true), QSizeF(620, 520), false);
+        auto promise = std::make_shared<QPromise<bool>>();
+        promise->start();
+        auto *watcher = new QFutureWatcher<QVariant>(QCoreApplication::instance());
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, promise] {
+            promise->addResult(watcher->future().resultCount() > 0);
+            promise->finish();
+            watcher->deleteLater();
+        });
+        watcher->setFuture(dialog);
+        return promise->future();
+    }
     if (!contents().showLoginDialog) {
         missing("sign-in");
         return QtFuture::makeReadyFuture(false);

@@ -334,21 +334,3 @@ QFuture<QVariant> showAccountPanelDialog(QWidget *context, QWidget *panel, doubl
     const double height = std::min<double>(limits.maxHeight, std::max({panel->sizeHint().height(), panel->minimumSizeHint().height(), panel->minimumHeight()}));
     return showFramedDialog(context, panel, QSizeF(limits.maxWidth, height), true, insets);
 }
-
-QFuture<QVariant> showAccountPanelPage(QWidget *context, QWidget *panel, const QVariant &backValue)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("accountPanelPage"));
-    page->setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(8, 8, 8, 8);
-    auto *back = new DesktopDialogIconButton(AppIcons::forDirection(AppIcons::arrowBack, page->layoutDirection()),
-                                             S::of(context).back());
-    back->setObjectName(QStringLiteral("pageBack"));
-    QObject::connect(back, &QAbstractButton::clicked, page, [page, backValue] { closeCommonDialog(page, backValue); });
-    column->addWidget(back, 0, Qt::AlignLeft);
-    column->addWidget(panel, 1);
-    const QWidget *window = context ? context->window() : nullptr;
-    const QSizeF size = window ? QSizeF(window->size()) : QSizeF(400, 600);
-    return showFramedDialog(context, page, size, false, QMarginsF(0, 0, 0, 0));
-}

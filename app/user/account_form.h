@@ -182,10 +182,9 @@ namespace AccountRules {
 QString maskAccount(const QString &account);
 }  // namespace AccountRules
 
-// The account panels' two presentations: a card over a window at least 640
-// wide (a click outside dismisses it with no value), else a page over the
-// whole window with a back arrow (closing with backValue). The panel's own
-// buttons close it with closeCommonDialog.
+// The account panels' two presentations: in the dialog layout and a window
+// at least 640 wide, a card (a click outside dismisses it with no value);
+// otherwise a full page route (account_pages.h; its back button leaves with
+// no value). The panel's own buttons close either with closeCommonDialog.
 bool accountPanelInDialog(QWidget *context);
 QFuture<QVariant> showAccountPanelDialog(QWidget *context, QWidget *panel, double maxWidth, const QMarginsF &insets);
-QFuture<QVariant> showAccountPanelPage(QWidget *context, QWidget *panel, const QVariant &backValue);

@@ -1,5 +1,8 @@
 #include "user/account_security_panel.h"
 
+#include "user/account_pages.h"
+#include "utils/page_route.h"
+
 #include "design/app_theme.h"
 #include "design/desktop_dialog_frame.h"
 #include "design/settings_page_theme.h"
@@ -225,6 +228,5 @@ QFuture<QVariant> showAccountSecurityPanel(QWidget *context, AccountSecurityMode
         auto *panel = new _AccountSecurityPanel(mode, true);
         return showAccountPanelDialog(context, panel, 440, QMarginsF(120, 64, 120, 64));
     }
-    auto *panel = new _AccountSecurityPanel(mode, false);
-    return showAccountPanelPage(context, panel, false);
+    return pushPageRoute(context, new _AccountSecurityPage(mode));
 }

@@ -1,5 +1,8 @@
 #include "user/change_password.h"
 
+#include "user/account_pages.h"
+#include "utils/page_route.h"
+
 #include "design/app_segmented_control.h"
 #include "design/app_theme.h"
 #include "design/desktop_dialog_frame.h"
@@ -360,8 +363,7 @@ QFuture<QVariant> _showPasswordPanel(QWidget *context, bool hasPassword, _PwdMod
         panel->setMinimumHeight(panel->state()->tallestHeight());
         return showAccountPanelDialog(context, tvOnlyScrollable(panel), 420, QMarginsF(96, 64, 96, 64));
     }
-    auto *panel = new _PasswordResetPanel(title, initialMode, hasPassword, false);
-    return showAccountPanelPage(context, panel, QVariant());
+    return pushPageRoute(context, new _PasswordResetPage(title, initialMode, hasPassword));
 }
 
 QFuture<QVariant> showForgotPassword(QWidget *context)

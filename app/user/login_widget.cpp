@@ -1,5 +1,7 @@
 #include "user/login_widget.h"
 
+#include "stat/stat_manager.h"
+
 #include "design/app_segmented_control.h"
 #include "design/app_theme.h"
 #include "design/settings_page_theme.h"
@@ -169,7 +171,11 @@ void _LoginWidgetState::buildLoginWidget()
     forget->setObjectName(QStringLiteral("forgetPassword"));
     QObject::connect(forget, &QPushButton::clicked, this, [this] { showForgotPassword(m_widget); });
     column->addWidget(forget, 0, Qt::AlignRight);
-    column->addStretch(1);
+    // The TV's taller dialog keeps a fixed gap where the desktop form flexes.
+    if (StatManager::isTv())
+        column->addSpacing(10);
+    else
+        column->addStretch(1);
 
     m_submit = new BusyButton(s.login(), BusyButton::besideLabel, m_form);
     m_submit->setObjectName(QStringLiteral("loginSubmit"));
@@ -302,7 +308,10 @@ void _LoginWidgetState::buildSignupWidget()
         _passwordFocusNode = password;
         _repeatPasswordFocusNode = repeat;
     }
-    column->addStretch(1);
+    if (StatManager::isTv())
+        column->addSpacing(16);
+    else
+        column->addStretch(1);
 
     m_submit = new BusyButton(firstStep ? s.goon() : s.createAccount(), BusyButton::besideLabel, m_form);
     m_submit->setObjectName(QStringLiteral("signupSubmit"));
@@ -671,8 +680,9 @@ QFuture<QVariant> showLoginDialog(QWidget *context, std::function<void(int)> onC
     CommonDialogOptions o;
     o.title = S::of(context).login();
     o.showClose = true;
-    o.width = 380;
-    o.height = 390;
+    // The TV platform's dialog is larger.
+    o.width = StatManager::isTv() ? 460 : 380;
+    o.height = StatManager::isTv() ? 440 : 390;
     o.barrierDismissible = false;
     o.showActions = false;
     o.actionHeight = 0;

@@ -142,7 +142,8 @@ private:
 };
 
 // Opens the sign-in dialog over context's window: title "Log in", close
-// button, 380 by 390, not closed by a click outside, no action row. The
+// button, 380 by 390 (460 by 440 on the TV platform), not closed by a click
+// outside, no action row. The
 // future completes when the dialog has closed, whether onCompleted closed it
 // or the close button did (then onCompleted was not called).
 QFuture<QVariant> showLoginDialog(QWidget *context, std::function<void(int type)> onCompleted,

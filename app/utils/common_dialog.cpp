@@ -7,9 +7,13 @@
 #include "flip_clock/countdown_text.h"
 #include "generated/intl/s.h"
 #include "platform/timers.h"
+#include "stat/stat_manager.h"
 
 #include <QBoxLayout>
 #include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -336,17 +340,59 @@ bool closeCommonDialog(QWidget *content, const QVariant &value)
     return layer && layer->requestClose(value);
 }
 
-QSizeF constrainedDialogSize(const QWidget *, double height, double width, const QMarginsF &)
+namespace {
+
+// The TV platform and the touch layout fit dialogs into the screen.
+bool fitsIntoScreen() { return StatManager::isTv() || StatManager::usesTouchMobileLayout(); }
+
+QSizeF logicalScreenSize(const QWidget *context)
 {
-    return QSizeF(width, height);
+    const QScreen *screen = context ? context->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? QSizeF(screen->size()) : QSizeF(0, 0);
 }
 
-DialogConstraints constrainedDialogConstraints(const QWidget *, double height, double width,
-                                               bool constrainHeightOnNonTv, const QMarginsF &)
+}  // namespace
+
+QSizeF constrainedDialogSize(const QWidget *context, double height, double width, const QMarginsF &insetPadding)
+{
+    if (!fitsIntoScreen())
+        return QSizeF(width, height);
+    // A desktop screen has no safe-area insets: only the dialog's own inset counts.
+    const QSizeF screen = logicalScreenSize(context);
+    const double availableWidth = std::max(160.0, screen.width() - insetPadding.left() - insetPadding.right());
+    const double availableHeight = std::max(120.0, screen.height() - insetPadding.top() - insetPadding.bottom());
+    return QSizeF(std::min(width, availableWidth), std::min(height, availableHeight));
+}
+
+DialogConstraints constrainedDialogConstraints(const QWidget *context, double height, double width,
+                                               bool constrainHeightOnNonTv, const QMarginsF &insetPadding)
 {
     DialogConstraints c;
+    if (fitsIntoScreen()) {
+        const QSizeF size = constrainedDialogSize(context, height, width, insetPadding);
+        c.maxWidth = size.width();
+        c.maxHeight = size.height();
+        return c;
+    }
     c.maxWidth = width;
     if (constrainHeightOnNonTv)
         c.maxHeight = height;
     return c;
+}
+
+QWidget *tvOnlyScrollable(QWidget *content)
+{
+    if (!StatManager::isTv() || !content)
+        return content;
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("tvScrollable"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // A framed dialog sizes itself from its content's wish.
+    scroll->setMinimumHeight(0);
+    return scroll;
 }

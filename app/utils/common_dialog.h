@@ -130,11 +130,14 @@ struct DialogConstraints {
     double maxHeight = std::numeric_limits<double>::infinity();
 };
 
-// A dialog's size on this desktop: the size asked for, unchanged.
+// A dialog's size: on the desktop the size asked for, unchanged; on the TV
+// platform and the touch layout it is fitted into the screen less the
+// inset (at least 160 by 120).
 QSizeF constrainedDialogSize(const QWidget *context, double height, double width,
                              const QMarginsF &insetPadding = QMarginsF(40, 24, 40, 24));
 DialogConstraints constrainedDialogConstraints(const QWidget *context, double height, double width,
                                                bool constrainHeightOnNonTv = true,
                                                const QMarginsF &insetPadding = QMarginsF(40, 24, 40, 24));
-// Scrolling that only a television layout adds: the content unchanged here.
-inline QWidget *tvOnlyScrollable(QWidget *content) { return content; }
+// Scrolling that only the TV platform adds (a vertical scroll view around
+// the content); elsewhere the content unchanged.
+QWidget *tvOnlyScrollable(QWidget *content);

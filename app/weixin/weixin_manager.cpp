@@ -1,5 +1,7 @@
 #include "weixin/weixin_manager.h"
 
+#include "weixin/weixin_dialog.h"
+
 #include "generated/intl/s.h"
 #include "settings/settings_manager.h"
 #include "stat/stat_manager.h"
@@ -96,7 +98,9 @@ bool WeixinManager::attemptRunning() { return !helper().isNull(); }
 void WeixinManager::resetForTests()
 {
     s_initialized = false;
-    webSignIn = {};
+    _loginSuccessListeners.clear();
+    _loginErrorListeners.clear();
+    s_bridge.reset();
     if (QProcess *process = helper()) {
         helper() = nullptr;
         process->disconnect();
@@ -171,15 +175,23 @@ QFuture<bool> _runWindowsWendlow(QWidget *context, bool bind)
 }
 
 namespace {
-// The television's web sign-in takes over both entries once it exists.
 bool onTv() { return StatManager::isTv(); }
+
+// The TV's web dialog: true only after a sign-in or binding.
+QFuture<bool> webDialog(QWidget *context, bool bind)
+{
+    return showWeChatDialog(context, bind).then(QCoreApplication::instance(), [](std::optional<bool> result) {
+        return result.value_or(false);
+    });
+}
 }  // namespace
 
 QFuture<bool> onWeixinLoginSubmit(QWidget *context)
 {
     QPointer<QWidget> ctx(context);
-    if (onTv() && WeixinManager::webSignIn)
-        return WeixinManager::webSignIn(context, false);
+    if (onTv())
+        return webDialog(context, false).then(QCoreApplication::instance(),
+                                              [ctx](bool signedIn) { return signedIn && !ctx.isNull(); });
     return _runWindowsWendlow(context).then(QCoreApplication::instance(),
                                             [ctx](bool signedIn) { return signedIn && !ctx.isNull(); });
 }
@@ -187,9 +199,7 @@ QFuture<bool> onWeixinLoginSubmit(QWidget *context)
 QFuture<bool> onWeixinBindSubmit(QWidget *context)
 {
     QPointer<QWidget> ctx(context);
-    if (onTv() && WeixinManager::webSignIn)
-        return WeixinManager::webSignIn(context, true);
-    return _runWindowsWendlow(context, true).then(QCoreApplication::instance(), [ctx](bool bound) {
+    return (onTv() ? webDialog(context, true) : _runWindowsWendlow(context, true)).then(QCoreApplication::instance(), [ctx](bool bound) {
         if (!bound || !ctx)
             return bound;
         showIconTips(ctx, S::of(ctx.data()).wechatBindSuccess(), 1000, AppIcons::checkCircle);

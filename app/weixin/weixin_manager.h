@@ -12,10 +12,33 @@
 // binding. One attempt runs at a time; a press while the helper runs starts
 // nothing.
 #include <QFuture>
+#include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QWidget;
+
+// An answer the WeChat app returns through the WeChat SDK (mobile builds).
+struct WeChatResponse {
+    enum class Kind { auth, other };
+    Kind kind = Kind::auth;
+    QString kindName = QStringLiteral("SendAuthResponse");  // what the debug output calls it
+    int errCode = 0;                                         // 0: granted
+    std::optional<QString> code;
+    std::optional<QString> state;  // missing counts as empty
+};
+
+// The WeChat SDK of a mobile build: sends the authorization request and hands
+// every answer to the listener. This desktop program has no implementation.
+class WeChatSdkBridge {
+public:
+    virtual ~WeChatSdkBridge() = default;
+    // state "login" for a sign-in, "bind" for a binding.
+    virtual void sendAuthRequest(const QString &state) = 0;
+    virtual void setResponseListener(std::function<void(const WeChatResponse &)> listener) = 0;
+};
 
 class WeixinManager {
 public:
@@ -31,14 +54,40 @@ public:
     // The largest result file that is read.
     static constexpr qint64 maxResultBytes = 1024 * 1024;
 
-    // The television's web sign-in dialog (sign-in, or bind); empty until
-    // the touch and TV screens fill it.
-    static inline std::function<QFuture<bool>(QWidget *context, bool bind)> webSignIn;
+    static void resetForTests();  // flag cleared; a running helper is killed, no listeners, no SDK bridge
 
-    static void resetForTests();  // flag cleared; a running helper is killed
+    // --- the WeChat SDK's answers (mobile builds; nothing reaches them here) ---
+    // The process's bridge: none in this desktop program; tests install one.
+    static WeChatSdkBridge *weChatSdk();
+    static void setWeChatSdkForTests(std::shared_ptr<WeChatSdkBridge> bridge);
+
+    // Listeners, removed by identity (the pointer). A flow that waits for the
+    // outcome adds both before it sends the request and removes them when it ends.
+    using SuccessListener = std::shared_ptr<std::function<void()>>;
+    using ErrorListener = std::shared_ptr<std::function<void(const std::optional<QString> &message)>>;
+    static void addLoginSuccessListener(SuccessListener listener);
+    static void addLoginErrorListener(ErrorListener listener);
+    static void removeLoginSuccessListener(const SuccessListener &listener);
+    static void removeLoginErrorListener(const ErrorListener &listener);
+
+    // Every answer of the bridge.
+    static void _onWeChatResponse(const WeChatResponse &response);
+    static void _handleAuthResponse(const WeChatResponse &response);
+    static QFuture<void> _handleWeixinLogin(const QString &code);
+    static QFuture<void> _handleWeixinBind(const QString &code);
+    // One GET each (10 s, no retry): the reply's body on status 200, else none.
+    static QFuture<std::optional<QString>> _requestWeixinLogin(const QString &code, const QString &deviceId);
+    static QFuture<std::optional<QString>> _requestWeixinBind(const QString &code, const QString &deviceId);
+    // Over a copy of the list: a listener may remove itself; one that throws
+    // is reported and the others still run.
+    static void _notifyLoginSuccess();
+    static void _notifyLoginError(const std::optional<QString> &message);
 
 private:
     static inline bool s_initialized = false;
+    static inline QList<SuccessListener> _loginSuccessListeners;
+    static inline QList<ErrorListener> _loginErrorListeners;
+    static inline std::shared_ptr<WeChatSdkBridge> s_bridge;
 };
 
 // The sign-in form's WeChat button: true when signed in and context is

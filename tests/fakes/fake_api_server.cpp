@@ -283,6 +283,42 @@ void FakeApiServer::scriptDemoAccount()
     setDefaultReply(Reply::json(R"({"errcode":0,"errmsg":""})"));
 }
 
+void FakeApiServer::scriptWeChatQrConnect(const std::string &code, const std::optional<std::string> &stateOverride,
+                                          int redirectAfterMs)
+{
+    const auto quoted = [](const std::string &text) {
+        std::string out = "'";
+        for (char c : text) {
+            if (c == '\\' || c == '\'')
+                out += '\\';
+            out += c;
+        }
+        return out + "'";
+    };
+    const std::string state = stateOverride ? quoted(*stateOverride) : "q.get('state') || ''";
+    Reply page(200, "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>QR</title></head><body>"
+                    "<div id=\"qr\" style=\"width:160px;height:160px;background:#000\"></div><script>"
+                    "var q = new URLSearchParams(location.search);"
+                    "var target = q.get('redirect_uri');"
+                    "var code = " + quoted(code) + ";"
+                    "var query = (code ? 'code=' + encodeURIComponent(code) + '&' : '') + 'state=' + encodeURIComponent(" + state + ");"
+                    "window.addEventListener('load', function () { setTimeout(function () {"
+                    " location.href = target + (target.indexOf('?') < 0 ? '?' : '&') + query; }, " + std::to_string(redirectAfterMs) + "); });"
+                    "</script></body></html>");
+    page.contentType = "text/html; charset=utf-8";
+    script("GET", "/connect/qrconnect", {page});
+}
+
+void FakeApiServer::scriptPolicyPages()
+{
+    for (const char *path : {"/agreement.html", "/privacy.html", "/en/agreement.html", "/en/privacy.html", "/kit/policy.html"}) {
+        Reply page(200, std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + path
+                            + "</title></head><body><h1>" + path + "</h1></body></html>");
+        page.contentType = "text/html; charset=utf-8";
+        script("GET", path, {page});
+    }
+}
+
 void FakeApiServer::setObserver(std::function<void(const Request &)> observer)
 {
     std::lock_guard lock(m_mutex);

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -108,6 +109,15 @@ public:
     // Replies a hand-run server gives without a script: a signed-in user for
     // the sign-in and user-info paths, success elsewhere under /v1/tavlen/.
     void scriptDemoAccount();
+    // WeChat's QR-connect page as the TV's web sign-in sees it: GET
+    // /connect/qrconnect answers a page that, once loaded, goes on to its
+    // redirect_uri with code (left out when empty) and the state it was given
+    // (or stateOverride), redirectAfterMs after it has loaded. Point the QR-connect base at baseUrl().
+    void scriptWeChatQrConnect(const std::string &code, const std::optional<std::string> &stateOverride = std::nullopt,
+                               int redirectAfterMs = 200);
+    // The product site's terms and privacy pages (Chinese and English paths)
+    // and a kit policy page at /kit/policy.html: small HTML pages with a title.
+    void scriptPolicyPages();
     // Called on the server's thread for every request as it arrives.
     void setObserver(std::function<void(const Request &)> observer);
 

@@ -385,10 +385,12 @@ TEST_F(PanelTest, NarrowWindowShowsThePanelAsAPage)
     signIn(true);
     QFuture<QVariant> closed = showAccountSecurityPanel(window.get(), AccountSecurityMode::phone);
     settle();
-    ASSERT_NE(find("accountPanelPage"), nullptr);
+    ASSERT_NE(find("accountSecurityPage"), nullptr);
     EXPECT_EQ(find("securityClose"), nullptr);
+    // The route's back button leaves with no value.
     press("pageBack");
-    EXPECT_EQ(closedWith(closed), QVariant(false));
+    EXPECT_TRUE(closed.isFinished());
+    EXPECT_EQ(closedWith(closed), QVariant());
 }
 
 }  // namespace
