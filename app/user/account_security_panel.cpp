@@ -137,7 +137,13 @@ void _AccountSecurityPanelState::setBusy(bool busy)
     build();
 }
 
-void _AccountSecurityPanelState::close(const QVariant &result) { closeCommonDialog(m_panel, result); }
+void _AccountSecurityPanelState::close(const QVariant &result)
+{
+    if (m_panel->onClose)
+        m_panel->onClose(result);
+    else
+        closeCommonDialog(m_panel, result);
+}
 
 void _AccountSecurityPanelState::toast(const QString &text) { AppToast::show(m_panel->window(), text); }
 
@@ -228,5 +234,7 @@ QFuture<QVariant> showAccountSecurityPanel(QWidget *context, AccountSecurityMode
         auto *panel = new _AccountSecurityPanel(mode, true);
         return showAccountPanelDialog(context, panel, 440, QMarginsF(120, 64, 120, 64));
     }
+    if (accountSecurityPage)
+        return accountSecurityPage(context, mode);
     return pushPageRoute(context, new _AccountSecurityPage(mode));
 }
