@@ -115,11 +115,12 @@ public:
                 *error = QStringLiteral("no window");
             return false;
         }
-        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
         // X11 without a window manager ignores the full-screen state: the
-        // window covers its monitor by its geometry as well.
+        // window covers its monitor by its geometry as well (first: a new
+        // geometry would clear the state).
         if (QGuiApplication::platformName() == QLatin1String("xcb") && w->screen())
             w->setGeometry(w->screen()->geometry());
+        w->setWindowState(w->windowState() | Qt::WindowFullScreen);
         return true;
     }
     bool exitFullScreen(QString *error) override

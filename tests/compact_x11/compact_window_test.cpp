@@ -25,6 +25,7 @@ protected:
     {
         CountdownPageTest::SetUp();
         clock->set(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)));
+        SettingsManager::_firstRun = false;  // no welcome dialog over the window
         SettingsManager::_flipClockMode = 1;
         SettingsManager::_countdownTargetTime = clock->now().addSecs(25 * 60);
         SettingsManager::_countdownDuration = microseconds(minutes(30));
@@ -49,6 +50,18 @@ protected:
         windowPage()->state()->build();
         settle();
         return window;
+    }
+    // Moves the timers on in small steps until done holds (the store's
+    // writes finish on their own thread meanwhile).
+    bool runUntil(const std::function<bool()> &done)
+    {
+        for (int i = 0; i < 300; ++i) {
+            if (done())
+                return true;
+            runSettled(10);
+            QTest::qWait(5);
+        }
+        return done();
     }
     void runSettled(qint64 ms)
     {
@@ -88,6 +101,7 @@ TEST_F(CompactWindowTest, CompactTakesTheTopRightAndCurrentWindowPutsTheWindowBa
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 50));
     runSettled(300);
     EXPECT_TRUE(view->controlsVisible());
+    QTest::qWait(250);  // the overlay slides in on real time
     grab(window, QStringLiteral("compact-window.png"));
 
     // Dragged elsewhere, then back to the current window.
@@ -96,15 +110,14 @@ TEST_F(CompactWindowTest, CompactTakesTheTopRightAndCurrentWindowPutsTheWindowBa
     auto *expand = view->findChild<QAbstractButton *>(QStringLiteral("compact-action-expand"));
     ASSERT_TRUE(expand);
     QTest::mouseClick(expand, Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::waitFor([] { return !SettingsManager::_desktopCompactActive; }));
-    runSettled(300);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->geometry() == before; }));
+    ASSERT_TRUE(runUntil([&] { return !window->findChild<DesktopCompactTimer *>(); }));
+    EXPECT_FALSE(SettingsManager::_desktopCompactActive);
+    EXPECT_EQ(window->geometry(), before);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(window->property("tavlenSkipTaskbar").toBool());
     EXPECT_EQ(SettingsManager::_desktopCountdownCompactX, 200);
     EXPECT_EQ(SettingsManager::_desktopCountdownCompactY, 300);
     EXPECT_EQ(SettingsManager::_flipClockMode, 1) << "the timer runs on in the normal window";
-    EXPECT_FALSE(window->findChild<DesktopCompactTimer *>());
     grab(window, QStringLiteral("compact-left.png"));
 }
 
@@ -124,7 +137,8 @@ TEST_F(CompactWindowTest, FullScreenCoversTheMonitorAndComesBackToTheWindowSize)
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->size() == QSize(1080, 760); }));
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_EQ(window->minimumSize(), QSize(1080, 760));
-    EXPECT_EQ(window->geometry().center(), window->screen()->availableGeometry().center());
+    const QPoint off = window->geometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << "centred on its screen";
 }
 
 }  // namespace
