@@ -722,7 +722,7 @@ QFuture<void> _UserInfoPageState::_doEditNickname()
         whenReady<std::optional<bool>>(_showNicknameDialog(initial), this,
                                        [after](std::optional<bool> saved) { after(saved.value_or(false)); });
     } else {
-        whenReady<QVariant>(showAccountPanelPage(m_page, new EditNicknamePage(initial), QVariant()), this,
+        whenReady<QVariant>(showAccountPanelPage(m_page, new ForcePortraitWrapper(new EditNicknamePage(initial)), QVariant()), this,
                             [after](QVariant saved) { after(saved.toBool()); });
     }
     return promise->future();

@@ -335,6 +335,8 @@ TEST_F(AccountPageTest, DeletionWithoutAPasswordSetsOneFirstThenAsksForIt)
     page()->findChild<QPushButton *>("deleteAccountButton")->click();
     settle();
     ASSERT_NE(dialogNamed("deleteWarningDialog"), nullptr);
+    if (const QString path = grabPath("account-delete-warning"); !path.isEmpty())
+        window->grab().save(path);
     pressInDialog("dialogConfirm");
     ASSERT_NE(dialogNamed("setPasswordDialog"), nullptr);
     pressInDialog("dialogConfirm");
@@ -352,6 +354,8 @@ TEST_F(AccountPageTest, DeletionWithoutAPasswordSetsOneFirstThenAsksForIt)
 
     // Blanks: an error notice, the dialog stays.
     auto *field = top()->card()->findChild<QLineEdit *>("confirmPassword");
+    if (const QString path = grabPath("account-delete-password"); !path.isEmpty())
+        window->grab().save(path);
     field->setText("  ");
     pressInDialog("dialogConfirm");
     EXPECT_EQ(tipText(), s().passwordRequired());
@@ -461,6 +465,8 @@ TEST_F(AccountPageTest, NicknameDialogSavesTheTrimmedNameAndReportsTwice)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QString::fromUtf8("张三")) << "starts from the decoded name";
     EXPECT_EQ(field->counter()->text(), "2/16");
+    if (const QString path = grabPath("account-nickname-dialog"); !path.isEmpty())
+        window->grab().save(path);
 
     // The limit: typed characters beyond 16 are cut; flags pass it but fail the check.
     field->edit()->setText(QString(17, 'x'));
