@@ -22,8 +22,10 @@
 #include <QImage>
 #include <QLocale>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,12 +36,22 @@ void paint(QWidget *w, QImage &frame)
     benchmark::DoNotOptimize(frame.constBits());
 }
 
-std::unique_ptr<CountdownMomentEditPage> openPage(const std::optional<QString> &initialTemplateId)
+// The page at the dialog's place in a main window of 1080 x 760, shown.
+struct OpenPage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    CountdownMomentEditPage *page = nullptr;
+    CountdownMomentEditPage *operator->() const { return page; }
+    CountdownMomentEditPage *get() const { return page; }
+};
+
+OpenPage openPage(const std::optional<QString> &initialTemplateId)
 {
-    auto page = std::make_unique<CountdownMomentEditPage>(std::nullopt, initialTemplateId);
-    page->resize(460, 590);
-    page->show();
-    return page;
+    OpenPage open;
+    open.window->resize(1080, 760);
+    open.page = new CountdownMomentEditPage(std::nullopt, initialTemplateId, open.window.get());
+    open.page->setGeometry(310, 85, 460, 590);
+    open.window->show();
+    return open;
 }
 
 // The running animations under `root` set to `ms` into their run (kept short

@@ -357,12 +357,16 @@ QString CountdownMomentCard::dateText() const
     const std::optional<qint64> at = next ? next : m_moment.targetDateTime;
     if (!at)
         return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(*at / 1000);
     const QString locale = QLocale().name();
+    // A preview whose backdrop drifts paints many times a second; the date
+    // is formatted again only when its time or the locale changed.
+    if (m_dateCache && m_dateCache->at == *at && m_dateCache->locale == locale)
+        return m_dateCache->text;
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(*at / 1000);
     const QString pattern = IcuDateFormat::bestPattern(QStringLiteral("MMMEd"), locale);
-    if (pattern.isEmpty())
-        return {};
-    return IcuDateFormat::format(when.date(), when.time(), pattern, locale);
+    const QString text = pattern.isEmpty() ? QString() : IcuDateFormat::format(when.date(), when.time(), pattern, locale);
+    m_dateCache = DateCache{*at, locale, text};
+    return text;
 }
 
 void CountdownMomentCard::paintEvent(QPaintEvent *)

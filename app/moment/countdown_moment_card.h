@@ -80,6 +80,12 @@ private:
     QPointer<MomentTemplateBackdrop> m_backdrop;
     _CountdownMomentCardFace *m_face = nullptr;
     QWidget *m_dateLabel = nullptr;
+    struct DateCache {
+        qint64 at;
+        QString locale;
+        QString text;
+    };
+    mutable std::optional<DateCache> m_dateCache;
     bool m_pressed = false;
     bool m_longPressed = false;
     int m_pressGeneration = 0;

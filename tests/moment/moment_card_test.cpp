@@ -114,6 +114,14 @@ TEST_F(MomentCardTest, PreviewDateAndTemplateLayers)
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     CountdownMomentCard preview(m, 360, true, {}, {}, {});
     EXPECT_EQ(preview.dateText(), QStringLiteral("Wed, Sep 30"));
+    CountdownMoment later = m;
+    later.targetDateTime = micros(QDateTime(QDate(2026, 10, 1), QTime(8, 0)));
+    preview.setMoment(later);
+    EXPECT_EQ(preview.dateText(), QStringLiteral("Thu, Oct 1")) << "a new time, a new date";
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    EXPECT_NE(preview.dateText(), QStringLiteral("Thu, Oct 1")) << "another locale, another form";
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    preview.setMoment(m);
     ASSERT_TRUE(preview.findChild<QWidget *>(CountdownMomentCard::kPreviewDateKey));
     auto *backdrop = preview.findChild<MomentTemplateBackdrop *>();
     ASSERT_TRUE(backdrop);
