@@ -65,6 +65,19 @@ TEST(WendlowWin, TheProgramHoldsItsSkinAsZipres130)
     FreeLibrary(program);
 }
 
+TEST(WendlowWin, AModuleWithoutTheSkinResourceGivesTheKitNothing)
+{
+    std::string xml, error;
+    duikit::CPaintManagerUI::SetInstance(GetModuleHandleW(L"kernel32.dll"));
+    LoadSkinArchive();
+    EXPECT_FALSE(duikit::CPaintManagerUI::ReadSkinFile(L"main.xml", xml, &error));
+    EXPECT_EQ(error, "there is no skin archive");
+
+    duikit::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    LoadSkinArchive();
+    EXPECT_TRUE(duikit::CPaintManagerUI::ReadSkinFile(L"main.xml", xml, &error)) << error;
+}
+
 // A fresh temporary folder for the test, set as TMP (which GetTempPathW reads
 // first) and put back afterwards.
 class TempFolder {

@@ -88,7 +88,7 @@ bool start(Child &child, const std::wstring &exe, const ChildTemp &temp,
 // The top-level window of class cls (and title, when given) of the process.
 HWND findWindowOf(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD waitMs = 30000)
 {
-    for (DWORD waited = 0; waited < waitMs; waited += 50) {
+    for (DWORD waited = 0;; waited += 50) {
         HWND found = nullptr;
         for (HWND w = FindWindowExW(nullptr, nullptr, cls, title); w; w = FindWindowExW(nullptr, w, cls, title)) {
             DWORD owner = 0;
@@ -98,9 +98,10 @@ HWND findWindowOf(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD wai
         }
         if (found)
             return found;
+        if (waited >= waitMs)
+            return nullptr;
         Sleep(50);
     }
-    return nullptr;
 }
 
 // The screenshot script waits for "shown" in WENDLOW_SHOT_DIR (which holds the
