@@ -8,7 +8,12 @@
 #include "update/update_widget.h"
 #include "user/login_page.h"
 #include "user/login_widget.h"
-#include "user/user_info_page_stand_in.h"
+#include "user/user_info_page.h"
+    userInfoPage = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), true); };
+    userInfoPageInRoute = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), false); };
+    loginPage = [](std::function<void(int)> onCompleted, bool showCompletionTip) {
+        return new LoginPage(std::move(onCompleted), showCompletionTip);
+    };
 
 PageContents::PageContents() { reset(); }
 
@@ -24,8 +29,8 @@ void PageContents::reset()
     saveBasicSettings = saveBasicSettingsContent;
     SkinSettingsPage::install(*this);
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
-    userInfoPage = {};
-    userInfoPageInRoute = [](std::function<void()> onChanged) { return new _UserInfoPageStandIn(std::move(onChanged)); };
+    userInfoPage = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), true); };
+    userInfoPageInRoute = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), false); };
     loginPage = [](std::function<void(int)> onCompleted, bool showCompletionTip) {
         return new LoginPage(std::move(onCompleted), showCompletionTip);
     };

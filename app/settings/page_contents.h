@@ -34,8 +34,7 @@ struct PageContents {
     // The account page (UserInfoPage) in its in-dialog form.
     std::function<QWidget *(std::function<void()> onChanged)> userInfoPage;
     // The account page as a pushed page (inDialog false: no close button; the
-    // route's back button leads it), outside the dialog layout. A stand-in
-    // (user/user_info_page_stand_in.h) until the account page has that form.
+    // route's back button leads it), outside the dialog layout.
     std::function<QWidget *(std::function<void()> onChanged)> userInfoPageInRoute;
 
     // The touch layout's sign-in page (LoginPage): onCompleted(kind) after its
