@@ -9,11 +9,6 @@
 #include "user/login_page.h"
 #include "user/login_widget.h"
 #include "user/user_info_page.h"
-    userInfoPage = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), true); };
-    userInfoPageInRoute = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), false); };
-    loginPage = [](std::function<void(int)> onCompleted, bool showCompletionTip) {
-        return new LoginPage(std::move(onCompleted), showCompletionTip);
-    };
 
 PageContents::PageContents() { reset(); }
 

@@ -154,7 +154,9 @@ QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged
     const double windowHeight = context ? context->window()->height() : 0;
     const QSizeF size = constrainedDialogSize(context, windowHeight * 0.86, 480, inset);
     QWidget *page = contents().userInfoPage(std::move(onChanged));
-    return closedFuture(context, showFramedDialog(context, new TvFocusScope(page), size, true, inset));
+    // The remote control's focus scope on the TV; the desktop gets the page itself.
+    QWidget *content = StatManager::isTv() ? new TvFocusScope(page) : page;
+    return closedFuture(context, showFramedDialog(context, content, size, true, inset));
 }
 
 QFuture<void> showFocusStatsPage(QWidget *context, const QList<DeviceOrientation> &)

@@ -1,5 +1,7 @@
 #include "user/account_form.h"
 
+#include "utils/page_route.h"
+
 #include "design/app_icons.h"
 #include "design/desktop_dialog_frame.h"
 #include "stat/stat_manager.h"
@@ -333,4 +335,14 @@ QFuture<QVariant> showAccountPanelDialog(QWidget *context, QWidget *panel, doubl
     panel->adjustSize();
     const double height = std::min<double>(limits.maxHeight, std::max({panel->sizeHint().height(), panel->minimumSizeHint().height(), panel->minimumHeight()}));
     return showFramedDialog(context, panel, QSizeF(limits.maxWidth, height), true, insets);
+}
+
+QFuture<QVariant> showAccountPanelPage(QWidget *context, QWidget *panel, const QVariant &backValue)
+{
+    PageFrame::Options o;
+    o.transparentBar = true;
+    o.backValue = backValue;
+    auto *page = new PageFrame(panel, o);
+    page->setObjectName(QStringLiteral("accountPanelPage"));
+    return pushPageRoute(context, page);
 }

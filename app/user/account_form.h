@@ -188,3 +188,5 @@ QString maskAccount(const QString &account);
 // no value). The panel's own buttons close either with closeCommonDialog.
 bool accountPanelInDialog(QWidget *context);
 QFuture<QVariant> showAccountPanelDialog(QWidget *context, QWidget *panel, double maxWidth, const QMarginsF &insets);
+// A panel as a full page route with a back arrow (closing with backValue).
+QFuture<QVariant> showAccountPanelPage(QWidget *context, QWidget *panel, const QVariant &backValue);

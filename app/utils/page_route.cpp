@@ -85,9 +85,9 @@ PageFrame::PageFrame(QWidget *body, Options options, QWidget *parent) : QWidget(
         auto *back = new DesktopDialogIconButton(AppIcons::forDirection(AppIcons::arrowBack, layoutDirection()),
                                                  texts(parent).back());
         back->setObjectName(QStringLiteral("pageBack"));
-        connect(back, &QAbstractButton::clicked, this, [this] {
+        connect(back, &QAbstractButton::clicked, this, [this, value = options.backValue] {
             if (OverlayLayer *layer = OverlayLayer::enclosing(this))
-                layer->finish();
+                layer->finish(value);
         });
         m_back = back;
         leadingRow->addWidget(back);

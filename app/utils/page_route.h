@@ -27,6 +27,7 @@ public:
         bool showBack = true;       // the route's own back button
         QList<QWidget *> actions;   // at the end of the title bar
         bool transparentBar = false;  // the bar on the page's background, no border line
+        QVariant backValue;           // what the back button closes the route with (none by default)
     };
     PageFrame(QWidget *body, Options options, QWidget *parent = nullptr);
 
