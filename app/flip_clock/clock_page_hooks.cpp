@@ -27,7 +27,9 @@ ClockPageHooks::ClockPageHooks()
     : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
       toggleCountdownPaused(
           [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
-      pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
+      pickCustomTime(showCustomTimePicker),
+      toggleFocusControls([](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleFocusControls); }),
+      atmosphereBackdrop(makeAtmosphereBackdrop),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }

@@ -55,6 +55,6 @@ struct ClockPageHooks {
     ClockPageHooks();
     static ClockPageHooks &instance();
     // Every hook empty, but the page's own (countdown, pause, custom time
-    // picker, atmosphere backdrop) and the widget start.
+    // picker, focus controls, atmosphere backdrop) and the widget start.
     void reset();
 };

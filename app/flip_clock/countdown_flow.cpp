@@ -268,34 +268,6 @@ CountdownDayBadge *_FlipClockPageState::_buildCountdownDayBadge(quint32 cardColo
 // Stand-ins of flows still to come
 // ---------------------------------------------------------------------------
 
-// Focus sessions: the picker offers no focus options yet, so these are not reached from it.
-QFuture<void> _FlipClockPageState::_startFocusSession()
-{
-    logInfo(QStringLiteral("Focus sessions are not available yet"));
-    return FutureSteps::done();
-}
-
-QFuture<void> _FlipClockPageState::_startFreeFocusSession() { return _startFocusSession(); }
-
-QFuture<void> _FlipClockPageState::_finishActiveFocusSession()
-{
-    // Until the focus flow lands: the session simply ends in time mode.
-    SettingsManager::_focusActive = false;
-    QPointer<_FlipClockPageState> self(this);
-    FutureSteps::whenFinished(SettingsManager::setFlipClockMode(int(FlipClockMode::time)), this,
-                              [self](std::optional<QString>) {
-                                  if (self && self->mounted())
-                                      services().replacePage(self->m_page);
-                              });
-    return FutureSteps::done();
-}
-
-void _FlipClockPageState::_handleFocusCountdownCompleted()
-{
-    TickSilence::release(TickSilence::countdownEnd);
-    _finishActiveFocusSession();
-}
-
 // The mini widget and full screen: until they land a timer runs in the
 // current window, so both presentation flags are cleared at once.
 QFuture<void> _FlipClockPageState::_scheduleDesktopCountdownCompact()
