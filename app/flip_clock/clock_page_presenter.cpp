@@ -404,6 +404,8 @@ void ClockPagePresenter::layoutMoment(const ClockPageFacts &f)
     m_dimmer->setDimming(opacity, [this](QPainter &p, const QRect &r) { paintUnderClock(p, r); });
 }
 
+FocusSessionOverlay *ClockPagePresenter::focusOverlay() const { return m_focusOverlay.data(); }
+
 void ClockPagePresenter::layoutFocus(const ClockPageFacts &f)
 {
     QWidget *layer = m_page->layer(FlipClockPage::Layer::focus);

@@ -58,7 +58,7 @@ public:
     QWidget *momentLayer() const { return m_momentLayer; }
     MomentVideoView *videoView() const { return m_videoView; }
     // The focus session's pill and bar (null outside a session).
-    FocusSessionOverlay *focusOverlay() const { return m_focusOverlay; }
+    FocusSessionOverlay *focusOverlay() const;
     ClockDimmer *clockDimmer() const { return m_dimmer; }
 
 protected:

@@ -267,6 +267,9 @@ public:
     bool _showFocusControls = true;
     std::optional<QDateTime> _focusRoundStartedAt;
     int _focusRound = 1;
+    // A free session's record whose write failed: end (microseconds) and
+    // length. The store keeps it in memory, so End again must not add it twice.
+    std::optional<std::pair<qint64, qint64>> _freeFocusFailedRecord;
     bool _controlsVisible = false;
     bool _showDate = true;
     bool _showBattery = false;

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace std::chrono;
 
@@ -353,8 +354,22 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
     if (_focusEndingClaimed)
         return FutureSteps::done();
     _focusEndingClaimed = true;
-    const qint64 s = duration_cast<seconds>(_currentFreeFocusDuration()).count();
+    qint64 s = duration_cast<seconds>(_currentFreeFocusDuration()).count();
     QPointer<_FlipClockPageState> self(this);
+    // A retry after a failed write: the store took the record into its memory
+    // all the same, and the next write (time mode, below) carries it to the
+    // file. Recording it again would count the session twice.
+    if (_freeFocusFailedRecord) {
+        const auto [failedEnd, failedSeconds] = *_freeFocusFailedRecord;
+        const QString id = focusRecordId(FocusTimerMode::free, FocusTime{failedEnd, false}, 1);
+        const QList<FocusSessionRecord> held = FocusStatsManager::loadRecordsNow(FocusStatsManager::_storageKey());
+        if (std::any_of(held.begin(), held.end(), [&](const FocusSessionRecord &r) { return r.id == id; })) {
+            _freeFocusFailedRecord.reset();
+            RoleServices::instance().statAction(QStringLiteral("focusComplete"));
+            services().focusCloudSync(false);
+            return _endFocusSession(true, failedSeconds, true);
+        }
+    }
     if (s < kFocusMinCountedSeconds)
         return _endFocusSession(true, s, true);
 
@@ -369,7 +384,7 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
     round.timerMode = FocusTimerMode::free;
     Completion completion;
     FutureSteps::whenFinished(FocusStatsManager::recordCompletedFocus(round), app(),
-                              [self, s, completion](std::optional<QString> error) {
+                              [self, s, ended, completion](std::optional<QString> error) {
                                   if (!error) {
                                       RoleServices::instance().statAction(QStringLiteral("focusComplete"));
                                       services().focusCloudSync(false);
@@ -384,6 +399,8 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
                                       return;
                                   }
                                   // The session keeps running; End can try again.
+                                  if (self)
+                                      self->_freeFocusFailedRecord = std::pair<qint64, qint64>(ended, s);
                                   qDebug().noquote() << "Failed to record free focus: " + *error;
                                   logInfo(QStringLiteral("[Focus] the free session was not recorded: ") + *error);
                                   if (!self || !self->mounted()) {
@@ -401,11 +418,12 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
                                   label->setWordWrap(true);
                                   label->setAlignment(Qt::AlignCenter);
                                   QFuture<QVariant> shown = showCommonDialog(self->m_page, label, options);
-                                  shown.then(app(), [self, completion](const QVariant &) {
-                                      if (self)
-                                          self->_focusEndingClaimed = false;
-                                      completion.finish();
-                                  });
+                                  FutureSteps::whenFinished(QFuture<void>(shown), app(),
+                                                            [self, completion](std::optional<QString>) {
+                                                                if (self)
+                                                                    self->_focusEndingClaimed = false;
+                                                                completion.finish();
+                                                            });
                               });
     return completion.future();
 }
@@ -480,7 +498,8 @@ QFuture<void> _FlipClockPageState::_showFocusCompletedDialog(const QString &, st
     QWidget *content = completedContent(S::current().focusCompleted(),
                                         focusCompletedMessage(SettingsManager::_focusDurationSeconds, freeSeconds));
     Completion completion;
-    showCommonDialog(m_page, content, options).then(app(), [completion](const QVariant &) { completion.finish(); });
+    FutureSteps::whenFinished(QFuture<void>(showCommonDialog(m_page, content, options)), app(),
+                              [completion](std::optional<QString>) { completion.finish(); });
     return completion.future();
 }
 

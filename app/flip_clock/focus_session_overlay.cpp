@@ -2,6 +2,7 @@
 
 #include "design/app_icons.h"
 #include "flip_clock/clock_page_hooks.h"
+#include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/time_stream.h"
 #include "generated/intl/s.h"
@@ -420,8 +421,9 @@ void FocusSessionOverlay::place()
     if (pill != m_pill->geometry())
         m_pill->setGeometry(pill);
     const QSize bar = m_bar->sizeHint();
-    const QRect barRect((area.width() - bar.width()) / 2, area.height() - int(std::lround(kBarBottom * m_pageScale)) - bar.height(),
-                        bar.width(), bar.height());
+    // Scaled around its bottom centre, which stays 40 above the page's bottom.
+    const QRect barRect((area.width() - bar.width()) / 2, area.height() - kBarBottom - bar.height(), bar.width(),
+                        bar.height());
     if (barRect != m_bar->geometry())
         m_bar->setGeometry(barRect);
     updateInput();

@@ -42,7 +42,7 @@ public:
     double drawnProgress() const { return m_drawn; }
     double targetProgress() const { return m_target; }
     QString progressKey() const { return m_key; }
-    bool progressAnimating() const { return bool(m_animation); }
+    bool progressAnimating() const { return !m_animation.isNull(); }
     bool showsProgress() const { return m_timed; }
     double contentScale() const { return m_scale; }
     _FocusStatusBorderPainter borderPainter() const;

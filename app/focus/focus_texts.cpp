@@ -3,10 +3,11 @@
 #include "focus/focus_session_record.h"
 #include "generated/intl/s.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-int clampInt(qint64 v) { return int(qBound<qint64>(0, v, std::numeric_limits<int>::max())); }
+int clampInt(qint64 v) { return int(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); }
 const QString kJoin = QStringLiteral(" · ");
 }  // namespace
 

@@ -99,6 +99,10 @@ FocusWhiteNoiseDialog::FocusWhiteNoiseDialog(QWidget *context, Values initial, O
     rebuildBody();
 }
 
+TvSlider *FocusWhiteNoiseDialog::slider() const { return m_slider.data(); }
+
+FocusChoiceWrap *FocusWhiteNoiseDialog::choices() const { return m_choices.data(); }
+
 QFuture<void> FocusWhiteNoiseDialog::show()
 {
     auto promise = std::make_shared<QPromise<void>>();

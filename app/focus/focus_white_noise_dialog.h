@@ -48,11 +48,11 @@ public:
 
     const Values &values() const { return m_values; }
     double cardHeight() const { return m_height; }
-    bool resizing() const { return bool(m_resize); }
+    bool resizing() const { return !m_resize.isNull(); }
     DesktopDialogFrame *frame() const { return m_frame; }
     ThemedSwitch *enabledSwitch() const { return m_switch; }
-    TvSlider *slider() const { return m_slider; }
-    FocusChoiceWrap *choices() const { return m_choices; }
+    TvSlider *slider() const;
+    FocusChoiceWrap *choices() const;
 
     // What the controls do (tests call them as the controls do): the switch,
     // a tapped sound (which also turns it on), a drag and its release.

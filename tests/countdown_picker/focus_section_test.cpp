@@ -6,6 +6,7 @@
 #include "design/app_segmented_control.h"
 #include "design/themed_switch.h"
 #include "fakes/fake_audio.h"
+#include "focus/focus_texts.h"
 #include "focus/focus_white_noise_choice.h"
 #include "focus/focus_white_noise_dialog.h"
 #include "utils/countdown_picker/focus_section_model.h"
@@ -126,6 +127,10 @@ TEST_F(FocusSectionTest, TheSectionHidesTheTimedRowsInFreeModeAndKeepsTheirValue
     settle();
     FocusSettingsSection *section = view->focusSection();
     ASSERT_TRUE(section);
+    if (const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        view->grab().save(dir + QStringLiteral("/focus-section.png"));
+    }
     for (const char *id : {"focus-statistics-rule", "focus-mode-selector", "focus-timer-mode-timed", "focus-timer-mode-free",
                            "focus-preset-1500", "focus-preset-3000", "focus-custom-duration", "focus-white-noise-switch",
                            "focus-white-noise-selection"})

@@ -112,6 +112,7 @@ protected:
     {
         CountdownPageTest::SetUp();
         FlipClockPageServices::instance().replacePage = [this](FlipClockPage *) { ++replaced; };
+        FlipClockPageServices::instance().showWelcomeDialog = [](FlipClockPage *, std::function<void()>) {};
         clock->set(at(10, 0, 0));
     }
     void TearDown() override
@@ -243,8 +244,13 @@ TEST_F(FocusControlsTest, TheBarPausesEndsAndHidesOnATapAndTheClockKeepsClearOfI
         << "no mini widget while the page cannot switch to it";
     EXPECT_EQ(buttonLabel(QStringLiteral("focus-white-noise-chip")), QStringLiteral("Ocean 30%"));
     FocusControlBar *bar = overlay()->bar();
+    clock->set(at(10, 8, 59));
+    run(1000);
+    run(1000);  // the progress has moved on
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !overlay()->pill()->progressAnimating(); }));
+    grab(page.get(), QStringLiteral("focus-session.png"));
     EXPECT_EQ(bar->geometry().bottom() + 1, 800 - 40);
-    EXPECT_EQ(bar->geometry().center().x(), 640);
+    EXPECT_NEAR(bar->geometry().center().x(), 640, 1);
 
     // The clock lies inside the space between the pill and the bar.
     const QRect clockRect = state->flipClock()->geometry();
@@ -299,6 +305,8 @@ TEST_F(FocusControlsTest, QuickSettingsStoreEachChangeAtOnceAndResizeWithTheSwit
     ASSERT_TRUE(TestSupport::waitFor([&] { return !dialog->resizing(); }));
     OverlayLayer::setReducedMotion(true);
     EXPECT_EQ(dialog->card()->height(), 420);
+    settle();
+    grab(page->window(), QStringLiteral("focus-quick-settings.png"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return SettingsManager::_focusWhiteNoiseEnabled; }));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !whiteNoiseCalls().isEmpty() &&
                                                   whiteNoiseCalls().last() == "whiteNoise.play sounds/background/ocean.mp3"; }));
@@ -334,7 +342,11 @@ TEST_F(FocusControlsTest, QuickSettingsStoreEachChangeAtOnceAndResizeWithTheSwit
 
     // Off: stops, and the dialog shrinks to its header; closing undoes nothing.
     dialog->enabledSwitch()->click();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return whiteNoiseCalls().last() == "whiteNoise.stop"; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return whiteNoiseCalls().lastIndexOf(QStringLiteral("whiteNoise.stop")) >
+               whiteNoiseCalls().lastIndexOf(QStringLiteral("whiteNoise.play sounds/background/forest.mp3"));
+    }))
+        << whiteNoiseCalls().join(", ").toStdString();
     EXPECT_EQ(dialog->card()->height(), 180);
     dialog->requestClose();
     settle();

@@ -76,7 +76,16 @@ protected:
         return state;
     }
     QList<FocusSessionRecord> records() const { return FocusStatsManager::loadRecordsNow(kGuest); }
-    CommonDialog *dialog() const { return page ? page->window()->findChild<CommonDialog *>() : nullptr; }
+    // The open dialog (a closed one may wait for its deletion).
+    CommonDialog *dialog() const
+    {
+        if (!page)
+            return nullptr;
+        for (CommonDialog *d : page->window()->findChildren<CommonDialog *>())
+            if (!d->isFinished())
+                return d;
+        return nullptr;
+    }
     QString dialogText(const QString &name) const
     {
         auto *label = dialog() ? dialog()->findChild<QLabel *>(name) : nullptr;
@@ -210,8 +219,8 @@ TEST_F(FocusFlowTest, ATimedRoundWithoutBreaksRecordsChimesShowsTheDialogAndEnds
 TEST_F(FocusFlowTest, BreaksAndLoopRecordEachRoundWithItsNumberAndStartInPlace)
 {
     _FlipClockPageState *state = startSession(FocusTimerMode::timed, 600, true, true, 120);
-    // Round 1 ends at 10:10.
-    clock->set(at(10, 10, 0));
+    // Round 1 ends at 10:10 (the tick comes on the whole second).
+    clock->set(at(10, 9, 59));
     run(1000);
     ASSERT_TRUE(TestSupport::waitFor([&] { return SettingsManager::_focusPhase == QStringLiteral("break") &&
                                                   !state->_countdownCompletionHandled; }));
@@ -223,7 +232,7 @@ TEST_F(FocusFlowTest, BreaksAndLoopRecordEachRoundWithItsNumberAndStartInPlace)
     EXPECT_EQ(replaced, 0) << "phases follow one another on the same page";
 
     // The break ends at 10:12; round 2 runs to 10:22.
-    clock->set(at(10, 12, 0));
+    clock->set(at(10, 11, 59));
     run(1000);
     ASSERT_TRUE(TestSupport::waitFor([&] { return state->_focusRound == 2 && !state->_countdownCompletionHandled; }));
     EXPECT_EQ(SettingsManager::_focusPhase, QStringLiteral("focus"));
@@ -249,10 +258,11 @@ TEST_F(FocusFlowTest, BreaksAndLoopRecordEachRoundWithItsNumberAndStartInPlace)
 TEST_F(FocusFlowTest, ABreakWithoutLoopEndsWithoutDialogAndADoubleEndEndsOnce)
 {
     _FlipClockPageState *state = startSession(FocusTimerMode::timed, 600, true, false, 60);
-    clock->set(at(10, 10, 0));
+    clock->set(at(10, 9, 59));
     run(1000);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return SettingsManager::_focusPhase == QStringLiteral("break"); }));
-    clock->set(at(10, 11, 0));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return SettingsManager::_focusPhase == QStringLiteral("break") &&
+                                                  !state->_countdownCompletionHandled; }));
+    clock->set(at(10, 10, 59));
     run(1000);
     ASSERT_TRUE(TestSupport::waitFor([&] { return replaced == 1; }));
     EXPECT_FALSE(dialog());
@@ -322,18 +332,27 @@ TEST_F(FocusFlowTest, AFailedFreeRecordKeepsTheSessionForAnotherEnd)
     EXPECT_TRUE(SettingsManager::_focusActive);
     EXPECT_EQ(replaced, 0);
 
+    // End again a minute later: the record the store kept in memory is the
+    // one that reaches the file, once; the session is not counted twice.
     JsonFileStore::setWriteFault({});
+    clock->set(at(10, 21, 0));
     state->_finishActiveFocusSession();
     ASSERT_TRUE(TestSupport::waitFor([&] { return dialog() != nullptr && !dialogText("focus-completed-message").isEmpty(); }));
+    EXPECT_EQ(dialogText("focus-completed-message"), QStringLiteral("20 min · Added to focus time"));
     EXPECT_EQ(records().size(), 1);
     EXPECT_FALSE(SettingsManager::_focusActive);
+    ASSERT_TRUE(SettingsManager::flush(5000));
+    SettingsManager::reset();
+    SettingsManager::init(RunMode::settings);
+    ASSERT_EQ(records().size(), 1) << "the record reached the file";
+    EXPECT_EQ(records()[0].effectiveSeconds, 1200);
 }
 
 TEST_F(FocusFlowTest, FailedWritesInAPhaseChangeAreToastedAndTheBreakRunsOn)
 {
     _FlipClockPageState *state = startSession(FocusTimerMode::timed, 600, true, false, 120);
     JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
-    clock->set(at(10, 10, 0));
+    clock->set(at(10, 9, 59));
     run(1000);
     ASSERT_TRUE(TestSupport::waitFor([&] { return SettingsManager::_focusPhase == QStringLiteral("break") &&
                                                   !state->_countdownCompletionHandled; }));
@@ -342,7 +361,7 @@ TEST_F(FocusFlowTest, FailedWritesInAPhaseChangeAreToastedAndTheBreakRunsOn)
     EXPECT_TRUE(AppToast::currentText().startsWith(QStringLiteral("Save failed"))) << "the failure was shown";
     EXPECT_FALSE(TickSilence::isHeld()) << "no stuck silence";
     // The break still ends the session.
-    clock->set(at(10, 12, 0));
+    clock->set(at(10, 11, 59));
     run(1000);
     ASSERT_TRUE(TestSupport::waitFor([&] { return replaced == 1; }));
     EXPECT_FALSE(SettingsManager::_focusActive);

@@ -548,6 +548,8 @@ CountdownPickerView::CountdownPickerView(CountdownPickerWidget &copy, QWidget *p
 
 CountdownPickerView::~CountdownPickerView() = default;
 
+FocusSettingsSection *CountdownPickerView::focusSection() const { return m_focusSection.data(); }
+
 void CountdownPickerView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -37,7 +37,7 @@ public:
     TimePickerWidget *timePicker() const { return m_timePicker; }
     AdaptiveScrollDateTimePicker *targetPicker() const { return m_targetPicker; }
     CountdownOptionsRow *optionsRow() const { return m_options; }
-    FocusSettingsSection *focusSection() const { return m_focusSection; }
+    FocusSettingsSection *focusSection() const;
     const TargetBounds &bounds() const { return m_bounds; }
 
     // Brings the view up to the state (the state asks for it after each change).

@@ -128,9 +128,14 @@ public:
     {
         m_key = key;
         m_text = text;
+        updateGeometry();
         update();
     }
     QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        return QSize(int(std::ceil(QFontMetricsF(AppTheme::font(13, 600)).horizontalAdvance(m_text))) + 36 + 32, 34);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -303,9 +308,7 @@ FocusSettingsSection::FocusSettingsSection(_CountdownPickerWidgetState &state, Q
         label->setStyleSheet(QStringLiteral("color: #8A8F99;"));
         m_customLength = new QLabel(custom);
         m_customLength->setObjectName(QStringLiteral("focus-custom-length"));
-        QFont digits = AppTheme::font(26, 600);
-        digits.setStyleHint(QFont::Monospace);
-        m_customLength->setFont(digits);
+        m_customLength->setFont(AppTheme::font(26, 600));
         m_customLength->setStyleSheet(QStringLiteral("color: #2374D9;"));
         m_customPomodoros = new QLabel(custom);
         m_customPomodoros->setObjectName(QStringLiteral("focus-custom-pomodoros"));
@@ -521,6 +524,7 @@ void FocusSettingsSection::refresh()
     m_secondsSwitch->setChecked(f.showSeconds);
     m_breakValue->setText(focusDurationText(FocusSection::breakSeconds(w)));
     placeModeSelector();
+    placeChip();
     m_refreshing = false;
 }
 
@@ -528,10 +532,16 @@ void FocusSettingsSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeModeSelector();
-    // The chip: at least min(168, A) and at most min(260, A) wide.
-    const int a = std::max(0, m_chipLine->width() - 34);
-    const int natural = int(std::ceil(QFontMetricsF(AppTheme::font(13, 600)).horizontalAdvance(chipText()))) + 36 + 30;
-    m_chip->setFixedWidth(std::clamp(natural, std::min(168, a), std::min(260, a)));
+    placeChip();
+}
+
+void FocusSettingsSection::placeChip()
+{
+    // The chip: at least min(168, A) and at most min(260, A) wide, A the line's
+    // width (the section less the card's margins and the indent).
+    const int a = std::max(0, width() - 28 - 34);
+    m_chip->setMinimumWidth(std::min(168, a));
+    m_chip->setMaximumWidth(std::min(260, a));
 }
 
 void FocusSettingsSection::placeModeSelector()
@@ -574,7 +584,7 @@ QFuture<void> FocusSettingsSection::openLengthDialog(const QString &title, int s
     QFuture<QVariant> shown = showCommonDialog(this, box, o);
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    shown.then(this, [done](const QVariant &) { done->finish(); });
+    FutureSteps::whenFinished(QFuture<void>(shown), this, [done](std::optional<QString>) { done->finish(); });
     return done->future();
 }
 

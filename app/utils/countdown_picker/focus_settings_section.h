@@ -52,6 +52,7 @@ protected:
 private:
     void changed();  // one redraw after a change of the copy
     void placeModeSelector();
+    void placeChip();
     QWidget *switchRow(const QString &id, char16_t icon, const QString &label, bool emphasized,
                        std::function<void(bool)> onChange, ThemedSwitch **out, std::function<void()> onLabelTap = {});
     QFuture<void> openLengthDialog(const QString &title, int seconds, std::function<void(const TimeInfo &)> confirm);
