@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kAmbientMs = 10000;
@@ -187,18 +189,14 @@ void MomentTemplateBackdrop::ensureCaches()
     if (key == m_cacheKey)
         return;
     m_cacheKey = key;
+    m_backgroundGlows.reset();
     const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(m_templateId);
     const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    m_gradient = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_gradient.setDevicePixelRatio(dpr);
-    {
-        QPainter p(&m_gradient);
-        QLinearGradient g(QPointF(0, 0), QPointF(width(), height()));
-        g.setColorAt(0.0, QColor::fromRgba(d.gradient[0]));
-        g.setColorAt(0.52, QColor::fromRgba(d.gradient[1]));
-        g.setColorAt(1.0, QColor::fromRgba(d.gradient[2]));
-        p.fillRect(QRectF(0, 0, width(), height()), g);
-    }
+    // Every template's gradient is opaque: an opaque picture is copied, not
+    // blended, when it is drawn.
+    const bool opaque = std::all_of(d.gradient.begin(), d.gradient.end(), [](quint32 c) { return qAlpha(c) == 255; });
+    m_background = QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    m_background.setDevicePixelRatio(dpr);
     // The glows move but keep their size and colour: one sprite each.
     const auto glows = _MomentAtmospherePainter(d, 0).glows(QSizeF(size()));
     for (int i = 0; i < 2; ++i) {
@@ -221,11 +219,30 @@ void MomentTemplateBackdrop::paintAtmosphere(QPainter &p)
     ensureCaches();
     const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(m_templateId);
     const _MomentAtmospherePainter atmosphere(d, ambientValue());
-    p.drawImage(QPointF(0, 0), m_gradient);
+    // The glows sway a few pixels a second and are soft over hundreds: the
+    // gradient and the glows are drawn together again only when a glow has
+    // moved by a step, and every other frame copies that picture.
+    constexpr double kGlowStep = 2;
     const auto glows = atmosphere.glows(QSizeF(size()));
-    for (int i = 0; i < 2; ++i)
-        p.drawImage(glows[size_t(i)].centre - QPointF(glows[size_t(i)].radius, glows[size_t(i)].radius),
-                    m_glowSprites[size_t(i)]);
+    std::array<QPointF, 2> corners;
+    for (int i = 0; i < 2; ++i) {
+        const QPointF c = glows[size_t(i)].centre - QPointF(glows[size_t(i)].radius, glows[size_t(i)].radius);
+        corners[size_t(i)] = QPointF(kGlowStep * std::round(c.x() / kGlowStep), kGlowStep * std::round(c.y() / kGlowStep));
+    }
+    if (corners != m_backgroundGlows) {
+        m_backgroundGlows = corners;
+        QPainter b(&m_background);
+        QLinearGradient g(QPointF(0, 0), QPointF(width(), height()));
+        g.setColorAt(0.0, QColor::fromRgba(d.gradient[0]));
+        g.setColorAt(0.52, QColor::fromRgba(d.gradient[1]));
+        g.setColorAt(1.0, QColor::fromRgba(d.gradient[2]));
+        b.setCompositionMode(QPainter::CompositionMode_Source);
+        b.fillRect(QRectF(0, 0, width(), height()), g);
+        b.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (int i = 0; i < 2; ++i)
+            b.drawImage(corners[size_t(i)], m_glowSprites[size_t(i)]);
+    }
+    p.drawImage(QPointF(0, 0), m_background);
     atmosphere.paintParticles(p, QSizeF(size()));
 }
 

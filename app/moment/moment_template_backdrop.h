@@ -14,14 +14,18 @@
 // setParameters is the widget being replaced by a new one: the celebration
 // starts again only when `celebrate`, the template or the length changed.
 //
-// The gradient and the glows are cached as pictures for the size; each frame
-// draws them and the particles. paintUnder draws the same pixels for a part of
-// the backdrop, so a layer above can blend them again (the dimmed clock).
+// The gradient and the glows are cached as pictures for the size, and drawn
+// together into one picture again only when a glow has moved by a step; each
+// frame copies that picture and draws the particles. paintUnder draws the
+// same pixels for a part of the backdrop, so a layer above can blend them
+// again (the dimmed clock).
 #include "moment/moment_template_catalog.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <optional>
 
 class QVariantAnimation;
 class _MomentCelebrationLayer;
@@ -86,7 +90,8 @@ private:
     _MomentCelebrationLayer *m_celebrationLayer = nullptr;
 
     // Caches for the size and template.
-    QImage m_gradient;
+    QImage m_background;  // gradient and glows, for the glows' last positions
+    std::optional<std::array<QPointF, 2>> m_backgroundGlows;
     std::array<QImage, 2> m_glowSprites;
     QString m_cacheKey;
 };

@@ -2,11 +2,13 @@
 // restarts the celebration, and the still frame under "no animations".
 #include "common/test_support.h"
 #include "fakes/manual_animation_driver.h"
+#include "moment/moment_atmosphere_painter.h"
 #include "moment/moment_ceremony_content.h"
 #include "moment/moment_template_backdrop.h"
 #include "platform/motion_preference.h"
 
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -214,3 +216,59 @@ TEST_F(MomentBackdropTest, RightToLeftPutsTheIconOnTheRightAndTurnsOnlyTheAeropl
 }
 
 }  // namespace
+
+namespace {
+
+// The atmosphere drawn the plain way: the gradient, then the glows and the
+// particles at their exact places.
+QImage plainAtmosphere(const QString &id, double phase, QSize size)
+{
+    const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(id);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(QPointF(0, 0), QPointF(size.width(), size.height()));
+    g.setColorAt(0.0, QColor::fromRgba(d.gradient[0]));
+    g.setColorAt(0.52, QColor::fromRgba(d.gradient[1]));
+    g.setColorAt(1.0, QColor::fromRgba(d.gradient[2]));
+    p.fillRect(image.rect(), g);
+    _MomentAtmospherePainter(d, phase).paint(p, QSizeF(size));
+    return image;
+}
+
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                             std::abs(qBlue(u) - qBlue(v))});
+        }
+    return most;
+}
+
+}  // namespace
+
+TEST_F(MomentBackdropTest, TheCachedBackgroundFollowsTheGlowsAndTheTemplate)
+{
+    auto b = make(true, false);
+    const auto frame = [&] {
+        QImage image(b->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        b->paintUnder(p, image.rect());
+        return image;
+    };
+    // Along the loop the cached picture stays within a shade of the plain
+    // drawing (the glows are placed to the nearest two pixels).
+    for (int step = 0; step < 4; ++step) {
+        const QImage cached = frame();
+        EXPECT_LE(largestChannelDifference(cached, plainAtmosphere(b->templateId(), b->ambientValue(), b->size())), 2)
+            << "at phase " << b->ambientValue();
+        driver.advanceMs(2500);
+    }
+    // Another template, then another size, are drawn afresh.
+    b->setParameters(QStringLiteral("exam"), true, false, 15, nullptr);
+    EXPECT_LE(largestChannelDifference(frame(), plainAtmosphere(QStringLiteral("exam"), b->ambientValue(), b->size())), 2);
+    b->resize(300, 200);
+    EXPECT_LE(largestChannelDifference(frame(), plainAtmosphere(QStringLiteral("exam"), b->ambientValue(), b->size())), 2);
+}

@@ -65,6 +65,19 @@ TEST(WendlowWin, TheProgramHoldsItsSkinAsZipres130)
     FreeLibrary(program);
 }
 
+TEST(WendlowWin, AModuleWithoutTheSkinResourceGivesTheKitNothing)
+{
+    std::string xml, error;
+    duikit::CPaintManagerUI::SetInstance(GetModuleHandleW(L"kernel32.dll"));
+    LoadSkinArchive();
+    EXPECT_FALSE(duikit::CPaintManagerUI::ReadSkinFile(L"main.xml", xml, &error));
+    EXPECT_EQ(error, "there is no skin archive");
+
+    duikit::CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    LoadSkinArchive();
+    EXPECT_TRUE(duikit::CPaintManagerUI::ReadSkinFile(L"main.xml", xml, &error)) << error;
+}
+
 // A fresh temporary folder for the test, set as TMP (which GetTempPathW reads
 // first) and put back afterwards.
 class TempFolder {
@@ -323,6 +336,38 @@ TEST_F(WendlowWindow, DocumentsOtherThanTheTopLevelSignInPageWriteNothing)
     window->DocumentComplete(nullptr, signIn.c_str());
     EXPECT_EQ(takeQuit(), std::nullopt);
     EXPECT_EQ(temp.read(), std::nullopt);
+}
+
+TEST_F(WendlowWindow, TheSignInPagesBodyEndsTheProgramThroughTheResultFile)
+{
+    struct Case {
+        const char *what;
+        std::optional<std::u16string> markup;
+        bool folderInTheWay;
+        std::optional<int> quit;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"a reply", u"<BODY>{\"token\":\"t\u5FAE\"}\n</BODY>", false, kExitOk, "{\"token\":\"t\xE5\xBE\xAE\"}\r\n"},
+        {"attributes, lower case", u"<body class=\"x\">ok</body>", false, kExitOk, "ok"},
+        {"empty between the tags", u"<BODY></BODY>", false, kExitOk, ""},
+        {"no body from the document", std::nullopt, false, std::nullopt, std::nullopt},
+        {"no end tag", u"<BODY>{\"token\":", false, std::nullopt, std::nullopt},
+        {"the file cannot be made", u"<BODY>x</BODY>", true, kExitResultNotWritten, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        TempFolder temp;
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(CreateDirectoryW(temp.file().c_str(), nullptr));
+        }
+        window->OnSignInPageMarkup(c.markup);
+        EXPECT_EQ(takeQuit(), c.quit) << c.what;
+        if (c.folderInTheWay) {
+            EXPECT_TRUE(GetFileAttributesW(temp.file().c_str()) & FILE_ATTRIBUTE_DIRECTORY) << "left as it was";
+        } else {
+            EXPECT_EQ(temp.read(), c.file) << c.what;
+        }
+    }
+    EXPECT_TRUE(IsWindow(hwnd));
 }
 
 TEST_F(WendlowWindow, TheLoopHandsEscapeFromAChildWindowToTheSignInWindow)

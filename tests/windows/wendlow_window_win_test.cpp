@@ -69,9 +69,11 @@ struct Child {
     }
 };
 
-bool start(Child &child, const std::wstring &exe, const ChildTemp &temp)
+// arguments: what follows the program's quoted path on the command line.
+bool start(Child &child, const std::wstring &exe, const ChildTemp &temp,
+           const std::wstring &arguments = L" 0 1.0.2 store 3 dev-id")
 {
-    std::wstring commandLine = L"\"" + backslashes(exe) + L"\" 0 1.0.2 store 3 dev-id";
+    std::wstring commandLine = L"\"" + backslashes(exe) + L"\"" + arguments;
     wchar_t oldTmp[MAX_PATH] = {};
     GetEnvironmentVariableW(L"TMP", oldTmp, MAX_PATH);
     SetEnvironmentVariableW(L"TMP", temp.path.c_str());
@@ -86,7 +88,7 @@ bool start(Child &child, const std::wstring &exe, const ChildTemp &temp)
 // The top-level window of class cls (and title, when given) of the process.
 HWND findWindowOf(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD waitMs = 30000)
 {
-    for (DWORD waited = 0; waited < waitMs; waited += 50) {
+    for (DWORD waited = 0;; waited += 50) {
         HWND found = nullptr;
         for (HWND w = FindWindowExW(nullptr, nullptr, cls, title); w; w = FindWindowExW(nullptr, w, cls, title)) {
             DWORD owner = 0;
@@ -96,24 +98,40 @@ HWND findWindowOf(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD wai
         }
         if (found)
             return found;
+        if (waited >= waitMs)
+            return nullptr;
         Sleep(50);
     }
-    return nullptr;
 }
 
-// The screenshot script waits for "shown" in WENDLOW_SHOT_DIR, takes the
-// screen with xwd and answers with "shot".
-void letTheScriptTakeAScreenshot()
+// The screenshot script waits for "shown" in WENDLOW_SHOT_DIR (which holds the
+// window's rectangle: x y width height), takes the screen with xwd and
+// answers with "shot".
+void letTheScriptTakeAScreenshot(HWND window)
 {
     wchar_t dir[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"WENDLOW_SHOT_DIR", dir, MAX_PATH))
         return;
     const std::wstring folder = backslashes(dir);
+    RECT r{};
+    GetWindowRect(window, &r);
+    const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                             std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
     HANDLE marker = CreateFileW((folder + L"\\shown").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (marker != INVALID_HANDLE_VALUE)
+    if (marker != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(marker, rect.data(), static_cast<DWORD>(rect.size()), &written, nullptr);
         CloseHandle(marker);
+    }
     for (int i = 0; i < 400 && !exists(folder + L"\\shot"); ++i)
         Sleep(50);
+}
+
+// Escape where the keyboard focus is: the browser's window when there is one.
+void pressEscape(HWND window)
+{
+    HWND target = GetWindow(window, GW_CHILD) ? GetWindow(window, GW_CHILD) : window;
+    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
 }
 
 TEST(WendlowProgram, ShowsItsWindowAndEndsOnEachRoadWithoutAResult)
@@ -122,11 +140,7 @@ TEST(WendlowProgram, ShowsItsWindowAndEndsOnEachRoadWithoutAResult)
         const char *name;
         void (*act)(HWND);
     } roads[] = {
-        {"Escape (sent where the keyboard focus is)",
-         [](HWND w) {
-             HWND target = GetWindow(w, GW_CHILD) ? GetWindow(w, GW_CHILD) : w;
-             PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-         }},
+        {"Escape (sent where the keyboard focus is)", [](HWND w) { pressEscape(w); }},
         {"system close", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"close from outside", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
         {"click on close_button",
@@ -149,13 +163,55 @@ TEST(WendlowProgram, ShowsItsWindowAndEndsOnEachRoadWithoutAResult)
         EXPECT_EQ(r.right - r.left, 450);
         EXPECT_EQ(r.bottom - r.top, 480);
         if (first) {
-            // Give it time to paint, then the screenshot.
+            // Give it time to move to the centre and paint, then the screenshot.
+            Sleep(1000);
             RedrawWindow(child.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             Sleep(500);
-            letTheScriptTakeAScreenshot();
+            letTheScriptTakeAScreenshot(child.window);
             first = false;
         }
         road.act(child.window);
+        EXPECT_EQ(child.exitCode(), 0u);
+        EXPECT_FALSE(exists(temp.result()));
+    }
+}
+
+TEST(WendlowProgram, AnyCommandLineOpensTheWindowCentredUnderThePointer)
+{
+    struct Case {
+        const char *what;
+        std::wstring arguments;
+    } cases[] = {
+        {"none", L""},
+        {"fewer than five", L" 0 1.0.2"},
+        {"extras", L" 0 1.0.2 store 3 dev-id extra \"and more\""},
+        {"very long", L" 0 1.0.2 store 3 " + std::wstring(20000, L'x')},
+        {"lone surrogates", L" 0 " + std::wstring(1, wchar_t(0xD800)) + L" " + std::wstring(1, wchar_t(0xDC00)) + L"x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildTemp temp;
+        Child child;
+        ASSERT_TRUE(start(child, WENDLOW_EXE, temp, c.arguments));
+        child.window = findWindowOf(child.process.dwProcessId, L"WendlowWnd", kTitle);
+        ASSERT_NE(child.window, nullptr);
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor));
+        const RECT &work = monitor.rcWork;
+        // The window shows at the origin while it is being made, then moves.
+        RECT r{};
+        for (int waited = 0; waited < 10000; waited += 50) {
+            GetWindowRect(child.window, &r);
+            if (r.left != 0 || r.top != 0)
+                break;
+            Sleep(50);
+        }
+        EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (work.top + work.bottom) / 2, 1);
+        pressEscape(child.window);
         EXPECT_EQ(child.exitCode(), 0u);
         EXPECT_FALSE(exists(temp.result()));
     }

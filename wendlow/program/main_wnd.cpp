@@ -206,7 +206,12 @@ void CMainWnd::DocumentComplete(IDispatch *frame, const wchar_t *url)
         return;
     if (!wendlow::IsSignInAddress(reinterpret_cast<const char16_t *>(url), Hosts().accountServer))
         return;
-    const auto markup = bodyMarkup(frame);
+    OnSignInPageMarkup(bodyMarkup(frame));
+}
+
+void CMainWnd::OnSignInPageMarkup(const std::optional<std::u16string> &markup)
+{
+    // No body, or no tags around it: nothing is written and the window stays.
     if (!markup)
         return;
     const auto body = wendlow::CutBody(*markup);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CMainWnd : public duikit::WindowImplBase, public duikit::CWebBrowserEventHandler {
@@ -38,6 +39,12 @@ public:
 
     const duikit::NotifyMap<WindowImplBase> *GetNotifyMap() const override { return MessageMap(); }
     static const duikit::NotifyMap<WindowImplBase> *MessageMap();
+
+    // The account server's completed sign-in page, by its body's outer
+    // markup (none when the document gave none): the body text goes to the
+    // result file and the program ends (0, or 3 when the file could not be
+    // written); without a body or its tags the window stays.
+    void OnSignInPageMarkup(const std::optional<std::u16string> &markup);
 
     // The QR-connect address for the embedded browser (no redirect_url).
     std::wstring BuildQrConnectUrl() const;
