@@ -85,7 +85,7 @@ struct FocusBenchTimers {
 };
 
 // Counts paint events and where they paint, in page coordinates.
-class FocusFocusPaintMeter : public QObject {
+class FocusPaintMeter : public QObject {
 public:
     QWidget *page = nullptr;
     QRegion allowed;     // the flipping cards of this second
