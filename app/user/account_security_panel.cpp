@@ -134,7 +134,13 @@ void _AccountSecurityPanelState::setBusy(bool busy)
     build();
 }
 
-void _AccountSecurityPanelState::close(const QVariant &result) { closeCommonDialog(m_panel, result); }
+void _AccountSecurityPanelState::close(const QVariant &result)
+{
+    if (m_panel->onClose)
+        m_panel->onClose(result);
+    else
+        closeCommonDialog(m_panel, result);
+}
 
 void _AccountSecurityPanelState::toast(const QString &text) { AppToast::show(m_panel->window(), text); }
 
@@ -225,6 +231,8 @@ QFuture<QVariant> showAccountSecurityPanel(QWidget *context, AccountSecurityMode
         auto *panel = new _AccountSecurityPanel(mode, true);
         return showAccountPanelDialog(context, panel, 440, QMarginsF(120, 64, 120, 64));
     }
+    if (accountSecurityPage)
+        return accountSecurityPage(context, mode);
     auto *panel = new _AccountSecurityPanel(mode, false);
     return showAccountPanelPage(context, panel, false);
 }

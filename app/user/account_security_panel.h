@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class AccountLineEdit;
 class BusyButton;
@@ -33,6 +34,10 @@ public:
     const bool inDialog;
 
     _AccountSecurityPanelState *state() const { return m_state; }
+
+    // Closes the dialog (or the page that holds the panel) with a value;
+    // unset, the panel closes the dialog or page it sits in.
+    std::function<void(const QVariant &result)> onClose;
 
 private:
     _AccountSecurityPanelState *m_state;
@@ -86,3 +91,9 @@ private:
 // Opens the panel; the future carries true after a bind, false from the
 // back or close button, nothing when dismissed otherwise.
 QFuture<QVariant> showAccountSecurityPanel(QWidget *context, AccountSecurityMode mode);
+
+// The page that shows the panel where no dialog fits (the touch layout, or a
+// window narrower than 640): the touch and TV screens set it. Unset, a plain
+// full-window page with the panel and a back arrow stands in. Its future
+// carries the panel's own result.
+inline std::function<QFuture<QVariant>(QWidget *context, AccountSecurityMode mode)> accountSecurityPage;

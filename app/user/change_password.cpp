@@ -16,6 +16,28 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDialogWidth = 420;
+
+// The padding beside each label that lets all the mode segments fit the
+// panel's width (three of them do not at the usual padding), between 4 and
+// the usual 12.
+double segmentPaddingToFit(const QStringList &labels, int width)
+{
+    const QFontMetricsF metrics(AppTheme::font(14, 500));
+    double text = 0;
+    for (const QString &label : labels)
+        text += std::ceil(metrics.horizontalAdvance(label));
+    const double padding = std::floor((width - text) / (2.0 * std::max<qsizetype>(1, labels.size())));
+    return std::clamp(padding, 4.0, 12.0);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Panel
 // ---------------------------------------------------------------------------
@@ -64,7 +86,8 @@ void _PasswordResetPanelState::build()
 {
     const S &s = S::of(m_panel);
     auto *outer = new QVBoxLayout(m_panel);
-    outer->setContentsMargins(m_panel->inDialog ? 24 : 16, m_panel->inDialog ? 20 : 8, m_panel->inDialog ? 24 : 16, 20);
+    const int margin = m_panel->inDialog ? 24 : 16;
+    outer->setContentsMargins(margin, m_panel->inDialog ? 20 : 8, margin, 20);
     outer->setSpacing(12);
 
     auto *header = new QHBoxLayout;
@@ -100,6 +123,7 @@ void _PasswordResetPanelState::build()
         for (_PwdMode m : modes)
             o.selected << (m == _mode);
         o.minSegmentWidth = 44;
+        o.segmentPadding = segmentPaddingToFit(o.segments, kDialogWidth - 2 * margin);
         o.role = AppSelectionRole::setting;
         o.onPressed = [this, modes](int index) { _switchMode(modes.value(index)); };
         m_switcher = new AppSegmentedControl(o, m_panel);
@@ -169,6 +193,8 @@ void _PasswordResetPanelState::rebuild()
     m_accountRow->setVisible(!currentForm);
     m_codeRow->setVisible(!currentForm);
     _accountController->setPlaceholderText(_mode == _PwdMode::phoneReset ? s.phoneNumber() : s.email());
+    _accountController->setInputMethodHints(_mode == _PwdMode::phoneReset ? Qt::ImhDialableCharactersOnly
+                                                                          : Qt::ImhEmailCharactersOnly);
     const bool locked = m_panel->initialMode == _PwdMode::loggedIn && _mode != _PwdMode::loggedIn;
     _accountController->setReadOnly(locked);
     _accountController->setLockShown(locked);
@@ -358,8 +384,10 @@ QFuture<QVariant> _showPasswordPanel(QWidget *context, bool hasPassword, _PwdMod
     if (accountPanelInDialog(context)) {
         auto *panel = new _PasswordResetPanel(title, initialMode, hasPassword, true);
         panel->setMinimumHeight(panel->state()->tallestHeight());
-        return showAccountPanelDialog(context, tvOnlyScrollable(panel), 420, QMarginsF(96, 64, 96, 64));
+        return showAccountPanelDialog(context, tvOnlyScrollable(panel), kDialogWidth, QMarginsF(96, 64, 96, 64));
     }
+    if (passwordResetPage)
+        return passwordResetPage(context, title, initialMode, hasPassword);
     auto *panel = new _PasswordResetPanel(title, initialMode, hasPassword, false);
     return showAccountPanelPage(context, panel, QVariant());
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class AccountLineEdit;
 class AppSegmentedControl;
@@ -105,3 +106,10 @@ QFuture<QVariant> showForgotPassword(QWidget *context);
 // Change or set the password of the signed-in user; true after a change.
 QFuture<QVariant> showChangePassword(QWidget *context);
 QFuture<QVariant> _showPasswordPanel(QWidget *context, bool hasPassword, _PwdMode initialMode, const QString &title);
+
+// The page that shows the panel where no dialog fits (the touch layout, or a
+// window narrower than 640): the touch and TV screens set it. Unset, a plain
+// full-window page with the panel and a back arrow stands in. Its future
+// carries the panel's own result.
+inline std::function<QFuture<QVariant>(QWidget *context, const QString &title, _PwdMode initialMode, bool hasPassword)>
+    passwordResetPage;

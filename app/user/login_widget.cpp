@@ -58,6 +58,14 @@ QWidget *promptRow(const QString &prompt, QPushButton *link, QWidget *parent)
     return row;
 }
 
+// The form's submit buttons are 40 high; the theme's taller button minimum
+// would otherwise win over a fixed height and push them past the form's end.
+void makeFortyHigh(QPushButton *button)
+{
+    button->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px;"));
+    button->setFixedHeight(40);
+}
+
 int shapeOf(LoginType type, LoginState state, SignupAccountType kind)
 {
     return int(type) * 100 + int(state) * 10 + int(kind);
@@ -173,7 +181,7 @@ void _LoginWidgetState::buildLoginWidget()
 
     m_submit = new BusyButton(s.login(), BusyButton::besideLabel, m_form);
     m_submit->setObjectName(QStringLiteral("loginSubmit"));
-    m_submit->setFixedHeight(40);
+    makeFortyHigh(m_submit);
     QObject::connect(m_submit, &QPushButton::clicked, this, [this] { onLoginSubmit(); });
     column->addWidget(m_submit);
     _submitFocusNode = m_submit.data();
@@ -306,7 +314,7 @@ void _LoginWidgetState::buildSignupWidget()
 
     m_submit = new BusyButton(firstStep ? s.goon() : s.createAccount(), BusyButton::besideLabel, m_form);
     m_submit->setObjectName(QStringLiteral("signupSubmit"));
-    m_submit->setFixedHeight(40);
+    makeFortyHigh(m_submit);
     QObject::connect(m_submit, &QPushButton::clicked, this, [this] {
         if (_loginState == LoginState::intputEmail)
             onCheckEmailSubmit();

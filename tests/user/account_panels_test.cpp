@@ -32,6 +32,12 @@ protected:
         QWidget *w = find(name);
         return w && w->isVisibleTo(window.get());
     }
+    void TearDown() override
+    {
+        accountSecurityPage = {};
+        passwordResetPage = {};
+        SignInTest::TearDown();
+    }
     QVariant closedWith(const QFuture<QVariant> &f) const { return f.isFinished() && f.resultCount() ? f.result() : QVariant(); }
 };
 
@@ -67,6 +73,8 @@ TEST_F(PanelTest, PasswordPanelModes)
         QFuture<QVariant> closed = c.signedIn ? showChangePassword(window.get()) : showForgotPassword(window.get());
         settle();
         EXPECT_EQ(segments(), c.segments);
+        if (auto *modes = find<AppSegmentedControl>("passwordModes"))  // every segment whole in the panel
+            EXPECT_LE(modes->sizeHint().width(), modes->width());
         EXPECT_EQ(find<QLabel>("panelTitle")->text(), c.title);
         EXPECT_EQ(find<QLabel>("panelDescription")->text(), c.description);
         EXPECT_EQ(shown("currentPassword"), c.currentShown);
@@ -389,6 +397,60 @@ TEST_F(PanelTest, NarrowWindowShowsThePanelAsAPage)
     EXPECT_EQ(find("securityClose"), nullptr);
     press("pageBack");
     EXPECT_EQ(closedWith(closed), QVariant(false));
+
+    closed = showForgotPassword(window.get());
+    settle();
+    ASSERT_NE(find("accountPanelPage"), nullptr);
+    EXPECT_EQ(find("panelClose"), nullptr);
+    press("pageBack");
+    EXPECT_TRUE(closed.isFinished());
+    EXPECT_FALSE(closedWith(closed).isValid());
+}
+
+TEST_F(PanelTest, PagesOfTheOtherLayoutsTakeOverWhereNoDialogFits)
+{
+    struct Opened {
+        QString title;
+        int mode = -1;
+        bool hasPassword = false;
+    };
+    std::vector<Opened> opened;
+    accountSecurityPage = [&](QWidget *, AccountSecurityMode mode) {
+        opened.push_back({{}, int(mode), false});
+        return QtFuture::makeReadyFuture(QVariant(true));
+    };
+    passwordResetPage = [&](QWidget *, const QString &title, _PwdMode mode, bool hasPassword) {
+        opened.push_back({title, int(mode), hasPassword});
+        return QtFuture::makeReadyFuture(QVariant(true));
+    };
+    signIn(true);
+
+    // Wide enough: the dialogs, never the pages.
+    showAccountSecurityPanel(window.get(), AccountSecurityMode::email);
+    settle();
+    EXPECT_TRUE(opened.empty());
+    top()->finish();
+    settle();
+
+    window->resize(600, 700);
+    QFuture<QVariant> bound = showAccountSecurityPanel(window.get(), AccountSecurityMode::email);
+    QFuture<QVariant> changed = showChangePassword(window.get());
+    settle();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].mode, int(AccountSecurityMode::email));
+    EXPECT_EQ(opened[1].title, s().modifyPassword());
+    EXPECT_EQ(opened[1].mode, int(_PwdMode::loggedIn));
+    EXPECT_TRUE(opened[1].hasPassword);
+    EXPECT_EQ(closedWith(bound), QVariant(true));
+    EXPECT_EQ(closedWith(changed), QVariant(true));
+    EXPECT_EQ(find("accountPanelPage"), nullptr);
+
+    // A page holding a panel gets the panel's own result.
+    _AccountSecurityPanel panel(AccountSecurityMode::phone, false);
+    QVariant result;
+    panel.onClose = [&](const QVariant &r) { result = r; };
+    qobject_cast<QAbstractButton *>(panel.state()->backButton())->click();
+    EXPECT_EQ(result, QVariant(false));
 }
 
 }  // namespace

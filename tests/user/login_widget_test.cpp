@@ -490,6 +490,36 @@ TEST_F(LoginWidgetTest, TheSettingsOpenerGetsTrueAfterASignInAndTheDialogCloses)
     EXPECT_EQ(top(), nullptr);
 }
 
+TEST_F(LoginWidgetTest, EveryFormFitsTheDialog)
+{
+    showLoginDialog(window.get(), [](int) {});
+    settle();
+    auto *state = window->findChild<LoginWidget *>()->state();
+    auto check = [&](const char *name) {
+        SCOPED_TRACE(name);
+        settle();
+        QWidget *form = find("loginForm");
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(state->submitButton()->height(), 40);
+        for (QObject *child : form->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && w->isVisible())
+                EXPECT_TRUE(form->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    };
+    check("sign-in");
+    press("toSignup");
+    check("sign-up by e-mail");
+    state->chooseSignupKind(SignupAccountType::phone);
+    check("sign-up by phone");
+    type("signupAccount", "13800138000");
+    type("signupCode", "1234");
+    press("signupSubmit");
+    ASSERT_EQ(state->_loginState, LoginState::intputPassword);
+    press("signupSubmit");  // both error lines shown
+    check("sign-up password step");
+}
+
 TEST_F(LoginWidgetTest, GrabsOfBothSignupSteps)
 {
     const QString first = grabPath("signup_phone_step");
