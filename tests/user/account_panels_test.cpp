@@ -6,6 +6,7 @@
 #include "user/user_manager.h"
 
 #include <QLabel>
+#include <QAction>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -385,6 +386,32 @@ TEST_F(PanelTest, SecurityBindReadsThePasswordFlagAtSubmit)
     press("securitySubmit");
     EXPECT_EQ(backend->calls[0].arguments[2], "(none)");
     EXPECT_EQ(closedWith(closed), QVariant(true));
+}
+
+TEST_F(PanelTest, EyeButtonsAndAClickOutside)
+{
+    signIn(false);
+    for (const bool security : {true, false}) {
+        SCOPED_TRACE(security ? "security" : "password");
+        QFuture<QVariant> closed = security ? showAccountSecurityPanel(window.get(), AccountSecurityMode::phone)
+                                            : showChangePassword(window.get());
+        settle();
+        for (const char *name : security ? std::vector<const char *>{"securityPassword", "securityRepeat"}
+                                         : std::vector<const char *>{"newPassword", "repeatNewPassword"}) {
+            auto *field = static_cast<AccountLineEdit *>(edit(name));
+            ASSERT_NE(field->eyeAction(), nullptr) << name;
+            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(field->eyeAction()->toolTip(), s().showPassword());
+            field->eyeAction()->trigger();
+            EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+            EXPECT_EQ(field->eyeAction()->toolTip(), s().hidePassword());
+        }
+        QTest::mouseClick(top(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return closed.isFinished(); }));
+        settle();
+        EXPECT_FALSE(closedWith(closed).isValid());  // dismissed: no value
+        EXPECT_EQ(top(), nullptr);
+    }
 }
 
 TEST_F(PanelTest, NarrowWindowShowsThePanelAsAPage)
