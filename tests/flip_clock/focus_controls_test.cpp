@@ -240,8 +240,8 @@ TEST_F(FocusControlsTest, AFreeSessionShowsTheBadgeWithoutProgress)
 TEST_F(FocusControlsTest, TheBarPausesEndsAndHidesOnATapAndTheClockKeepsClearOfIt)
 {
     _FlipClockPageState *state = startSession(FocusTimerMode::timed);
-    EXPECT_EQ(buttonIds(), (QStringList{"focus-pause", "focus-end", "focus-white-noise-chip"}))
-        << "no mini widget while the page cannot switch to it";
+    EXPECT_EQ(buttonIds(), (QStringList{"focus-pause", "focus-end", "focus-compact", "focus-white-noise-chip"}))
+        << "the main window's running timer can move to the mini widget";
     EXPECT_EQ(buttonLabel(QStringLiteral("focus-white-noise-chip")), QStringLiteral("Ocean 30%"));
     FocusControlBar *bar = overlay()->bar();
     clock->set(at(10, 8, 59));
@@ -257,8 +257,14 @@ TEST_F(FocusControlsTest, TheBarPausesEndsAndHidesOnATapAndTheClockKeepsClearOfI
     EXPECT_GE(clockRect.top(), 104);
     EXPECT_LE(clockRect.bottom(), 800 - 84);
 
-    overlay()->apply(state, true, 1);
-    EXPECT_TRUE(buttonIds().contains(QStringLiteral("focus-compact")));
+    int compactSwitches = 0;
+    ClockPageHooks::instance().switchToCompact = [&](QWidget *) { ++compactSwitches; };
+    EXPECT_TRUE(overlay()->bar()->press(QStringLiteral("focus-compact")));
+    EXPECT_EQ(compactSwitches, 1);
+    overlay()->apply(state, false, 1);
+    EXPECT_FALSE(buttonIds().contains(QStringLiteral("focus-compact"))) << "only while the page can switch";
+    state->build();
+    settle();
 
     // A tap on the page hides the bar, the next shows it; Pause shows it in any case.
     ClockPagePresenter::of(page.get())->onTapScreen();
