@@ -44,9 +44,6 @@ struct ClockPageHooks {
     // window. Empty: the theme's colour shows.
     std::function<QWidget *(QWidget *parent, const QString &atmosphereId, bool animated)> atmosphereBackdrop;
 
-    // The install prompt of the system-screensaver button.
-    std::function<void(QWidget *button)> openScreensaverInstallPrompt;
-
     // Starts the desktop widget process of that widget index and answers how
     // the start went (Utils::createPlugin by default); empty keeps the
     // button disabled.
@@ -55,7 +52,7 @@ struct ClockPageHooks {
     ClockPageHooks();
     static ClockPageHooks &instance();
     // Every hook empty, but the page's own (countdown, pause, the switch to
-    // the mini widget, custom time picker, atmosphere backdrop) and the
-    // widget start.
+    // the mini widget, custom time picker, focus controls, atmosphere
+    // backdrop) and the widget start.
     void reset();
 };

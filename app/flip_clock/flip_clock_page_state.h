@@ -26,12 +26,16 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 class FlipClockPage;
+class PageTooltipController;
+class QKeyEvent;
+class QWidget;
 enum class CountdownType;
 class ScreensaverInputExit;
 
@@ -166,11 +170,49 @@ public:
     CountdownDayBadge *_buildCountdownDayBadge(quint32 cardColor, quint32 digitColor, const QDateTime &target);
     CountdownDayBadge *dayBadge() const { return m_dayBadge; }
 
-    // Hooks of flows still to come, with stand-ins. Focus sessions:
+    // --- focus sessions (focus_flow.cpp) ----------------------------------------
+    // A timed session is a chain of countdown phases (focus, break) on this
+    // page; a free one is a count-up until End. The session itself lives in
+    // the settings store's memory; the round fields below live with the page.
     QFuture<void> _startFocusSession();
     QFuture<void> _startFreeFocusSession();
     QFuture<void> _finishActiveFocusSession();
+    // A phase reached zero (after the countdown's own first steps).
     void _handleFocusCountdownCompleted();
+    QFuture<void> _startFocusBreak();
+    QFuture<void> _startNextFocusRound();
+    void _applyFocusAudio();
+    QFuture<void> _recordCompletedFocusRound();
+    QFuture<void> _completeFreeFocusSession();
+    std::chrono::milliseconds _currentFreeFocusDuration() const;
+    QFuture<void> _endFocusSession(bool completed = false, std::optional<qint64> freeFocusDurationSeconds = {},
+                                   bool endingAlreadyClaimed = false);
+    QFuture<void> _showFocusCompletedDialog(const QString &endedPhase, std::optional<qint64> freeSeconds);
+    static QString _durationText(std::chrono::seconds duration);
+    // White noise 500 ms after the page's first frame, by the current sound rule.
+    void _delayedAutoPlayWhiteNoise();
+    // --- focus controls and status pill (focus_controls.cpp) --------------------
+    // A tap on the page during a session shows or hides the control bar.
+    void _toggleFocusControls();
+    // The length of the current phase and the share of it passed at t.
+    std::chrono::milliseconds _currentFocusPhaseDuration() const;
+    double _focusPhaseProgress(const QDateTime &t) const;
+    // The status pill's label: Paused, Free focus, On break or Focusing.
+    QString _focusStatusLabel() const;
+    // The white-noise chip's label: name and volume, or "White noise off".
+    static QString _focusWhiteNoiseChipLabel();
+    static QString _whiteNoiseName(int type);
+    // Applies and stores the focus white noise (a missing value keeps the
+    // setting); memory follows at once, so sound and chip do even when the
+    // write fails (logged and toasted).
+    QFuture<void> _setFocusWhiteNoise(std::optional<bool> enabled, std::optional<int> type,
+                                      std::optional<double> volume);
+    // The quick settings of the chip; completes when they close.
+    QFuture<void> _openFocusWhiteNoiseQuickSettings();
+    // Whether the clock is fitted into the focus viewport now.
+    bool focusViewportApplies() const;
+    // A failed write or record in a phase change: logged and toasted; the flow goes on.
+    void _reportFocusWriteFailure(const QString &what, const QString &error);
 
     // --- compact timer and full screen (compact_flow.cpp) ---------------------
     // The main window shrinks to a small borderless topmost window without a
@@ -272,6 +314,55 @@ public:
     int _momentPlaybackGeneration = 0;
     VideoStateNotifier *_videoStateNotifier = nullptr;
 
+    // --- tooltips and the first-run tour (clock_page_tour.cpp) ----------------
+    // One controller per tour station, cards 1/8 to 8/8 in this order. The
+    // system-screensaver button's controller holds card 1 while the tour runs
+    // and the install prompt otherwise.
+    PageTooltipController *_screensaverTip = nullptr;
+    PageTooltipController *_desktopWidgetTip = nullptr;
+    PageTooltipController *_momentTip = nullptr;
+    PageTooltipController *_countdownTip = nullptr;
+    PageTooltipController *_audioTip = nullptr;
+    PageTooltipController *_skinTip = nullptr;
+    PageTooltipController *_settingsTip = nullptr;
+    PageTooltipController *_previewTip = nullptr;
+    static constexpr int kTourSteps = 8;
+    PageTooltipController *_tourTip(int step) const;  // 1..8, else nullptr
+    static QString tourButtonKey(int step);
+    // Opens card step at its button; a card whose button is gone is skipped
+    // (the next one opens), and past the last card the tour ends.
+    void _showTourCard(int step);
+    // What card step's button does: closes it and opens the next one; the
+    // last one ends the tour and rebuilds.
+    void _onTourCardNext(int step);
+    // The system-screensaver button when the screensaver is not set up (or
+    // its settings did not open): its tooltip, with card 1 while the tour
+    // runs, else the install prompt. An open tooltip stays as it is.
+    void _openScreensaverTip();
+    QWidget *buildInstallScreensaverWidget();
+    static QStringList buildScreenSaverInstallSteps();
+    // After a build: every open tooltip finds its button again.
+    void _relocateTooltips();
+
+    // --- keys and remote-control navigation (clock_page_keys.cpp) ----------------
+    // The page's key handler: true when the event stops here.
+    bool _onPageKeyEvent(QKeyEvent *event);
+    bool _handleTvMainKeyEvent(QKeyEvent *event);
+    static bool _isTvDirectionKey(int key);
+    static bool _isTvReverseDirectionKey(int key);
+    static bool _isTvSelectKey(int key);
+    static bool _isTvBackKey(int key);
+    static bool _isTvSettingsKey(const QKeyEvent *event);
+    static QString keyLabel(const QKeyEvent *event);  // "Arrow Down", "Go Back", ...
+    // The stations of the main action bar that exist now (none off the TV platform).
+    QList<QWidget *> _visibleTvMainActionFocusNodes() const;
+    QWidget *_focusedTvMainActionNode() const;
+    void _focusTvMainAction(bool reverse);
+    void _focusTvMainActionAfterBuild(bool reverse);
+    // On the TV platform the bar's buttons take the focus, in reading order,
+    // and show it; elsewhere the bar is left as it is.
+    QWidget *_buildTvMainActionsFocusTheme(QWidget *bar);
+
     // --- fields -------------------------------------------------------------
 
     FlipClockMode _mode = FlipClockMode::time;
@@ -285,6 +376,9 @@ public:
     bool _showFocusControls = true;
     std::optional<QDateTime> _focusRoundStartedAt;
     int _focusRound = 1;
+    // A free session's record whose write failed: end (microseconds) and
+    // length. The store keeps it in memory, so End again must not add it twice.
+    std::optional<std::pair<qint64, qint64>> _freeFocusFailedRecord;
     bool _controlsVisible = false;
     bool _showDate = true;
     bool _showBattery = false;
@@ -319,6 +413,8 @@ private:
     void failMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis, const QString &error);
     void publishVideoState(const _VideoState &state);
     static bool controlsVisibleAtStart();
+    void _initTooltips();
+    QWidget *tooltipButton(const QString &key) const;
     void applyKeepAwake();
     void onUpdateInfo(const std::optional<UpdateInfo> &info);
     void onClockValue(const QDateTime &value);
