@@ -27,6 +27,11 @@ ClockPageHooks::ClockPageHooks()
     : onTapCountdown([](QWidget *page) { withPageState(page, &_FlipClockPageState::onTapCountdown); }),
       toggleCountdownPaused(
           [](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleCountdownPaused); }),
+      switchToCompact([](QWidget *page) {
+          if (auto *clockPage = qobject_cast<FlipClockPage *>(page))
+              if (_FlipClockPageState *state = clockPage->state())
+                  state->_switchRunningTimerToDesktopCompact();
+      }),
       pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {

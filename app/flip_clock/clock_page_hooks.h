@@ -54,7 +54,8 @@ struct ClockPageHooks {
 
     ClockPageHooks();
     static ClockPageHooks &instance();
-    // Every hook empty, but the page's own (countdown, pause, custom time
-    // picker, atmosphere backdrop) and the widget start.
+    // Every hook empty, but the page's own (countdown, pause, the switch to
+    // the mini widget, custom time picker, atmosphere backdrop) and the
+    // widget start.
     void reset();
 };

@@ -178,6 +178,7 @@ ClockPageFacts ClockPagePresenter::facts() const
         f.hasVideoController = bool(s->_momentVideoController);
         f.showDate = s->_showDate;
         f.showBattery = s->_showBattery;
+        f.canSwitchToCompact = s->_canSwitchRunningTimerToDesktopCompact();
     }
     return f;
 }
@@ -223,6 +224,12 @@ void ClockPagePresenter::onBuilt()
     _FlipClockPageState *state = m_page->state();
     if (!state)
         return;
+    // The compact window shows the compact view alone (the state hid the layers).
+    if (state->compactView()) {
+        m_sweep->hide();
+        m_corners->setRadius(0);
+        return;
+    }
     const ClockPageFacts f = facts();
     const double scale = state->_clockScale;
 
@@ -430,6 +437,8 @@ void ClockPagePresenter::onTapScreen()
     _FlipClockPageState *state = m_page->state();
     if (!state || !state->mounted() || state->_welcomeTourActive)
         return;
+    if (state->compactView())
+        return;  // the compact view's own tap shows its overlay
     if (SettingsManager::_focusActive) {
         if (ClockPageHooks::instance().toggleFocusControls)
             ClockPageHooks::instance().toggleFocusControls(m_page);

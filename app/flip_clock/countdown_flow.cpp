@@ -209,6 +209,11 @@ void _FlipClockPageState::_handleCountdownCompleted()
         return;
     }
     PlayerManager::playHourlyChime(PlayerManager::chimePath());
+    _finishCountdownInCurrentWindow();
+}
+
+void _FlipClockPageState::_finishCountdownInCurrentWindow()
+{
     QPointer<_FlipClockPageState> self(this);
     FutureSteps::whenFinished(_exitDesktopCountdownFullscreenIfNeeded(), this, [self](std::optional<QString>) {
         if (!self || !self->mounted())
@@ -294,40 +299,4 @@ void _FlipClockPageState::_handleFocusCountdownCompleted()
 {
     TickSilence::release(TickSilence::countdownEnd);
     _finishActiveFocusSession();
-}
-
-// The mini widget and full screen: until they land a timer runs in the
-// current window, so both presentation flags are cleared at once.
-QFuture<void> _FlipClockPageState::_scheduleDesktopCountdownCompact()
-{
-    SettingsManager::_desktopCompactActive = false;
-    SettingsManager::_desktopFullscreenActive = false;
-    return FutureSteps::done();
-}
-
-void _FlipClockPageState::_scheduleDesktopCountdownFullscreen(bool)
-{
-    SettingsManager::_desktopCompactActive = false;
-    SettingsManager::_desktopFullscreenActive = false;
-}
-
-QFuture<void> _FlipClockPageState::_exitDesktopCountdownPresentationIfNeeded()
-{
-    SettingsManager::_desktopCompactActive = false;
-    SettingsManager::_desktopFullscreenActive = false;
-    return FutureSteps::done();
-}
-
-QFuture<void> _FlipClockPageState::_exitDesktopCountdownFullscreenIfNeeded()
-{
-    SettingsManager::_desktopFullscreenActive = false;
-    return FutureSteps::done();
-}
-
-void _FlipClockPageState::_handleCompactCountdownCompleted()
-{
-    // The compact view's own end comes with it; meanwhile the main window's.
-    SettingsManager::_desktopCompactActive = false;
-    _countdownCompletionHandled = false;
-    _handleCountdownCompleted();
 }

@@ -3,6 +3,7 @@
 #include "audio/hourly_chime.h"
 #include "audio/tick_silence.h"
 #include "flip_clock/countdown_day_badge.h"
+#include "flip_clock/desktop_presentation_window.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_values.h"
 #include "flip_clock/screensaver_input_exit.h"
@@ -104,6 +105,9 @@ void _FlipClockPageState::initState()
     });
     // 5: keyboard focus for the whole page.
     m_page->setFocus(Qt::OtherFocusReason);
+    // The window the compact and full-screen presentations work on.
+    if (isMainWindow())
+        DesktopPresentationWindow::use(m_page);
     // 6-8
     SettingsManager::applyLanguage();
     _controlsVisible = controlsVisibleAtStart();
@@ -318,6 +322,13 @@ void _FlipClockPageState::build()
     if (m_inputExit)
         m_inputExit->pageBuilt();
 
+    // The compact window shows the compact view and nothing else.
+    if (isMainWindow() && SettingsManager::_desktopCompactActive) {
+        _buildDesktopCompactTimer();
+        Q_EMIT built();
+        return;
+    }
+    dropDesktopCompactTimer();
     _flipClock();
 
     // The layout (background, date line, controls and the rest) follows.

@@ -9,12 +9,16 @@
 // its mode, countdown target and count-up start from the store. Only the
 // focus flow (break, next round) and the compact view's loop restart change a
 // page's mode and target in place; both clear _countdownCompletionHandled.
+#include "desktop/desktop_compact_appearance.h"
 #include "flip_clock/countdown_day_badge.h"
+#include "flip_clock/desktop_compact_timer.h"
 #include "flip_clock/flip_clock.h"
 #include "flip_clock/flip_clock_mode.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/time_stream.h"
 #include "moment/moment_video.h"
+#include "platform/periodic_timer.h"
+#include "platform/platform.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -140,6 +144,9 @@ public:
     // The start of a countdown's end: once per countdown, the tick held and
     // white noise paused, then the flow that finishes it.
     void _handleCountdownCompleted();
+    // The normal window's end of a countdown: the completion dialog, time
+    // mode and a new page (full screen left first).
+    void _finishCountdownInCurrentWindow();
     // --- countdown and count-up (countdown_flow.cpp) ----------------------------
     // The timer button: the timer-type picker in time mode; ends a focus
     // session; otherwise back to time mode.
@@ -164,12 +171,61 @@ public:
     QFuture<void> _startFreeFocusSession();
     QFuture<void> _finishActiveFocusSession();
     void _handleFocusCountdownCompleted();
-    // The mini widget and full screen of running timers:
+
+    // --- compact timer and full screen (compact_flow.cpp) ---------------------
+    // The main window shrinks to a small borderless topmost window without a
+    // taskbar button ("Mini widget") or goes full screen. Only the main window
+    // (run mode settings) does either; elsewhere these do nothing. The flags
+    // and saved window values are process-wide: they outlive the page, which
+    // is replaced at every mode change.
+    bool _canSwitchRunningTimerToDesktopCompact() const;
+    QFuture<void> _switchRunningTimerToDesktopCompact();
     QFuture<void> _scheduleDesktopCountdownCompact();
+    QFuture<void> _enterDesktopCountdownCompact();
+    QFuture<void> _exitDesktopCountdownCompactIfNeeded();
     void _scheduleDesktopCountdownFullscreen(bool fullscreen);
-    QFuture<void> _exitDesktopCountdownPresentationIfNeeded();
     QFuture<void> _exitDesktopCountdownFullscreenIfNeeded();
+    QFuture<void> _exitDesktopCountdownPresentationIfNeeded();
+    static platform::Rect _currentDesktopWindowFrame();
+    static platform::Rect _desktopCompactTargetFrame(const platform::Rect &current);
+    // Fails only when the window could not be moved; a failed topmost or
+    // style step is printed and the rest follows 80 ms later.
+    static QFuture<void> _applyDesktopCompactWindowFrame(const platform::Rect &frame, bool topmost,
+                                                         bool restoreWindowsFrameStyle = false);
+    static bool _setDesktopCompactWindowTransparent(bool transparent, QString *error = nullptr);
+    static bool _setDesktopCompactWindowTopmost(bool topmost, QString *error = nullptr);
+    static bool _restoreWindowsSettingsWindowFrame(QString *error = nullptr);
+    static bool _hideWindowsDesktopCompactTaskbarIcon(QString *error = nullptr);
+    static void _restoreWindowsDesktopCompactTaskbarIcon();
+    static void _refreshWindowsTaskbarStyle(platform::WindowHandle handle, bool activate);
+    static void _relaxDesktopCountdownWindowConstraintsForFullscreen();
+    static void _restoreDesktopCountdownWindowConstraintsAfterFullscreen();
+    static void _enterDesktopCountdownNativeFullscreen();
+
+    // The compact view: its end of a countdown, the loop, its buttons.
     void _handleCompactCountdownCompleted();
+    void _clearCompactCountdownCompletion();
+    QFuture<void> _stopCompactTimer();
+    QFuture<void> _expandDesktopCompactTimer();
+    QFuture<void> _toggleCompactTopmost();
+    void _toggleCompactTick();
+    void _toggleCompactAudio();
+    // Makes or updates the compact view for the time t (null: now).
+    DesktopCompactTimer *_buildDesktopCompactTimer();
+    DesktopCompactTimerValues _desktopCompactTimerValues(const QDateTime &t) const;
+    std::chrono::milliseconds _desktopCompactTimerDuration(const QDateTime &t) const;
+    double _desktopCompactTimerProgress(const QDateTime &t) const;
+    QString _desktopCompactStatusLabel() const;
+    quint32 _desktopCompactAccentColor() const;
+    DesktopCompactTimer *compactView() const { return m_compactView; }
+
+    static inline std::optional<platform::Rect> _frameBeforeCompact;
+    static inline std::optional<std::int64_t> _exStyleBeforeCompact;
+    static inline std::optional<QSizeF> _sizeBeforeFullscreen;
+    static inline int _taskbarRefreshGeneration = 0;
+    static inline DesktopCompactAppearance _desktopCompactAppearance;
+    // Tests: every process-wide value of the presentations back to its start.
+    static void resetDesktopPresentation();
 
     // Whether the hour turned between two ticks' display times (none: the
     // first tick, which turns it only when it falls on the hour).
@@ -244,7 +300,7 @@ public:
     QPointer<QTimer> _carouselTimer;
     bool _carouselSwitching = false;
     TimeSourceSubscription _timeSubscription;
-    QPointer<QTimer> _compactLoopTimer;
+    QPointer<PeriodicTimer> _compactLoopTimer;
     bool _compactAudioMuted = false;
     bool _compactTickMuted = false;
     bool _compactTopmost = true;
@@ -279,6 +335,11 @@ private:
     bool m_plainCountdown = false;
     int m_clockListener = 0;
     std::optional<QDateTime> m_previousTickTime;  // display time of the last running tick
+    QPointer<DesktopCompactTimer> m_compactView;
+    int m_compactListener = 0;
+    std::optional<QDateTime> m_lastCompactTime;  // the stream's last value while compact shows
+    void dropDesktopCompactTimer();
+    void compactLoopTick();
     bool m_disposed = false;
     bool m_buildPending = false;
     int m_builds = 0;

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -179,18 +180,13 @@ void CountdownMomentCard::rebuildLayers()
             const double titleSize = m_isPreview ? 14 : 12;
             const QString title = m_moment.resolveTitle();
             const QString date = m_isPreview && m_moment.showDate ? dateText() : QString();
-            const double tile = m_isPreview ? 100 : 40;
             const double gap = m_isPreview ? 6 : 4;
             const QString slogan = m_isPreview && m_moment.showSlogan ? m_moment.resolveSlogan() : QString();
             const Status st = status();
-            double columnH = titleSize * 1.4 + 2 * gap + (m_moment.showClock ? tile : 0);
-            if (!date.isEmpty())
-                columnH += 11 * 1.4;
-            if (!slogan.isEmpty())
-                columnH += 11 * 1.4;
-            if (!m_isPreview)
-                columnH += 11 * 1.4;
-            double y = std::max(0.0, (h - columnH) / 2);
+            const Column column =
+                columnLayout(h, m_isPreview, !date.isEmpty(), m_moment.showClock, !slogan.isEmpty());
+            const double tile = column.rowHeight;
+            double y = column.top;
             p.setPen(Qt::white);
             p.setFont(uiFont(titleSize, true));
             p.drawText(QRectF(8, y, w - 16, titleSize * 1.4), Qt::AlignCenter,
@@ -204,7 +200,7 @@ void CountdownMomentCard::rebuildLayers()
             }
             y += gap;
             if (m_moment.showClock) {
-                paintClockRow(p, y + tile / 2);
+                paintClockRow(p, y + tile / 2, tile);
                 y += tile;
             }
             y += gap;
@@ -264,12 +260,34 @@ void CountdownMomentCard::resizeEvent(QResizeEvent *)
         m_face->setGeometry(rect());
 }
 
-void CountdownMomentCard::paintClockRow(QPainter &p, double centreY) const
+CountdownMomentCard::Column CountdownMomentCard::columnLayout(double h, bool isPreview, bool hasDate, bool showClock,
+                                                              bool hasSlogan)
+{
+    const double line = 11 * 1.4;
+    const double tile = isPreview ? 100 : 40;
+    const double gap = isPreview ? 6 : 4;
+    double texts = (isPreview ? 14 : 12) * 1.4 + 2 * gap;
+    if (hasDate)
+        texts += line;
+    if (hasSlogan)
+        texts += line;
+    if (!isPreview)
+        texts += line;  // the status line
+    Column c;
+    c.rowHeight = showClock ? std::clamp(h - texts, 0.0, tile) : 0;
+    c.height = texts + c.rowHeight;
+    c.top = std::max(0.0, (h - c.height) / 2);
+    return c;
+}
+
+void CountdownMomentCard::paintClockRow(QPainter &p, double centreY, double rowHeight) const
 {
     const double z = m_isPreview ? 100 : 40, f = m_isPreview ? 90 : 36, gap = m_isPreview ? 44 : 14;
     const QStringList groups{QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("00")};
     double total = 3 * z + 2 * gap;
-    const double shrink = std::min(1.0, (width() - 16) / total);
+    const double shrink = std::min({1.0, (width() - 16) / total, rowHeight / z});
+    if (shrink <= 0)
+        return;
     p.save();
     p.translate(width() / 2.0, centreY);
     p.scale(shrink, shrink);
@@ -339,12 +357,16 @@ QString CountdownMomentCard::dateText() const
     const std::optional<qint64> at = next ? next : m_moment.targetDateTime;
     if (!at)
         return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(*at / 1000);
     const QString locale = QLocale().name();
+    // A preview whose backdrop drifts paints many times a second; the date
+    // is formatted again only when its time or the locale changed.
+    if (m_dateCache && m_dateCache->at == *at && m_dateCache->locale == locale)
+        return m_dateCache->text;
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(*at / 1000);
     const QString pattern = IcuDateFormat::bestPattern(QStringLiteral("MMMEd"), locale);
-    if (pattern.isEmpty())
-        return {};
-    return IcuDateFormat::format(when.date(), when.time(), pattern, locale);
+    const QString text = pattern.isEmpty() ? QString() : IcuDateFormat::format(when.date(), when.time(), pattern, locale);
+    m_dateCache = DateCache{*at, locale, text};
+    return text;
 }
 
 void CountdownMomentCard::paintEvent(QPaintEvent *)

@@ -43,6 +43,16 @@ public:
     // The preview's date line: the locale's month-and-day form with the weekday.
     QString dateText() const;
     std::optional<QString> thumbnailPath() const { return m_thumbnailPath; }
+
+    // The text column of a card of height h: where it starts, how tall the
+    // clock row is drawn (it shrinks so that the column fits, the slogan of a
+    // preview included), and the column's height.
+    struct Column {
+        double top = 0;
+        double rowHeight = 0;
+        double height = 0;
+    };
+    static Column columnLayout(double h, bool isPreview, bool hasDate, bool showClock, bool hasSlogan);
     bool loadingThumbnail() const { return m_loading; }
 
     QSize sizeHint() const override;
@@ -57,7 +67,7 @@ private:
     void loadThumbnail();
     void rebuildLayers();
     QRectF badgeRect() const;
-    void paintClockRow(QPainter &p, double centreY) const;
+    void paintClockRow(QPainter &p, double centreY, double rowHeight) const;
 
     CountdownMoment m_moment;
     double m_width;
@@ -70,6 +80,12 @@ private:
     QPointer<MomentTemplateBackdrop> m_backdrop;
     _CountdownMomentCardFace *m_face = nullptr;
     QWidget *m_dateLabel = nullptr;
+    struct DateCache {
+        qint64 at;
+        QString locale;
+        QString text;
+    };
+    mutable std::optional<DateCache> m_dateCache;
     bool m_pressed = false;
     bool m_longPressed = false;
     int m_pressGeneration = 0;

@@ -14,6 +14,7 @@
 #include "moment/moment_template_backdrop.h"
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
+#include "platform/motion_preference.h"
 #include "platform/timers.h"
 #include "utils/common_dialog.h"
 #include "utils/date_time_picker.h"
@@ -355,6 +356,10 @@ void CountdownMomentEditPage::_scrollToInitialTemplate(const QString &templateId
             index, self->m_templateList->viewport()->width(), bar->maximum());
         if (std::abs(bar->value() - target) < 1)
             return;
+        if (MotionPreference::animationsOff()) {
+            bar->setValue(target);
+            return;
+        }
         delete self->m_templateScroll;
         auto *animation = new QVariantAnimation(self);
         animation->setObjectName(QStringLiteral("moment_template_scroll"));
@@ -558,23 +563,37 @@ void CountdownMomentEditPage::refreshSloganContent()
     const MomentSloganMode mode = state()._sloganMode;
     if (m_sloganContent && mode == m_shownSloganMode && quote == m_shownQuote)
         return;
-    const bool animated = bool(m_sloganContent);
+    // A cross-fade only between two contents of a page on screen, and only
+    // when the desktop allows animations.
+    const bool animated = m_sloganContent && isVisible() && !MotionPreference::animationsOff();
     auto *stack = static_cast<QStackedLayout *>(m_sloganContentHost->layout());
     if (QWidget *old = m_sloganContent.data()) {
         old->setObjectName(old->objectName() + QStringLiteral("_leaving"));
         old->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *effect = new QGraphicsOpacityEffect(old);
-        old->setGraphicsEffect(effect);
-        auto *fade = new QPropertyAnimation(effect, "opacity", old);
-        fade->setDuration(180);
-        fade->setEasingCurve(QEasingCurve::InCubic);
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        connect(fade, &QAbstractAnimation::finished, old, [stack, old] {
+        // Its own fade-in ends here: it would take the fade-out's effect away.
+        qDeleteAll(old->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly));
+        if (animated) {
+            // A content still fading in leaves from where it is.
+            auto *before = qobject_cast<QGraphicsOpacityEffect *>(old->graphicsEffect());
+            const double from = before ? before->opacity() : 1.0;
+            auto *effect = new QGraphicsOpacityEffect(old);
+            effect->setOpacity(from);
+            old->setGraphicsEffect(effect);
+            auto *fade = new QPropertyAnimation(effect, "opacity", old);
+            fade->setDuration(180);
+            fade->setEasingCurve(QEasingCurve::InCubic);
+            fade->setStartValue(from);
+            fade->setEndValue(0.0);
+            connect(fade, &QAbstractAnimation::finished, old, [stack, old] {
+                stack->removeWidget(old);
+                old->deleteLater();
+            });
+            fade->start();
+        } else {
             stack->removeWidget(old);
+            old->hide();
             old->deleteLater();
-        });
-        fade->start();
+        }
     }
     m_sloganField = nullptr;
     QWidget *content = _buildSloganModeContent(quote);
@@ -583,6 +602,7 @@ void CountdownMomentEditPage::refreshSloganContent()
     content->raise();
     if (animated) {
         auto *effect = new QGraphicsOpacityEffect(content);
+        effect->setOpacity(0.0);
         content->setGraphicsEffect(effect);
         auto *fade = new QPropertyAnimation(effect, "opacity", content);
         fade->setDuration(180);

@@ -11,6 +11,7 @@
 #include "moment/moment_template_backdrop.h"
 #include "moment/moment_template_catalog.h"
 #include "platform/periodic_timer.h"
+#include "platform/timers.h"
 #include "utils/common_dialog.h"
 #include "utils/future_steps.h"
 #include "utils/toast.h"
@@ -73,6 +74,69 @@ protected:
 private:
     const MomentTemplateDefinition &m_def;
 };
+
+// A short notice at the bottom of the window: a dark rounded bar with an
+// icon and one line of text. It takes no input and goes by itself; a newer
+// one replaces it.
+class BottomNotice : public QWidget {
+public:
+    static constexpr int kBottomGap = 24;
+
+    explicit BottomNotice(QString text) : m_text(std::move(text))
+    {
+        setObjectName(QStringLiteral("moment_bottom_notice"));
+        setAccessibleName(m_text);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    QString text() const { return m_text; }
+    QRectF barRect() const
+    {
+        const QFontMetricsF fm(AppTheme::font(14, 500));
+        const double w = std::min(width() - 32.0, 16 + 20 + 10 + fm.horizontalAdvance(m_text) + 20);
+        return QRectF((width() - w) / 2, height() - kBottomGap - 44, w, 44);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF bar = barRect();
+        AppTheme::paintShadow(p, bar, 10, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::color(0xFF000000, 0.82));
+        p.drawRoundedRect(bar, 10, 10);
+        AppIcons::paint(p, QRectF(bar.left() + 16, bar.top(), 20, bar.height()), AppIcons::infoOutline, 18,
+                        QColor(255, 255, 255, 220));
+        const QFont f = AppTheme::font(14, 500);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        const QRectF text = bar.adjusted(16 + 20 + 10, 0, -20, 0);
+        p.drawText(text, Qt::AlignLeading | Qt::AlignVCenter,
+                   QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, text.width()));
+    }
+
+private:
+    QString m_text;
+};
+
+QPointer<BottomNotice> &shownNotice()
+{
+    static QPointer<BottomNotice> notice;
+    return notice;
+}
+
+void showBottomNotice(QWidget *context, const QString &text, int durationMs)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        return;
+    delete shownNotice().data();
+    auto *notice = new BottomNotice(text);
+    host->addFloating(notice);
+    shownNotice() = notice;
+    Timers::singleShot(durationMs, notice, [notice] { delete notice; });
+}
 
 }  // namespace
 
@@ -384,7 +448,7 @@ void CountdownMomentListPage::_showBuiltInMomentLockedTip()
 {
     if (!isVisible())
         return;
-    showIconTips(this, texts().defaultMomentLockedTip(), 1000, AppIcons::infoOutline, std::nullopt, 240);
+    showBottomNotice(this, texts().defaultMomentLockedTip(), 1000);
 }
 
 void CountdownMomentListPage::_toggle(const QString &id)

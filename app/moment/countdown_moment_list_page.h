@@ -9,7 +9,9 @@
 // the window's height (at most 620), 56 px from the window's sides and 48
 // from its top and bottom. A one-second refresh hands each card its record
 // again in place (a card made anew would load its thumbnail again); the grid
-// is built anew only when the list itself changed.
+// is built anew only when the list itself changed. A long press on the
+// built-in moment shows a notice at the bottom of the window for a second,
+// which takes no input.
 #include "moment/countdown_moment.h"
 
 #include <QFuture>

@@ -59,6 +59,22 @@ public:
     // A tool window has no taskbar button (Windows: the WS_EX_TOOLWINDOW bit
     // set or cleared, never toggled; X11: skip-taskbar).
     virtual bool setToolWindow(WindowHandle window, bool toolWindow) = 0;
+
+    // The style steps of the main window's compact presentation.
+    // Window longs as GetWindowLongPtr/SetWindowLongPtr have them: index -16
+    // (GWL_STYLE) or -20 (GWL_EXSTYLE); nullopt when the window is unknown.
+    // X11 answers in the same bits: a frameless window has the popup style
+    // (0x86000000) and a caption-less one the caption bits (0x00CF0000); a
+    // skip-taskbar window the tool-window bit (0x80), else the app-window bit
+    // (0x40000); setting them sets those states.
+    virtual std::optional<std::int64_t> windowLong(WindowHandle window, int index) = 0;
+    virtual bool setWindowLong(WindowHandle window, int index, std::int64_t value) = 0;
+    // Lets a changed style take effect: SetWindowPos(no insert-after, 0, 0,
+    // 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED).
+    virtual bool refreshFrame(WindowHandle window) = 0;
+    virtual bool isWindowVisible(WindowHandle window) = 0;
+    // ShowWindow with 0 (hide), 4 (show without activating) or 5 (show).
+    virtual bool showWindow(WindowHandle window, int command) = 0;
 };
 
 struct Rect {

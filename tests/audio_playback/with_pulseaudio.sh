@@ -18,7 +18,13 @@ pulse=$!
 cleanup() {
   kill "$pulse" 2>/dev/null || true
   wait "$pulse" 2>/dev/null || true
-  rm -rf "$dir"
+  # A wine command leaves its server (and the desktop process of a test that
+  # made windows) writing into the prefix for a moment: end them first.
+  if [[ -d $dir/.wine ]] && command -v wineserver >/dev/null; then
+    WINEPREFIX=$dir/.wine wineserver -k 2>/dev/null || true
+    WINEPREFIX=$dir/.wine wineserver -w 2>/dev/null || true
+  fi
+  rm -rf "$dir" 2>/dev/null || { sleep 1; rm -rf "$dir"; }
 }
 trap cleanup EXIT
 for _ in $(seq 100); do

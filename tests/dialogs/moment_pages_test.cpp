@@ -14,7 +14,9 @@
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"
 #include "moment/countdown_moment_manager.h"
+#include "moment/moment_page_parts.h"
 #include "moment/moment_template_catalog.h"
+#include "platform/motion_preference.h"
 #include "platform/periodic_timer.h"
 #include "settings/show_pages.h"
 #include "utils/toast.h"
@@ -163,12 +165,15 @@ TEST_F(MomentPagesTest, TheBuiltInMomentCannotBeDeletedAndOthersAskFirst)
     EXPECT_EQ(cardIds(list), QStringList({"default_newyear", "trip"}));
 
     longPress(list->cards()[0]);
-    auto *tip = qobject_cast<IconTip *>(top());
-    ASSERT_TRUE(tip) << "a notice, no confirmation";
-    EXPECT_EQ(tip->text(), "This built-in moment can't be deleted.");
-    EXPECT_FALSE(dialog());
+    auto *notice = find(window.get(), "moment_bottom_notice");
+    ASSERT_TRUE(notice) << "a notice, no confirmation";
+    EXPECT_EQ(notice->accessibleName(), "This built-in moment can't be deleted.");
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the list stays in reach";
+    EXPECT_EQ(openLayers(), 1) << "only the list";
+    grab(window.get(), "moment-locked-notice.png");
     timers->advance(1000);
     settle();
+    EXPECT_FALSE(find(window.get(), "moment_bottom_notice")) << "gone after a second";
 
     longPress(list->cards()[1]);
     ASSERT_TRUE(dialog());
@@ -193,7 +198,7 @@ TEST_F(MomentPagesTest, TheBuiltInMomentCannotBeDeletedAndOthersAskFirst)
     settle();
     EXPECT_EQ(storedIds(), QStringList({"default_newyear"}));
     EXPECT_EQ(cardIds(list), QStringList({"default_newyear"}));
-    tip = qobject_cast<IconTip *>(top());
+    auto *tip = qobject_cast<IconTip *>(top());
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->text(), "Deleted");
 }
@@ -402,6 +407,7 @@ TEST_F(MomentPagesTest, TheBottomMessageFollowsTheTemplate)
     EXPECT_EQ(field->text().size(), 48);
     EXPECT_EQ(page->state()._slogan.size(), 48);
     EXPECT_EQ(page->previewCard()->moment().slogan.size(), 48) << "the preview follows";
+    grab(find(page, "moment_preview_section"), "moment-edit-preview-slogan.png");
 
     // Tapping the selected tile clears it; the custom mode stays.
     QTest::mouseClick(button(page, "moment_template_birthday"), Qt::LeftButton);
@@ -541,6 +547,89 @@ TEST_F(MomentPagesTest, TheYearlySwitchAndTheClockSwitchChangeWhatIsShown)
     const CountdownMoment saved = *store().getMoments().back();
     EXPECT_FALSE(saved.showClock);
     EXPECT_DOUBLE_EQ(saved.clockOpacity, 0.35) << "a hidden slider keeps its value";
+}
+
+TEST_F(MomentPagesTest, TheEditPagesLooksEaseAndNothingMovesWhenStill)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    timers->runDue();
+    // What runs on the page, the preview card aside: a template moment's
+    // preview keeps its backdrop drifting.
+    const auto running = [&] {
+        QStringList names;
+        for (QAbstractAnimation *a : page->findChildren<QAbstractAnimation *>()) {
+            auto *owner = qobject_cast<QWidget *>(a->parent());
+            if (a->state() == QAbstractAnimation::Running && !(owner && page->previewCard()->isAncestorOf(owner)))
+                names << (owner ? owner->objectName() : QStringLiteral("?"));
+        }
+        return names;
+    };
+    const auto finishAll = [&] {
+        for (QAbstractAnimation *a : page->findChildren<QAbstractAnimation *>())
+            if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0)
+                a->setCurrentTime(a->totalDuration());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto tile = [&](const char *name) {
+        return static_cast<MomentPageParts::PaintedButton *>(button(page, QLatin1String(name)));
+    };
+    const auto contents = [&] {
+        QStringList names;
+        for (QWidget *w : find(page, "moment_slogan_content")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            names << w->objectName();
+        return names;
+    };
+    EXPECT_EQ(running(), QStringList()) << "nothing moves on an open page";
+
+    MomentPageParts::PaintedButton *birthday = tile("moment_template_birthday");
+    QTest::mouseClick(birthday, Qt::LeftButton);
+    EXPECT_TRUE(birthday->isSelected());
+    EXPECT_LT(birthday->selection(), 1) << "the frame eases in";
+    EXPECT_FALSE(running().isEmpty());
+    finishAll();
+    EXPECT_DOUBLE_EQ(birthday->selection(), 1);
+    EXPECT_EQ(contents(), QStringList({"moment_slogan_content_template"}));
+
+    // Three mode changes before any fade ends: one content is left, whole.
+    for (const char *mode : {"moment_slogan_mode_hidden", "moment_slogan_mode_custom", "moment_slogan_mode_global"})
+        QTest::mouseClick(tile(mode), Qt::LeftButton);
+    EXPECT_EQ(contents().size(), 4) << "three leaving, one coming";
+    finishAll();
+    ASSERT_EQ(contents(), QStringList({"moment_slogan_content_global"}));
+    QWidget *shown = find(page, "moment_slogan_content_global");
+    EXPECT_FALSE(shown->graphicsEffect());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_DOUBLE_EQ(tile("moment_slogan_mode_global")->selection(), 1);
+    EXPECT_DOUBLE_EQ(tile("moment_slogan_mode_custom")->selection(), 0);
+    EXPECT_EQ(running(), QStringList());
+
+    // With the desktop's animations off every change is made at once.
+    MotionPreference::setOverride(true);
+    QTest::mouseClick(tile("moment_template_exam"), Qt::LeftButton);
+    QTest::mouseClick(tile("moment_slogan_mode_hidden"), Qt::LeftButton);
+    EXPECT_EQ(running(), QStringList());
+    EXPECT_DOUBLE_EQ(tile("moment_template_exam")->selection(), 1);
+    EXPECT_DOUBLE_EQ(birthday->selection(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(contents(), QStringList({"moment_slogan_content_hidden"}));
+    dialog()->finish();
+    settle();
+
+    list->_handleAddMoment(QStringLiteral("launch"));
+    settle();
+    page = editPage();
+    ASSERT_TRUE(page);
+    timers->runDue();
+    EXPECT_FALSE(page->templateScroll()) << "the strip jumps";
+    QScrollBar *bar = page->templateList()->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    MotionPreference::setOverride(false);
 }
 
 }  // namespace

@@ -174,3 +174,37 @@ std::vector<std::vector<std::string>> FakeHardwareQueries::queries() const
     std::lock_guard guard(m_lock);
     return m_queries;
 }
+
+std::optional<std::int64_t> FakeWindowShell::windowLong(platform::WindowHandle window, int index)
+{
+    if (window == 0 || !answer)
+        return std::nullopt;
+    auto it = longs.find({window, index});
+    return it == longs.end() ? 0 : it->second;
+}
+
+bool FakeWindowShell::setWindowLong(platform::WindowHandle window, int index, std::int64_t value)
+{
+    calls.push_back({"setLong", window, index, int(value)});
+    if (window == 0 || !answer)
+        return false;
+    longs[{window, index}] = value;
+    return true;
+}
+
+bool FakeWindowShell::refreshFrame(platform::WindowHandle window)
+{
+    calls.push_back({"refreshFrame", window, 0, 0});
+    return window != 0 && answer;
+}
+
+bool FakeWindowShell::isWindowVisible(platform::WindowHandle window)
+{
+    return window != 0 && visible;
+}
+
+bool FakeWindowShell::showWindow(platform::WindowHandle window, int command)
+{
+    calls.push_back({"show", window, command, 0});
+    return window != 0 && answer;
+}

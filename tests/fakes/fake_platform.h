@@ -61,6 +61,15 @@ public:
     bool close(platform::WindowHandle window) override;
     bool windowBelongsToExecutable(platform::WindowHandle window, const std::string &executableName) override;
     bool setToolWindow(platform::WindowHandle window, bool toolWindow) override;
+    // Window longs live in `longs` (by window and index); "setLong" records the index and the value's
+    // low 32 bits as a and b, "refreshFrame", "visible", "show" (a = the command).
+    std::optional<std::int64_t> windowLong(platform::WindowHandle window, int index) override;
+    bool setWindowLong(platform::WindowHandle window, int index, std::int64_t value) override;
+    bool refreshFrame(platform::WindowHandle window) override;
+    bool isWindowVisible(platform::WindowHandle window) override;
+    bool showWindow(platform::WindowHandle window, int command) override;
+    std::map<std::pair<platform::WindowHandle, int>, std::int64_t> longs;
+    bool visible = true;
 
     std::vector<Call> calls;
     std::map<platform::WindowHandle, std::string> owners;  // window -> executable file name

@@ -67,12 +67,12 @@ protected:
 TEST_F(CountdownFlowTest, FiveSecondsFromThePickerTargetTheDisplayTimeAndReplaceThePage100MsLater)
 {
     _FlipClockPageState *state = open();
-    SettingsManager::_desktopCompactActive = true;
+    SettingsManager::_desktopFullscreenActive = true;
     QFuture<void> started = state->_onCountdownPickerSubmit(CountdownType::countdown, 0, 0, 5, std::nullopt, 2.0,
                                                             false, false);
     finish(started);
     EXPECT_FALSE(failed(started));
-    EXPECT_FALSE(SettingsManager::_desktopCompactActive) << "the presentation stand-in clears the flags";
+    EXPECT_FALSE(SettingsManager::_desktopFullscreenActive) << "neither full screen nor compact was chosen";
     run(99);
     EXPECT_EQ(replaced, 0);
     run(1);

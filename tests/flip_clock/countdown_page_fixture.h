@@ -11,6 +11,7 @@
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "flip_clock/clock_page_hooks.h"
+#include "flip_clock/desktop_presentation_window.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/flip_clock_page_services.h"
@@ -39,6 +40,8 @@ protected:
                 TickSilence::reset();
                 FlipClockPageServices::instance().reset();
                 ClockPageHooks::instance().reset();
+                DesktopPresentationWindow::install(nullptr);
+                _FlipClockPageState::resetDesktopPresentation();
             });
             return true;
         }();

@@ -114,6 +114,14 @@ TEST_F(MomentCardTest, PreviewDateAndTemplateLayers)
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     CountdownMomentCard preview(m, 360, true, {}, {}, {});
     EXPECT_EQ(preview.dateText(), QStringLiteral("Wed, Sep 30"));
+    CountdownMoment later = m;
+    later.targetDateTime = micros(QDateTime(QDate(2026, 10, 1), QTime(8, 0)));
+    preview.setMoment(later);
+    EXPECT_EQ(preview.dateText(), QStringLiteral("Thu, Oct 1")) << "a new time, a new date";
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    EXPECT_NE(preview.dateText(), QStringLiteral("Thu, Oct 1")) << "another locale, another form";
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    preview.setMoment(m);
     ASSERT_TRUE(preview.findChild<QWidget *>(CountdownMomentCard::kPreviewDateKey));
     auto *backdrop = preview.findChild<MomentTemplateBackdrop *>();
     ASSERT_TRUE(backdrop);
@@ -126,6 +134,33 @@ TEST_F(MomentCardTest, PreviewDateAndTemplateLayers)
     m.templateId = QStringLiteral("basic");
     card.setMoment(m);
     EXPECT_FALSE(card.findChild<MomentTemplateBackdrop *>());
+}
+
+TEST_F(MomentCardTest, TheClockRowShrinksSoThatTheWholeColumnFits)
+{
+    // Preview: title 19.6, date and slogan 15.4 each, gaps 6 + 6; list: title
+    // 16.8, status 15.4, gaps 4 + 4.
+    struct Case {
+        const char *name;
+        double h;
+        bool preview, date, clock, slogan;
+        double rowHeight;
+    } cases[] = {
+        {"the edit page's preview, everything shown", 138, true, true, true, true, 138 - 62.4},
+        {"a wide preview has room", 500.0 / 3, true, true, true, true, 100},
+        {"no clock: no row", 138, true, true, false, true, 0},
+        {"a list card keeps its tiles", 124, false, false, true, false, 40},
+        {"a too small card draws no row", 50, true, true, true, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CountdownMomentCard::Column col =
+            CountdownMomentCard::columnLayout(c.h, c.preview, c.date, c.clock, c.slogan);
+        EXPECT_NEAR(col.rowHeight, c.rowHeight, 1e-9);
+        EXPECT_GE(col.top, 0);
+        if (c.rowHeight > 0)
+            EXPECT_LE(col.top + col.height, c.h + 1e-9) << "the slogan stays inside";
+    }
 }
 
 TEST_F(MomentCardTest, ThumbnailsAreMadeOncePerUnchangedVideoAndKeptOnATitleChange)

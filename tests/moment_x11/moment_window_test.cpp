@@ -2,7 +2,7 @@
 // moments over the clock with the tick held and white noise paused; closing
 // the list hands both back. The store holds the built-in moment, a template
 // moment and an expired one. TAVLEN_GRAB_DIR keeps pictures of the list and
-// of the edit page.
+// of the edit page (new, for "wedding" and for the built-in moment).
 #include "flip_clock/countdown_page_fixture.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
@@ -83,6 +83,17 @@ TEST_F(MomentWindowTest, TheMomentsButtonOpensTheListAndClosingItHandsTheSoundsB
     list->_handleAddMoment(QStringLiteral("wedding"));
     settle();
     grab(window, QStringLiteral("moment-edit-window.png"));
+    OverlayHost::of(window)->top()->finish();
+    settle();
+    list->_handleAddMoment();
+    settle();
+    grab(window, QStringLiteral("moment-edit-new-window.png"));
+    OverlayHost::of(window)->top()->finish();
+    settle();
+    QTest::mouseClick(list->cards()[0], Qt::LeftButton, {}, QPoint(20, 60));
+    settle();
+    ASSERT_EQ(OverlayHost::of(window)->layers().size(), 2) << "the built-in moment's page over the list";
+    grab(window, QStringLiteral("moment-edit-builtin-window.png"));
     OverlayHost::of(window)->top()->finish();
     settle();
 

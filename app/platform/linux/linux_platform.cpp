@@ -356,6 +356,70 @@ bool LinuxWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
     return true;
 }
 
+namespace {
+constexpr int kGwlStyle = -16, kGwlExStyle = -20;
+constexpr std::int64_t kPopupStyle = 0x86000000, kCaptionStyle = 0x00CF0000;
+constexpr std::int64_t kExToolWindow = 0x80, kExAppWindow = 0x40000;
+}  // namespace
+
+std::optional<std::int64_t> LinuxWindowShell::windowLong(WindowHandle window, int index)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return std::nullopt;
+    if (index == kGwlStyle)
+        return w->windowFlags().testFlag(Qt::FramelessWindowHint) ? kPopupStyle : kCaptionStyle;
+    if (index == kGwlExStyle) {
+        const bool tool = w->property("tavlenSkipTaskbar").toBool() || w->windowFlags().testFlag(Qt::Tool);
+        return tool ? kExToolWindow : kExAppWindow;
+    }
+    return std::nullopt;
+}
+
+bool LinuxWindowShell::setWindowLong(WindowHandle window, int index, std::int64_t value)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    if (index == kGwlStyle) {
+        setFlagKeepingVisibility(w, Qt::FramelessWindowHint, (value & kPopupStyle) == kPopupStyle);
+        return true;
+    }
+    if (index == kGwlExStyle)
+        return setToolWindow(window, (value & kExToolWindow) != 0);
+    return false;
+}
+
+bool LinuxWindowShell::refreshFrame(WindowHandle window)
+{
+    return ownWindow(window) != nullptr;  // a flag change takes effect at once here
+}
+
+bool LinuxWindowShell::isWindowVisible(WindowHandle window)
+{
+    QWidget *w = ownWindow(window);
+    return w && w->isVisible();
+}
+
+bool LinuxWindowShell::showWindow(WindowHandle window, int command)
+{
+    QWidget *w = ownWindow(window);
+    if (!w)
+        return false;
+    switch (command) {
+    case 0: w->hide(); return true;
+    case 4: {
+        const bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, before);
+        return true;
+    }
+    case 5: w->show(); return true;
+    default: return false;
+    }
+}
+
 // ---- Screens -----------------------------------------------------------------
 
 std::vector<ScreenInfo> LinuxScreens::screens()

@@ -45,6 +45,11 @@ public:
     bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
     // X11: _NET_WM_STATE_SKIP_TASKBAR (and _SKIP_PAGER); elsewhere Qt::Tool.
     bool setToolWindow(WindowHandle window, bool toolWindow) override;
+    std::optional<std::int64_t> windowLong(WindowHandle window, int index) override;
+    bool setWindowLong(WindowHandle window, int index, std::int64_t value) override;
+    bool refreshFrame(WindowHandle window) override;
+    bool isWindowVisible(WindowHandle window) override;
+    bool showWindow(WindowHandle window, int command) override;
 };
 
 // QGuiApplication's screens, in physical pixels.

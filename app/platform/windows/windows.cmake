@@ -44,7 +44,7 @@ if(TAVLEN_WIN_TESTS)
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
                  ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp
-                 ${_tw}/window_close_win_test.cpp)
+                 ${_tw}/window_close_win_test.cpp ${_tw}/window_style_win_test.cpp)
   target_compile_definitions(test_platform_win PRIVATE
     TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)

@@ -287,6 +287,46 @@ bool WinWindowShell::setToolWindow(WindowHandle window, bool toolWindow)
     return true;
 }
 
+std::optional<std::int64_t> WinWindowShell::windowLong(WindowHandle window, int index)
+{
+    if (!usable(window) || !IsWindow(hwndOf(window)))
+        return std::nullopt;
+    return std::int64_t(GetWindowLongPtrW(hwndOf(window), index));
+}
+
+bool WinWindowShell::setWindowLong(WindowHandle window, int index, std::int64_t value)
+{
+    if (!usable(window) || !IsWindow(hwndOf(window)))
+        return false;
+    // SetWindowLongPtr returns the old value, which may be 0: only the last
+    // error tells a failure.
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(hwndOf(window), index, LONG_PTR(value)) == 0 && GetLastError() != ERROR_SUCCESS)
+        return false;
+    return true;
+}
+
+bool WinWindowShell::refreshFrame(WindowHandle window)
+{
+    if (!usable(window))
+        return false;
+    return SetWindowPos(hwndOf(window), nullptr, 0, 0, 0, 0,
+                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED) != FALSE;
+}
+
+bool WinWindowShell::isWindowVisible(WindowHandle window)
+{
+    return usable(window) && IsWindowVisible(hwndOf(window)) != FALSE;
+}
+
+bool WinWindowShell::showWindow(WindowHandle window, int command)
+{
+    if (!usable(window) || (command != SW_HIDE && command != SW_SHOWNOACTIVATE && command != SW_SHOW))
+        return false;
+    ShowWindow(hwndOf(window), command);  // returns the earlier visibility, not success
+    return true;
+}
+
 // ---- Start at log-on ---------------------------------------------------------
 
 std::string WinAutostart::commandOf(const AutostartEntry &entry)

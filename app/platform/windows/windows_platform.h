@@ -47,6 +47,11 @@ public:
     bool windowBelongsToExecutable(WindowHandle window, const std::string &executableName) override;
     // Sets or clears WS_EX_TOOLWINDOW (never toggles it) and lets the frame follow.
     bool setToolWindow(WindowHandle window, bool toolWindow) override;
+    std::optional<std::int64_t> windowLong(WindowHandle window, int index) override;
+    bool setWindowLong(WindowHandle window, int index, std::int64_t value) override;
+    bool refreshFrame(WindowHandle window) override;
+    bool isWindowVisible(WindowHandle window) override;
+    bool showWindow(WindowHandle window, int command) override;
 };
 
 // Start at log-on: string values under HKCU\Software\Microsoft\Windows\
