@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTimer>
+#include <cstdio>
 
 QtAudioPlayer::QtAudioPlayer(const QString &label)
 {
@@ -15,9 +17,34 @@ QtAudioPlayer::QtAudioPlayer(const QString &label)
     m_player->setObjectName(label);
     m_player->setAudioOutput(m_output);
     QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player, [this](QMediaPlayer::MediaStatus status) {
-        // A sound played once has ended; a looped one never gets here.
-        if (status == QMediaPlayer::EndOfMedia && state() == AudioPlayerState::playing)
+        if (status != QMediaPlayer::EndOfMedia || state() != AudioPlayerState::playing)
+            return;
+        // A sound played once has ended. A looped one should never get here;
+        // when the player's own loop misses (it does after a seek near the
+        // end now and then), it starts over.
+        if (m_releaseMode == AudioReleaseMode::loop)
+            restartLoop(QStringLiteral("ended"));
+        else
             setState(AudioPlayerState::completed);
+    });
+    QObject::connect(m_player, &QMediaPlayer::playbackStateChanged, m_player, [this](QMediaPlayer::PlaybackState s) {
+        if (s == QMediaPlayer::StoppedState && m_releaseMode == AudioReleaseMode::loop &&
+            state() == AudioPlayerState::playing && !m_restarting)
+            restartLoop(QStringLiteral("stopped"));
+    });
+    // A looped sound whose position stands still for two checks has stalled.
+    m_watch = new QTimer(m_player);
+    m_watch->setInterval(watchIntervalMs);
+    QObject::connect(m_watch, &QTimer::timeout, m_player, [this] {
+        if (state() != AudioPlayerState::playing || m_releaseMode != AudioReleaseMode::loop) {
+            m_watch->stop();
+            return;
+        }
+        const qint64 position = m_player->position();
+        m_stalledChecks = position == m_watchedPosition ? m_stalledChecks + 1 : 0;
+        m_watchedPosition = position;
+        if (m_stalledChecks >= 2)
+            restartLoop(QStringLiteral("stalled"));
     });
     QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player, [this](QMediaPlayer::Error error, const QString &text) {
         if (error == QMediaPlayer::NoError)
@@ -29,6 +56,35 @@ QtAudioPlayer::QtAudioPlayer(const QString &label)
 }
 
 QtAudioPlayer::~QtAudioPlayer() { destroyPlayer(); }
+
+void QtAudioPlayer::watchLoop()
+{
+    m_stalledChecks = 0;
+    m_watchedPosition = -1;
+    if (m_releaseMode == AudioReleaseMode::loop && state() == AudioPlayerState::playing)
+        m_watch->start();
+    else
+        m_watch->stop();
+}
+
+void QtAudioPlayer::restartLoop(const QString &why)
+{
+    if (!m_player || m_restarting)
+        return;
+    ++m_loopRestarts;
+    std::fprintf(stderr, "[audio] %s: looped sound %s, starting it over\n", qPrintable(m_player->objectName()),
+                 qPrintable(why));
+    // A stalled pipeline does not recover by itself: load the file again.
+    m_restarting = true;
+    const QUrl source = m_source;
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_player->setSource(source);
+    m_player->setLoops(QMediaPlayer::Infinite);
+    m_player->play();
+    m_restarting = false;
+    watchLoop();
+}
 
 void QtAudioPlayer::destroyPlayer()
 {
@@ -80,6 +136,7 @@ QString QtAudioPlayer::play(const QString &assetKey)
     m_player->setLoops(m_releaseMode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
     m_player->play();
     setState(AudioPlayerState::playing);
+    watchLoop();
     return {};
 }
 
@@ -89,6 +146,7 @@ QString QtAudioPlayer::pause()
         return disposedError();
     m_player->pause();
     setState(AudioPlayerState::paused);
+    watchLoop();
     return {};
 }
 
@@ -98,6 +156,7 @@ QString QtAudioPlayer::resume()
         return disposedError();
     m_player->play();
     setState(AudioPlayerState::playing);
+    watchLoop();
     return {};
 }
 
@@ -105,8 +164,9 @@ void QtAudioPlayer::stop(AudioDone done)
 {
     if (!m_player)
         return done(disposedError());
-    m_player->stop();
     setState(AudioPlayerState::stopped);
+    m_player->stop();
+    watchLoop();
     done({});
 }
 
@@ -114,10 +174,11 @@ void QtAudioPlayer::release(AudioDone done)
 {
     if (!m_player)
         return done(disposedError());
+    setState(AudioPlayerState::stopped);
     m_player->stop();
     m_player->setSource(QUrl());
     m_source = QUrl();
-    setState(AudioPlayerState::stopped);
+    watchLoop();
     done({});
 }
 

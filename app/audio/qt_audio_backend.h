@@ -5,10 +5,15 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QTimer;
 
 // One player of the product: a QMediaPlayer with its own QAudioOutput. Assets
 // are found through Assets::path. Qt's player has no low-latency mode; the
 // request is accepted and does nothing.
+//
+// A looped sound keeps looping even where Qt's own loop misses: one that
+// ends, stops by itself or stands still (checked every 2 s while it plays)
+// is loaded again and started over.
 class QtAudioPlayer : public ListenedAudioPlayer {
 public:
     explicit QtAudioPlayer(const QString &label = QString());
@@ -26,14 +31,24 @@ public:
 
     // The Qt player underneath (null once disposed): tests seek in it.
     QMediaPlayer *mediaPlayer() const { return m_player; }
+    // How often a looped sound had to be started over.
+    int loopRestarts() const { return m_loopRestarts; }
+    static constexpr int watchIntervalMs = 2000;
 
 private:
     void destroyPlayer();
+    void watchLoop();
+    void restartLoop(const QString &why);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
     QUrl m_source;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::release;
+    QTimer *m_watch = nullptr;
+    qint64 m_watchedPosition = -1;
+    int m_stalledChecks = 0;
+    int m_loopRestarts = 0;
+    bool m_restarting = false;
 };
 
 // The product's players: the tick player plays decoded sounds from memory

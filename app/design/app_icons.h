@@ -63,6 +63,27 @@ inline constexpr Icon tablet = 0xe32f;
 inline constexpr Icon smartphone = 0xe32c;
 inline constexpr Icon flipToFront = 0xe883;
 inline constexpr Icon download = 0xe2c4;  // file_download
+// The focus session's controls, status pill and white noises.
+inline constexpr Icon pause = 0xe034;
+inline constexpr Icon playArrow = 0xe037;
+inline constexpr Icon stop = 0xe047;
+inline constexpr Icon pictureInPictureAlt = 0xe911;
+inline constexpr Icon waves = 0xe176;
+inline constexpr Icon cloud = 0xe2bd;
+inline constexpr Icon water = 0xf084;
+inline constexpr Icon forest = 0xea99;
+inline constexpr Icon coffee = 0xefef;
+inline constexpr Icon graphicEq = 0xe1b8;
+inline constexpr Icon bird = 0xe00b;  // flutter_dash
+inline constexpr Icon thunderstorm = 0xebdb;
+inline constexpr Icon nightlightRound = 0xef5e;
+inline constexpr Icon waterDrop = 0xe798;
+inline constexpr Icon selfImprovement = 0xea78;
+inline constexpr Icon arrowDropDown = 0xe5c5;
+inline constexpr Icon volumeDown = 0xe04d;
+inline constexpr Icon volumeUp = 0xe050;
+inline constexpr Icon musicNote = 0xe405;
+inline constexpr Icon moreTime = 0xea5d;
 
 // Registers the font once; returns its family name (empty when the file
 // could not be loaded: icons are then simply not drawn).

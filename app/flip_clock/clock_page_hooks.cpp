@@ -32,7 +32,9 @@ ClockPageHooks::ClockPageHooks()
               if (_FlipClockPageState *state = clockPage->state())
                   state->_switchRunningTimerToDesktopCompact();
       }),
-      pickCustomTime(showCustomTimePicker), atmosphereBackdrop(makeAtmosphereBackdrop),
+      pickCustomTime(showCustomTimePicker),
+      toggleFocusControls([](QWidget *page) { withPageState(page, &_FlipClockPageState::_toggleFocusControls); }),
+      atmosphereBackdrop(makeAtmosphereBackdrop),
       startDesktopWidget([](int index) { return Utils::createPlugin(index); })
 {
 }

@@ -55,7 +55,7 @@ struct ClockPageHooks {
     ClockPageHooks();
     static ClockPageHooks &instance();
     // Every hook empty, but the page's own (countdown, pause, the switch to
-    // the mini widget, custom time picker, atmosphere backdrop) and the
-    // widget start.
+    // the mini widget, custom time picker, focus controls, atmosphere
+    // backdrop) and the widget start.
     void reset();
 };

@@ -9,6 +9,7 @@
 #include "flip_clock/clock_shadowed_text.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "flip_clock/focus_session_overlay.h"
 #include "flip_clock/moment_layers.h"
 #include "flip_clock/page_alignment.h"
 #include "moment/moment_ceremony_content.h"
@@ -243,6 +244,7 @@ void ClockPagePresenter::onBuilt()
     layoutBottomLine(f);
     m_page->layer(FlipClockPage::Layer::clock)->setVisible(ClockPageLayout::shows(f, PageLayer::clock));
     layoutMoment(f);
+    layoutFocus(f);
 
     m_controls->setGeometry(m_page->layer(FlipClockPage::Layer::controls)->rect());
     m_controls->apply(f, scale, state->_countdownPaused);
@@ -409,6 +411,24 @@ void ClockPagePresenter::layoutMoment(const ClockPageFacts &f)
     m_dimmer->setDimming(opacity, [this](QPainter &p, const QRect &r) { paintUnderClock(p, r); });
 }
 
+FocusSessionOverlay *ClockPagePresenter::focusOverlay() const { return m_focusOverlay.data(); }
+
+void ClockPagePresenter::layoutFocus(const ClockPageFacts &f)
+{
+    QWidget *layer = m_page->layer(FlipClockPage::Layer::focus);
+    if (!ClockPageLayout::shows(f, PageLayer::focus)) {
+        delete m_focusOverlay.data();
+        return;
+    }
+    if (!m_focusOverlay) {
+        m_focusOverlay = new FocusSessionOverlay(layer);
+        layer->installEventFilter(this);
+        m_focusOverlay->show();
+    }
+    m_focusOverlay->setGeometry(layer->rect());
+    m_focusOverlay->apply(m_page->state(), f.canSwitchToCompact, m_page->state()->_clockScale);
+}
+
 void ClockPagePresenter::paintUnderClock(QPainter &p, const QRect &r)
 {
     // The layers are the page's size at its origin: page coordinates are theirs.
@@ -483,6 +503,8 @@ bool ClockPagePresenter::eventFilter(QObject *watched, QEvent *event)
             m_controls->setGeometry(static_cast<QWidget *>(watched)->rect());
         else if (watched == m_page->layer(FlipClockPage::Layer::date))
             placeLiveLine();
+        else if (watched == m_page->layer(FlipClockPage::Layer::focus) && m_focusOverlay)
+            m_focusOverlay->setGeometry(static_cast<QWidget *>(watched)->rect());
         else if (watched == m_page->layer(FlipClockPage::Layer::video))
             m_videoView->setGeometry(static_cast<QWidget *>(watched)->rect());
         else if (watched == m_page->layer(FlipClockPage::Layer::lightweightMoment) && m_momentLayer)

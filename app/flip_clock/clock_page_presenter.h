@@ -24,6 +24,7 @@ class ClockControlsLayer;
 class ClockShadowedText;
 class DateTimeWidget;
 class FlipClockPage;
+class FocusSessionOverlay;
 class QPainter;
 class PageFrameCorners;
 
@@ -56,6 +57,8 @@ public:
     // A moment's playback: its template backdrop or ceremony, its video, the dimmer over the clock.
     QWidget *momentLayer() const { return m_momentLayer; }
     MomentVideoView *videoView() const { return m_videoView; }
+    // The focus session's pill and bar (null outside a session).
+    FocusSessionOverlay *focusOverlay() const;
     ClockDimmer *clockDimmer() const { return m_dimmer; }
 
 protected:
@@ -68,6 +71,7 @@ private:
     void layoutBattery(const ClockPageFacts &facts);
     void layoutBottomLine(const ClockPageFacts &facts);
     void layoutMoment(const ClockPageFacts &facts);
+    void layoutFocus(const ClockPageFacts &facts);
     void paintUnderClock(QPainter &painter, const QRect &pageRegion);
     QString sloganText() const;
     void placeLiveLine();
@@ -78,6 +82,7 @@ private:
     ClockShadowedText *m_dateLine = nullptr;
     ClockShadowedText *m_bottomLine = nullptr;
     QPointer<BatteryStatusWidget> m_battery;
+    QPointer<FocusSessionOverlay> m_focusOverlay;
     ClockControlsLayer *m_controls = nullptr;
     AntiBurnSweep *m_sweep = nullptr;
     PageFrameCorners *m_corners = nullptr;

@@ -268,35 +268,3 @@ CountdownDayBadge *_FlipClockPageState::_buildCountdownDayBadge(quint32 cardColo
     placeDayBadge();
     return badge;
 }
-
-// ---------------------------------------------------------------------------
-// Stand-ins of flows still to come
-// ---------------------------------------------------------------------------
-
-// Focus sessions: the picker offers no focus options yet, so these are not reached from it.
-QFuture<void> _FlipClockPageState::_startFocusSession()
-{
-    logInfo(QStringLiteral("Focus sessions are not available yet"));
-    return FutureSteps::done();
-}
-
-QFuture<void> _FlipClockPageState::_startFreeFocusSession() { return _startFocusSession(); }
-
-QFuture<void> _FlipClockPageState::_finishActiveFocusSession()
-{
-    // Until the focus flow lands: the session simply ends in time mode.
-    SettingsManager::_focusActive = false;
-    QPointer<_FlipClockPageState> self(this);
-    FutureSteps::whenFinished(SettingsManager::setFlipClockMode(int(FlipClockMode::time)), this,
-                              [self](std::optional<QString>) {
-                                  if (self && self->mounted())
-                                      services().replacePage(self->m_page);
-                              });
-    return FutureSteps::done();
-}
-
-void _FlipClockPageState::_handleFocusCountdownCompleted()
-{
-    TickSilence::release(TickSilence::countdownEnd);
-    _finishActiveFocusSession();
-}

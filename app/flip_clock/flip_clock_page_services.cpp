@@ -81,7 +81,10 @@ void FlipClockPageServices::reset()
         UserManager::listenUserStatus(context, std::move(listener));
     };
     unlistenUserStatus = [](QObject *context) { UserManager::unlistenUserStatus(context); };
-    delayedAutoPlayWhiteNoise = [](FlipClockPage *) { PlayerManager::autoPlayWhiteNoise(); };
+    delayedAutoPlayWhiteNoise = [](FlipClockPage *page) {
+        if (page && page->state())
+            page->state()->_delayedAutoPlayWhiteNoise();
+    };
     listenCarouselRevision = [](QObject *context, std::function<void()> listener) {
         QObject::connect(&SettingsManager::backgroundCarouselRevision(), &BackgroundCarouselRevision::changed, context,
                          [listener](int) { listener(); });

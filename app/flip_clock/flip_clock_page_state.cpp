@@ -7,6 +7,7 @@
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_values.h"
 #include "flip_clock/screensaver_input_exit.h"
+#include "focus/focus_overlays.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
 #include "platform/timers.h"
@@ -600,8 +601,19 @@ ClockSetup _FlipClockPageState::clockSetup() const
 
     // 9: scale.
     out.scale = _clockScale * SettingsManager::_digitScale;
+    // During a focus session the clock keeps clear of the pill and the bar:
+    // scaled down by its own scale (never up) to fit the space left.
+    if (focusViewportApplies()) {
+        const FocusClockViewport viewport = FocusClockViewport::forPageScale(_clockScale);
+        out.scale *= viewport.fitScale(out.frame * out.scale, QSizeF(windowLogicalSize()));
+    }
     c.scale = out.scale;
     return out;
+}
+
+bool _FlipClockPageState::focusViewportApplies() const
+{
+    return SettingsManager::_focusActive && isMainWindow() && !_isMomentVideoPlaying && !_lightweightMoment;
 }
 
 FlipClock *_FlipClockPageState::_flipClock()
@@ -643,7 +655,13 @@ void _FlipClockPageState::placeClock()
     if (!m_clock)
         return;
     const QWidget *layer = m_page->layer(FlipClockPage::Layer::clock);
-    m_clock->move((layer->width() - m_clock->width()) / 2, (layer->height() - m_clock->height()) / 2);
+    if (focusViewportApplies()) {
+        const QRectF inner = FocusClockViewport::forPageScale(_clockScale).innerRect(QSizeF(layer->size()));
+        m_clock->move(int(std::lround(inner.center().x() - m_clock->width() / 2.0)),
+                      int(std::lround(inner.center().y() - m_clock->height() / 2.0)));
+    } else {
+        m_clock->move((layer->width() - m_clock->width()) / 2, (layer->height() - m_clock->height()) / 2);
+    }
     placeDayBadge();
 }
 

@@ -166,11 +166,49 @@ public:
     CountdownDayBadge *_buildCountdownDayBadge(quint32 cardColor, quint32 digitColor, const QDateTime &target);
     CountdownDayBadge *dayBadge() const { return m_dayBadge; }
 
-    // Hooks of flows still to come, with stand-ins. Focus sessions:
+    // --- focus sessions (focus_flow.cpp) ----------------------------------------
+    // A timed session is a chain of countdown phases (focus, break) on this
+    // page; a free one is a count-up until End. The session itself lives in
+    // the settings store's memory; the round fields below live with the page.
     QFuture<void> _startFocusSession();
     QFuture<void> _startFreeFocusSession();
     QFuture<void> _finishActiveFocusSession();
+    // A phase reached zero (after the countdown's own first steps).
     void _handleFocusCountdownCompleted();
+    QFuture<void> _startFocusBreak();
+    QFuture<void> _startNextFocusRound();
+    void _applyFocusAudio();
+    QFuture<void> _recordCompletedFocusRound();
+    QFuture<void> _completeFreeFocusSession();
+    std::chrono::milliseconds _currentFreeFocusDuration() const;
+    QFuture<void> _endFocusSession(bool completed = false, std::optional<qint64> freeFocusDurationSeconds = {},
+                                   bool endingAlreadyClaimed = false);
+    QFuture<void> _showFocusCompletedDialog(const QString &endedPhase, std::optional<qint64> freeSeconds);
+    static QString _durationText(std::chrono::seconds duration);
+    // White noise 500 ms after the page's first frame, by the current sound rule.
+    void _delayedAutoPlayWhiteNoise();
+    // --- focus controls and status pill (focus_controls.cpp) --------------------
+    // A tap on the page during a session shows or hides the control bar.
+    void _toggleFocusControls();
+    // The length of the current phase and the share of it passed at t.
+    std::chrono::milliseconds _currentFocusPhaseDuration() const;
+    double _focusPhaseProgress(const QDateTime &t) const;
+    // The status pill's label: Paused, Free focus, On break or Focusing.
+    QString _focusStatusLabel() const;
+    // The white-noise chip's label: name and volume, or "White noise off".
+    static QString _focusWhiteNoiseChipLabel();
+    static QString _whiteNoiseName(int type);
+    // Applies and stores the focus white noise (a missing value keeps the
+    // setting); memory follows at once, so sound and chip do even when the
+    // write fails (logged and toasted).
+    QFuture<void> _setFocusWhiteNoise(std::optional<bool> enabled, std::optional<int> type,
+                                      std::optional<double> volume);
+    // The quick settings of the chip; completes when they close.
+    QFuture<void> _openFocusWhiteNoiseQuickSettings();
+    // Whether the clock is fitted into the focus viewport now.
+    bool focusViewportApplies() const;
+    // A failed write or record in a phase change: logged and toasted; the flow goes on.
+    void _reportFocusWriteFailure(const QString &what, const QString &error);
 
     // --- compact timer and full screen (compact_flow.cpp) ---------------------
     // The main window shrinks to a small borderless topmost window without a
@@ -285,6 +323,9 @@ public:
     bool _showFocusControls = true;
     std::optional<QDateTime> _focusRoundStartedAt;
     int _focusRound = 1;
+    // A free session's record whose write failed: end (microseconds) and
+    // length. The store keeps it in memory, so End again must not add it twice.
+    std::optional<std::pair<qint64, qint64>> _freeFocusFailedRecord;
     bool _controlsVisible = false;
     bool _showDate = true;
     bool _showBattery = false;

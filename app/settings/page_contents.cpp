@@ -7,6 +7,7 @@
 #include "update/update_manager.h"
 #include "update/update_widget.h"
 #include "user/login_widget.h"
+#include "user/user_info_page.h"
 
 PageContents::PageContents() { reset(); }
 
@@ -22,7 +23,7 @@ void PageContents::reset()
     saveBasicSettings = saveBasicSettingsContent;
     SkinSettingsPage::install(*this);
     momentList = [](QWidget *context) { return new CountdownMomentListPage(context); };
-    userInfoPage = {};
+    userInfoPage = [](std::function<void()> onChanged) { return new UserInfoPage(std::move(onChanged), true); };
     focusStatsPanel = [] { return new FocusStatsPanel(true); };
     showLoginDialog = [](QWidget *context, std::function<void(int)> completed, bool showCompletionTip) {
         return ::showLoginDialog(context, std::move(completed), showCompletionTip);

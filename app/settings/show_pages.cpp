@@ -6,6 +6,7 @@
 #include "main/logger.h"
 #include "main/role_services.h"
 #include "settings/page_contents.h"
+#include "user/avatar_widget.h"
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"
 
@@ -209,6 +210,9 @@ void installPageOpeners()
     hooks.openMoments = nullptr;
     hooks.openSkinSettings = nullptr;
     hooks.openBasicSettings = nullptr;
+    hooks.accountWidget = [](QWidget *parent, ClockPageHooks::Closed changed) -> QWidget * {
+        return new AvatarWidget(std::move(changed), nullptr, parent);
+    };
     hooks.openAudioPanel = [](QWidget *page, ClockPageHooks::Closed closed) {
         showAudioControlPanel(page).then(QtFuture::Launch::Sync, [closed] {
             if (closed)

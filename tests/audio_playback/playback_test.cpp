@@ -175,6 +175,40 @@ TEST_F(AudioPlayback, AWhiteNoiseLoopRunsOnIntoItsNextPass)
     EXPECT_LE(duration, 20500);
 }
 
+// Seeks near the end again and again, without retries: every pass must run
+// on into the next, whether Qt's own loop takes it or the player has to start
+// the sound over (the player logs each restart).
+TEST_F(AudioPlayback, AWhiteNoiseLoopStartsOverAfterEverySeekNearItsEnd)
+{
+    QtAudioPlayer player(QStringLiteral("whiteNoise"));
+    QString error;
+    player.setErrorListener([&](const QString &e) { error = e; });
+    ASSERT_EQ(player.setReleaseMode(AudioReleaseMode::loop), QString());
+    ASSERT_EQ(player.setVolume(0.5), QString());
+    QMediaPlayer *media = player.mediaPlayer();
+    ASSERT_EQ(player.play(*PlayerManager::getWhiteNoiseAudioPath(2)), QString());
+    ASSERT_TRUE(waitFor([&] { return media->duration() > 4000 && media->position() > 0; }, 15000))
+        << "position " << media->position() << " status " << int(media->mediaStatus());
+    const qint64 duration = media->duration();
+    for (int pass = 1; pass <= 5; ++pass) {
+        SCOPED_TRACE(pass);
+        media->setPosition(duration - 300);
+        // A stalled pipeline is started over after two 2 s checks: allow for that.
+        ASSERT_TRUE(waitFor([&] { return media->position() > 0 && media->position() < 2500; }, 15000))
+            << "position " << media->position() << " state " << int(media->playbackState()) << " status "
+            << int(media->mediaStatus()) << " restarts " << player.loopRestarts();
+        ASSERT_TRUE(waitFor([&] { return media->position() > 300; }, 15000)) << "stalled in the next pass";
+        EXPECT_EQ(player.state(), AudioPlayerState::playing);
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    std::fprintf(stderr, "loop restarts by the player: %d\n", player.loopRestarts());
+    bool stopped = false;
+    player.stop([&](const QString &e) { stopped = e.isEmpty(); });
+    EXPECT_TRUE(stopped);
+    QTest::qWait(300);
+    EXPECT_EQ(media->playbackState(), QMediaPlayer::StoppedState) << "a stop is not taken for a miss";
+}
+
 TEST_F(AudioPlayback, MissingOrBrokenFilesGiveAnErrorLineAndNoCrash)
 {
     FakeTimers::install();

@@ -5,6 +5,7 @@
 
 #include "design/app_segmented_control.h"
 #include "design/themed_switch.h"
+#include "utils/future_steps.h"
 #include "utils/toast.h"
 
 #include <QAbstractButton>
@@ -215,14 +216,29 @@ TEST_F(PickerDialogTest, OkIsDisabledUntilTheSubmitEndsAndAFailedStartKeepsTheDi
     EXPECT_TRUE(dialog->okButton()->isEnabled());
 }
 
-TEST_F(PickerDialogTest, FocusHasNoOptionsYetAndItsOkIsDisabled)
+TEST_F(PickerDialogTest, FocusAppliesItsWorkingCopyBeforeTheHandOverAndStoresAllFocusKeys)
 {
     CountdownDesktopDialog *dialog = open();
     EXPECT_EQ(dialog->selectedType(), CountdownType::focus);
-    EXPECT_FALSE(dialog->okButton()->isEnabled());
-    dialog->_handleSubmit();
-    settle();
-    EXPECT_TRUE(handovers.isEmpty());
+    EXPECT_TRUE(dialog->okButton()->isEnabled());
+    CountdownPickerWidget &w = dialog->pickerState()->widget();
+    w.focus.focusDurationSeconds = 3000;
+    w.focus.lastPresetSeconds = 3000;
+    w.focus.loopEnabled = true;  // without automatic breaks: stored off
+    w.focus.whiteNoiseKey = 5;
+    w._syncFocusDurationToCountdownFields();
+    answer = [] {
+        EXPECT_EQ(SettingsManager::_focusDurationSeconds, 3000) << "in memory before the hand-over";
+        return QFuture<void>(FutureSteps::done());
+    };
+    submit(dialog);
+    ASSERT_EQ(handovers.size(), 1);
+    EXPECT_EQ(handovers[0].type, CountdownType::focus);
+    EXPECT_EQ((std::tuple{handovers[0].hours, handovers[0].minutes, handovers[0].seconds}), (std::tuple{0, 50, 0}));
+    reload();
+    EXPECT_EQ(SettingsManager::_focusDurationSeconds, 3000);
+    EXPECT_FALSE(SettingsManager::_focusLoopEnabled);
+    EXPECT_EQ(SettingsManager::_focusWhiteNoiseKey, 5);
 }
 
 TEST_F(PickerDialogTest, TheCardTakesTheTypesSizeAndNeverShrinksBelowItsLeast)

@@ -222,6 +222,7 @@ TEST_F(CountdownCompletedTest, ALoopRunsOverTheReplacedPageInCustomTime)
     FlipClockPage *first = mainPage();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->state()->_mode, FlipClockMode::countdown);
+    run(500);  // white noise starts 500 ms after the first frame
     ASSERT_FALSE(backend->matching("whiteNoise.play").isEmpty()) << "white noise plays on the countdown";
 
     run(3000);  // the target

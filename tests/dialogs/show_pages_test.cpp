@@ -177,6 +177,7 @@ TEST_F(ShowPagesTest, MissingScreensOpenNothingAndTheirButtonsStayDisabled)
     PageContents::instance().momentList = nullptr;    // and the moment list
     PageContents::instance().focusStatsPanel = nullptr;  // and the focus statistics
     PageContents::instance().showLoginDialog = nullptr;  // and the sign-in dialog
+    PageContents::instance().userInfoPage = nullptr;     // and the account page
     int closed = 0;
     showBasicSetingsPage(window.get(), [&] { ++closed; });
     EXPECT_TRUE(showSkinSetingsPage(window.get(), [&] { ++closed; }).isFinished());

@@ -317,6 +317,9 @@ TEST_F(ClockPageTest, ACountdownEndsOnceAndNeverShowsATimePastItsTarget)
 {
     int finished = 0;
     FlipClockPageServices::instance().showCountdownCompleted = [&](FlipClockPage *) { ++finished; };
+    // The end replaces the page once time mode is written; this page has no
+    // window to take the new one, which nobody would delete.
+    FlipClockPageServices::instance().replacePage = [](FlipClockPage *) {};
     clock->set(at(10, 0, 0));
     const QDateTime target = at(10, 0, 3);
     SettingsManager::_flipClockMode = 1;

@@ -1,4 +1,5 @@
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
+#include "utils/countdown_picker/focus_section_model.h"
 
 #include "design/app_icons.h"
 #include "design/app_theme.h"
@@ -177,14 +178,13 @@ void CountdownDesktopDialog::updateOk()
 {
     const S &s = S::current();
     m_ok->setText(_selectedType == CountdownType::focus ? s.startFocus() : s.ok());
-    // Focus sessions are not here yet: the focus type has nothing to start.
-    m_ok->setEnabled(!m_submitting && _selectedType != CountdownType::focus);
+    m_ok->setEnabled(!m_submitting);
 }
 
 void CountdownDesktopDialog::_handleSubmit()
 {
     _CountdownPickerWidgetState *picker = pickerState();
-    if (!picker || m_submitting || _selectedType == CountdownType::focus)
+    if (!picker || m_submitting)
         return;
     m_submitting = true;
     updateOk();
@@ -246,12 +246,7 @@ QFuture<bool> _submitCountdownPicker(QWidget *context, _CountdownPickerWidgetSta
     std::vector<FutureSteps::Step> steps;
     // 4
     if (type == CountdownType::focus) {
-        const FocusSettingsValues focus = w.focus;
-        SettingsManager::applyFocusSettings(focus);
-        FutureSteps::whenFinished(SettingsManager::setFocusSettings(focus), context, [](std::optional<QString> error) {
-            if (error)
-                logInfo(QStringLiteral("Failed to save focus settings: ") + *error);
-        });
+        _applyFocusPickerSettings(*picker);
     } else {
         const bool showSeconds = w.showSeconds;
         steps.push_back([showSeconds] { return SettingsManager::setCountdownShowSeconds(showSeconds); });

@@ -1,4 +1,5 @@
 #include "utils/countdown_picker/countdown_picker_view.h"
+#include "utils/countdown_picker/focus_settings_section.h"
 
 #include "design/app_icons.h"
 #include "design/app_segmented_control.h"
@@ -547,6 +548,8 @@ CountdownPickerView::CountdownPickerView(CountdownPickerWidget &copy, QWidget *p
 
 CountdownPickerView::~CountdownPickerView() = default;
 
+FocusSettingsSection *CountdownPickerView::focusSection() const { return m_focusSection.data(); }
+
 void CountdownPickerView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -570,6 +573,8 @@ void CountdownPickerView::refresh()
         buildSection();
     if (m_runModes)
         m_runModes->refresh(*m_state);
+    if (m_focusSection)
+        m_focusSection->refresh();
     if (w.type == CountdownType::countdown) {
         if (m_builtGeneration != m_state->_timePickerGeneration)
             rebuildTimePicker();
@@ -628,9 +633,9 @@ void CountdownPickerView::buildSection()
     m_contentLayout->addWidget(section);
 
     if (type == CountdownType::focus) {
-        // The focus settings section comes with focus sessions; until then the
-        // focus type shows nothing and its OK stays disabled.
-        section->setMinimumHeight(40);
+        m_runModes = new RunModeGroup(*m_state, section);
+        m_focusSection = new FocusSettingsSection(*m_state, m_runModes, [this] { refresh(); }, section);
+        column->addWidget(m_focusSection);
         return;
     }
     m_runModes = new RunModeGroup(*m_state, section);

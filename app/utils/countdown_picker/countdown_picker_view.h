@@ -23,6 +23,7 @@ class CountdownOptionsRow;
 class RunModeGroup;
 class ChipWrap;
 class ThemedSwitch;
+class FocusSettingsSection;
 
 class CountdownPickerView : public QWidget {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     TimePickerWidget *timePicker() const { return m_timePicker; }
     AdaptiveScrollDateTimePicker *targetPicker() const { return m_targetPicker; }
     CountdownOptionsRow *optionsRow() const { return m_options; }
+    FocusSettingsSection *focusSection() const;
     const TargetBounds &bounds() const { return m_bounds; }
 
     // Brings the view up to the state (the state asks for it after each change).
@@ -66,6 +68,7 @@ private:
     QPointer<CountdownOptionsRow> m_options;
     QPointer<AdaptiveScrollDateTimePicker> m_targetPicker;
     QPointer<ThemedSwitch> m_secondsSwitch;
+    QPointer<FocusSettingsSection> m_focusSection;
     QVariantAnimation *m_sizeAnimation = nullptr;
     QVariantAnimation *m_fadeAnimation = nullptr;
     bool m_refreshing = false;
