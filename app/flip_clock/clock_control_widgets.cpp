@@ -3,11 +3,14 @@
 #include "design/qr_code.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
+#include "main/logger.h"
 #include "platform/assets.h"
+#include "build_config.h"
 #include "settings/settings_manager.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -176,12 +179,46 @@ void ClockIconButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void ClockIconButton::setTvFocusTheme(bool on)
+{
+    m_tvFocusTheme = on;
+    update();
+}
+
+void ClockIconButton::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void ClockIconButton::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QAbstractButton::focusOutEvent(event);
+}
+
 void ClockIconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         p.setOpacity(0.38);
+    if (m_tvFocusTheme) {
+        const bool focused = hasFocus();
+        QColor fill = argb(m_color);
+        fill.setAlphaF(fill.alphaF() * (focused ? 0.2 : m_hovered ? 0.1 : 0.0));
+        p.setBrush(fill);
+        if (focused) {
+            QColor outline = argb(m_color);
+            outline.setAlphaF(outline.alphaF() * 0.85);
+            p.setPen(QPen(outline, 2));
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        AppIcons::paint(p, QRectF(rect()), m_icon, m_iconSize, argb(m_color));
+        return;
+    }
     if (isEnabled() && (m_hovered || isDown() || hasFocus())) {
         QColor ink = argb(m_color);
         ink.setAlpha(isDown() ? 51 : 26);
@@ -335,71 +372,72 @@ void TimeModeSelector::onCustomTapped()
 
 // ---- QrCodePanel --------------------------------------------------------------
 
+namespace {
+QFont qrLineFont(const QWidget *w, bool bold)
+{
+    QFont f = w->font();
+    f.setPixelSize(14);
+    f.setBold(bold);
+    return f;
+}
+}  // namespace
+
 QrCodePanel::QrCodePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mobile-app-qr"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QImage QrCodePanel::loadQrPicture(const QString &path)
+{
+    QImageReader reader(path);
+    QImage asset = reader.read();
+    if (!asset.isNull())
+        return asset;
+    logInfo(QStringLiteral("QR picture %1 not read (%2); a code of the product site shows instead")
+                .arg(path, reader.errorString()));
+    const QImage code = qrCodeImage(QByteArray(BuildConfig::productSiteUrl));
+    // One pixel per module: enlarged without smoothing, so the modules stay sharp.
+    return code.isNull() ? code
+                         : code.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
 QImage QrCodePanel::qrPicture()
 {
-    static const QImage picture = [] {
-        QImage asset(Assets::path(QStringLiteral("assets/images/qrcode.png")));
-        if (!asset.isNull())
-            return asset;
-        // No picture shipped: a code of the name to search for in the stores.
-        return qrCodeImage(QByteArrayLiteral("Tavlen Flip Clock"));
-    }();
+    static const QImage picture = loadQrPicture(Assets::path(QStringLiteral("assets/images/qrcode.png")));
     return picture;
 }
 
 QSize QrCodePanel::sizeHint() const
 {
     const S &s = S::current();
-    QFont f = font();
-    f.setPixelSize(14);
-    const QFontMetrics fm(f);
-    int w = 256;
-    for (const QString &line : {s.scanQrCode1(), s.appname(), s.scanQrCode2()})
+    int w = kPictureSize;
+    int h = kPictureSize + 8;
+    int i = 0;
+    for (const QString &line : {s.scanQrCode1(), s.appname(), s.scanQrCode2()}) {
+        const QFontMetrics fm(qrLineFont(this, i++ == 1));
         w = std::max(w, fm.horizontalAdvance(line));
-    return QSize(w + 32, 16 + 256 + 8 + 3 * fm.height() + 16 + 16);
+        h += fm.height();
+    }
+    return QSize(w, h);
 }
 
 void QrCodePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0, 16, 0, 0);
-    // The card and its tail (16 long, 32 wide) pointing up at the button.
-    QPainterPath shape;
-    shape.addRoundedRect(card, 6, 6);
-    QPainterPath tail;
-    const double cx = m_tailX >= 0 ? std::clamp(double(m_tailX), 22.0, width() - 22.0) : width() / 2.0;
-    tail.moveTo(cx - 16, card.top());
-    tail.lineTo(cx, 0);
-    tail.lineTo(cx + 16, card.top());
-    tail.closeSubpath();
-    shape = shape.united(tail);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF2, 0xF4, 0xF7));
-    p.drawPath(shape);
     const QImage qr = qrPicture();
-    const QRectF qrRect(width() / 2.0 - 128, card.top() + 16, 256, 256);
+    const QRect qrRect((width() - kPictureSize) / 2, 0, kPictureSize, kPictureSize);
     if (!qr.isNull())
         p.drawImage(qrRect, qr);
     const S &s = S::current();
-    QFont f = font();
-    f.setPixelSize(14);
-    QFont bold = f;
-    bold.setBold(true);
-    const QFontMetricsF fm(f);
-    double y = qrRect.bottom() + 8;
+    int y = qrRect.bottom() + 1 + 8;
     p.setPen(QColor(0x34, 0x40, 0x54));
     int i = 0;
     for (const QString &line : {s.scanQrCode1(), s.appname(), s.scanQrCode2()}) {
-        p.setFont(i == 1 ? bold : f);
-        p.drawText(QRectF(16, y, width() - 32, fm.height()), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        const QFont f = qrLineFont(this, i++ == 1);
+        const QFontMetrics fm(f);
+        p.setFont(f);
+        p.drawText(QRect(0, y, width(), fm.height()), Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += fm.height();
-        ++i;
     }
 }

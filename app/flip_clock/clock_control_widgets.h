@@ -42,12 +42,18 @@ public:
     void setIcon(AppIcons::Icon icon);
     quint32 color() const { return m_color; }
     void setInkRadius(double radius) { m_inkRadius = radius; }
+    // The remote-control look: filled at 0.2 of its colour while focused and
+    // 0.1 while hovered, a 2-wide outline while focused, corners 8.
+    void setTvFocusTheme(bool on);
+    bool tvFocusTheme() const { return m_tvFocusTheme; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     AppIcons::Icon m_icon;
@@ -56,6 +62,7 @@ private:
     QSize m_minimum;
     double m_inkRadius = 8;
     bool m_hovered = false;
+    bool m_tvFocusTheme = false;
 };
 
 // An icon and a label side by side on a panel of its own (the bottom row).
@@ -121,19 +128,21 @@ private:
 };
 
 // The content of the mobile-app button's tooltip: the QR picture at 256 x 256
-// and three lines under it.
+// and three lines under it (the tooltip pads it).
 class QrCodePanel : public QWidget {
     Q_OBJECT
 public:
     explicit QrCodePanel(QWidget *parent = nullptr);
-    static QImage qrPicture();  // the asset, or one made from the app name
+    // The asset picture; when it is missing or cannot be read (logged once),
+    // a code of the product site made here.
+    static QImage qrPicture();
+    // The asset picture at path, or a code of the product site when it is
+    // missing or unreadable (then logged).
+    static QImage loadQrPicture(const QString &path);
     QSize sizeHint() const override;
-    // Where the tail meets the panel's top, in its own x (the button's centre).
-    void setTailX(int x) { m_tailX = x; update(); }
+
+    static constexpr int kPictureSize = 256;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_tailX = -1;
 };

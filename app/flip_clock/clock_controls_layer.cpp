@@ -4,6 +4,8 @@
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/page_alignment.h"
+#include "flip_clock/page_tooltip.h"
+#include "platform/timers.h"
 #include "generated/intl/s.h"
 #include "main/logger.h"
 #include "main/process_exit.h"
@@ -45,20 +47,18 @@ ClockControlsLayer::ClockControlsLayer(QWidget *page, std::function<void()> rebu
 {
     setObjectName(QStringLiteral("clock-controls"));
     setAttribute(Qt::WA_NoSystemBackground);
+    // Drawn in the layer above the rows, where the page's other tooltips are.
+    m_qrTip = new PageTooltipController(
+        parent ? parent : this, mainActionKey(MainAction::mobileApp),
+        [this](const QString &key) -> QWidget * { return button(key); }, PageTooltipStyle::qrPanel(), this);
 }
 
 QAbstractButton *ClockControlsLayer::button(const QString &key) const { return findChild<QAbstractButton *>(key); }
 
-ClockControlsLayer::~ClockControlsLayer()
-{
-    if (m_qr)
-        delete m_qr;
-}
+ClockControlsLayer::~ClockControlsLayer() = default;
 
 void ClockControlsLayer::clear()
 {
-    if (m_qr)
-        m_qr->deleteLater();
     for (QWidget *w : {m_topLeft, static_cast<QWidget *>(m_bar), m_bottom})
         if (w) {
             // Out of the layer at once (a row may be rebuilt from its own click).
@@ -82,6 +82,7 @@ void ClockControlsLayer::apply(const ClockPageFacts &facts, double clockScale, b
     if (ClockPageLayout::shows(facts, PageLayer::bottomRow))
         buildBottom(clockScale);
     place();
+    m_qrTip->relocate();
 }
 
 void ClockControlsLayer::buildTopLeft()
@@ -240,9 +241,7 @@ void ClockControlsLayer::buildBottom(double scale)
         return b;
     };
     auto *screensaver = add("system-screensaver", Icon::settings, s.systemScreensaver());
-    screensaver->setEnabled(Utils::isScreensaverInstalled() ||
-                            bool(ClockPageHooks::instance().openScreensaverInstallPrompt));
-    connect(screensaver, &QAbstractButton::clicked, this, [this, screensaver] { pressSystemScreensaver(screensaver); });
+    connect(screensaver, &QAbstractButton::clicked, this, [this] { pressSystemScreensaver(); });
     connect(add("preview-screensaver", Icon::preview, s.previewScreensaver()), &QAbstractButton::clicked, this,
             [this] { pressPreview(); });
     auto *desktopWidget = add("desktop-widget", Icon::widgets, s.addDesktopWidget());
@@ -251,14 +250,14 @@ void ClockControlsLayer::buildBottom(double scale)
     m_bottom->show();
 }
 
-void ClockControlsLayer::pressSystemScreensaver(QAbstractButton *button)
+void ClockControlsLayer::pressSystemScreensaver()
 {
     if (m_endTour)
         m_endTour();
     if (Utils::isScreensaverInstalled() && Utils::openSystemScreenSaver().ok)
         return;
-    if (ClockPageHooks::instance().openScreensaverInstallPrompt)
-        ClockPageHooks::instance().openScreensaverInstallPrompt(button);
+    if (m_openPrompt)
+        m_openPrompt();
 }
 
 void ClockControlsLayer::pressPreview()
@@ -350,28 +349,34 @@ void ClockControlsLayer::resizeEvent(QResizeEvent *event)
     place();
 }
 
+void ClockControlsLayer::openQrPanel()
+{
+    m_qrTip->show([] { return new QrCodePanel; });
+}
+
 bool ClockControlsLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    // The QR panel opens on its own triggers: pointer over the mobile-app button.
+    // The QR panel opens on its own triggers: the pointer over the mobile-app
+    // button, or a long press on it; it closes when the pointer leaves.
     if (watched == m_mobileButton) {
-        if (event->type() == QEvent::Enter) {
-            // Inside the window, above everything, under the button, 8 from the edges.
-            QWidget *host = window();
-            if (!m_qr) {
-                m_qr = new QrCodePanel(host);
-                m_qr->setParent(host);
-            }
-            const QSize size = m_qr->sizeHint();
-            QWidget *b = m_mobileButton;
-            const QPoint below = b->mapTo(host, QPoint(b->width() / 2, b->height()));
-            const int x = std::clamp(below.x() - size.width() / 2, 8, std::max(8, host->width() - 8 - size.width()));
-            m_qr->setGeometry(x, below.y() + 4, size.width(), size.height());
-            m_qr->setTailX(below.x() - x);
-            m_qr->raise();
-            m_qr->show();
-        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
-            if (m_qr)
-                m_qr->hide();
+        switch (event->type()) {
+        case QEvent::Enter: openQrPanel(); break;
+        case QEvent::MouseButtonPress: {
+            const int press = ++m_pressGeneration;
+            QPointer<QWidget> button = m_mobileButton;
+            Timers::singleShot(kLongPressMs, this, [this, press, button] {
+                if (press == m_pressGeneration && button && button->isVisible())
+                    openQrPanel();
+            });
+            break;
+        }
+        case QEvent::MouseButtonRelease: ++m_pressGeneration; break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            ++m_pressGeneration;
+            m_qrTip->hide();
+            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -12,7 +12,7 @@
 class QAbstractButton;
 class ControlPanel;
 class TimeModeSelector;
-class QrCodePanel;
+class PageTooltipController;
 
 class ClockControlsLayer : public QWidget {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     // Ends the welcome tour's running state (the system-screensaver button
     // does, without a rebuild).
     void setTourEnder(std::function<void()> endTour) { m_endTour = std::move(endTour); }
+    // Opens the system-screensaver button's tooltip (the install prompt).
+    void setScreensaverPrompt(std::function<void()> open) { m_openPrompt = std::move(open); }
 
     // Rebuilds the rows for the page's facts.
     void apply(const ClockPageFacts &facts, double clockScale, bool countdownPaused);
@@ -32,6 +34,10 @@ public:
     QWidget *topLeftRow() const { return m_topLeft; }
     QWidget *mainActionBar() const;
     QWidget *bottomRow() const { return m_bottom; }
+    // The QR panel's tooltip, which opens on its own triggers: the pointer
+    // over the mobile-app button, or a long press on it.
+    PageTooltipController *qrTip() const { return m_qrTip; }
+    static constexpr int kLongPressMs = 500;
     TimeModeSelector *timeModeSelector() const { return m_selector; }
     // A control by its key (object name), or nullptr.
     QAbstractButton *button(const QString &key) const;
@@ -52,18 +58,21 @@ private:
     void buildBottom(double scale);
     void place();
     void fitBottomRow(int width);
-    void pressSystemScreensaver(QAbstractButton *button);
+    void pressSystemScreensaver();
+    void openQrPanel();
     void pressPreview();
     void pressDesktopWidget();
 
     QPointer<QWidget> m_page;
     std::function<void()> m_rebuild;
     std::function<void()> m_endTour;
+    std::function<void()> m_openPrompt;
     QWidget *m_topLeft = nullptr;
     ControlPanel *m_bar = nullptr;
     QWidget *m_bottom = nullptr;
     double m_bottomScale = 1;
     TimeModeSelector *m_selector = nullptr;
-    QPointer<QrCodePanel> m_qr;
+    PageTooltipController *m_qrTip = nullptr;
     QPointer<QWidget> m_mobileButton;
+    int m_pressGeneration = 0;  // a long press counts only for the press it started with
 };

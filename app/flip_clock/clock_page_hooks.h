@@ -44,9 +44,6 @@ struct ClockPageHooks {
     // window. Empty: the theme's colour shows.
     std::function<QWidget *(QWidget *parent, const QString &atmosphereId, bool animated)> atmosphereBackdrop;
 
-    // The install prompt of the system-screensaver button.
-    std::function<void(QWidget *button)> openScreensaverInstallPrompt;
-
     // Starts the desktop widget process of that widget index and answers how
     // the start went (Utils::createPlugin by default); empty keeps the
     // button disabled.

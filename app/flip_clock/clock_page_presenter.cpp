@@ -117,6 +117,10 @@ ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_p
         if (_FlipClockPageState *state = m_page->state())
             state->_welcomeTourActive = false;
     });
+    m_controls->setScreensaverPrompt([this] {
+        if (_FlipClockPageState *state = m_page->state())
+            state->_openScreensaverTip();
+    });
     m_controls->setGeometry(controlsLayer->rect());
     controlsLayer->installEventFilter(this);
     // The controls layer lets the pointer through except over the rows.
@@ -247,7 +251,17 @@ void ClockPagePresenter::onBuilt()
     layoutFocus(f);
 
     m_controls->setGeometry(m_page->layer(FlipClockPage::Layer::controls)->rect());
+    // The bar is made anew; a station that held the remote's focus keeps it.
+    QWidget *station = state->_focusedTvMainActionNode();
+    const QString focusedStation = station ? station->objectName() : QString();
     m_controls->apply(f, scale, state->_countdownPaused);
+    if (QWidget *bar = m_controls->mainActionBar()) {
+        state->_buildTvMainActionsFocusTheme(bar);
+        for (QWidget *node : state->_visibleTvMainActionFocusNodes())
+            if (!focusedStation.isEmpty() && node->objectName() == focusedStation)
+                node->setFocus(Qt::OtherFocusReason);
+    }
+    state->_relocateTooltips();
 
     m_sweep->setGeometry(m_page->rect());
     m_sweep->refresh();

@@ -6,6 +6,7 @@
 #include "main/role_services.h"
 #include "main/settings_app.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 FlipClockPage::FlipClockPage(QWidget *parent) : QWidget(parent)
@@ -75,4 +76,20 @@ void FlipClockPage::showEvent(QShowEvent *event)
         m_shown = true;
         m_state->build();
     }
+}
+
+void FlipClockPage::keyPressEvent(QKeyEvent *event)
+{
+    if (m_state && m_state->_onPageKeyEvent(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void FlipClockPage::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_state && m_state->_onPageKeyEvent(event))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
 }

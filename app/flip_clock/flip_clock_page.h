@@ -39,6 +39,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The page's key handler (the state's); keys it leaves go on to the window.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     std::array<QWidget *, kLayerCount> m_layers{};

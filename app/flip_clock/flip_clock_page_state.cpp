@@ -58,6 +58,7 @@ _FlipClockPageState::_FlipClockPageState(FlipClockPage *page) : QObject(nullptr)
     _showDate = SettingsManager::_showDate;
     _showBattery = SettingsManager::_showBattery;
     _videoStateNotifier = new VideoStateNotifier(this);
+    _initTooltips();
 }
 
 _FlipClockPageState::~_FlipClockPageState()
@@ -191,7 +192,15 @@ void _FlipClockPageState::_startWelcomeTooltips()
     _welcomeTourActive = true;
     _controlsVisible = true;
     markNeedsBuild();
-    // The tour's cards are the layout's; it shows the first one 260 ms after the next frame.
+    // Card 1 opens 260 ms after the next frame, at its button of that frame.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &_FlipClockPageState::built, this, [this, connection] {
+        disconnect(*connection);
+        Timers::singleShot(260, this, [this] {
+            if (mounted() && isMainWindow())
+                _showTourCard(1);
+        });
+    });
 }
 
 void _FlipClockPageState::_onUserStatusChanged()

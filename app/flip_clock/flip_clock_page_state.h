@@ -26,12 +26,16 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 class FlipClockPage;
+class PageTooltipController;
+class QKeyEvent;
+class QWidget;
 enum class CountdownType;
 class ScreensaverInputExit;
 
@@ -310,6 +314,55 @@ public:
     int _momentPlaybackGeneration = 0;
     VideoStateNotifier *_videoStateNotifier = nullptr;
 
+    // --- tooltips and the first-run tour (clock_page_tour.cpp) ----------------
+    // One controller per tour station, cards 1/8 to 8/8 in this order. The
+    // system-screensaver button's controller holds card 1 while the tour runs
+    // and the install prompt otherwise.
+    PageTooltipController *_screensaverTip = nullptr;
+    PageTooltipController *_desktopWidgetTip = nullptr;
+    PageTooltipController *_momentTip = nullptr;
+    PageTooltipController *_countdownTip = nullptr;
+    PageTooltipController *_audioTip = nullptr;
+    PageTooltipController *_skinTip = nullptr;
+    PageTooltipController *_settingsTip = nullptr;
+    PageTooltipController *_previewTip = nullptr;
+    static constexpr int kTourSteps = 8;
+    PageTooltipController *_tourTip(int step) const;  // 1..8, else nullptr
+    static QString tourButtonKey(int step);
+    // Opens card step at its button; a card whose button is gone is skipped
+    // (the next one opens), and past the last card the tour ends.
+    void _showTourCard(int step);
+    // What card step's button does: closes it and opens the next one; the
+    // last one ends the tour and rebuilds.
+    void _onTourCardNext(int step);
+    // The system-screensaver button when the screensaver is not set up (or
+    // its settings did not open): its tooltip, with card 1 while the tour
+    // runs, else the install prompt. An open tooltip stays as it is.
+    void _openScreensaverTip();
+    QWidget *buildInstallScreensaverWidget();
+    static QStringList buildScreenSaverInstallSteps();
+    // After a build: every open tooltip finds its button again.
+    void _relocateTooltips();
+
+    // --- keys and remote-control navigation (clock_page_keys.cpp) ----------------
+    // The page's key handler: true when the event stops here.
+    bool _onPageKeyEvent(QKeyEvent *event);
+    bool _handleTvMainKeyEvent(QKeyEvent *event);
+    static bool _isTvDirectionKey(int key);
+    static bool _isTvReverseDirectionKey(int key);
+    static bool _isTvSelectKey(int key);
+    static bool _isTvBackKey(int key);
+    static bool _isTvSettingsKey(const QKeyEvent *event);
+    static QString keyLabel(const QKeyEvent *event);  // "Arrow Down", "Go Back", ...
+    // The stations of the main action bar that exist now (none off the TV platform).
+    QList<QWidget *> _visibleTvMainActionFocusNodes() const;
+    QWidget *_focusedTvMainActionNode() const;
+    void _focusTvMainAction(bool reverse);
+    void _focusTvMainActionAfterBuild(bool reverse);
+    // On the TV platform the bar's buttons take the focus, in reading order,
+    // and show it; elsewhere the bar is left as it is.
+    QWidget *_buildTvMainActionsFocusTheme(QWidget *bar);
+
     // --- fields -------------------------------------------------------------
 
     FlipClockMode _mode = FlipClockMode::time;
@@ -360,6 +413,8 @@ private:
     void failMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis, const QString &error);
     void publishVideoState(const _VideoState &state);
     static bool controlsVisibleAtStart();
+    void _initTooltips();
+    QWidget *tooltipButton(const QString &key) const;
     void applyKeepAwake();
     void onUpdateInfo(const std::optional<UpdateInfo> &info);
     void onClockValue(const QDateTime &value);

@@ -27,6 +27,7 @@
 #include "utils/player_manager.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -145,22 +146,20 @@ TEST_F(PageTest, ATapOnAControlIsNoTapOnThePage)
     // Its QR panel opens on hover and closes when the pointer leaves.
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(phone, &enter);
-    QWidget *qr = page->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
+    QPointer<QWidget> qr = page->findChild<QWidget *>(QStringLiteral("mobile-app-qr"));
     ASSERT_TRUE(qr);
     EXPECT_TRUE(qr->isVisible());
-    EXPECT_GE(qr->width(), 256 + 32);
+    EXPECT_GE(qr->width(), 256);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(phone, &leave);
-    EXPECT_FALSE(qr->isVisible());
+    settle();
+    EXPECT_FALSE(qr && qr->isVisible());
 
     // During the tour a tap leaves the rows shown; the screensaver button ends the tour.
     page->state()->_welcomeTourActive = true;
     QTest::mouseClick(page.get(), Qt::LeftButton, {}, QPoint(540, 300));
     rebuild();
     EXPECT_TRUE(page->state()->_controlsVisible);
-    ClockPageHooks::instance().openScreensaverInstallPrompt = [](QWidget *) {};
-    page->state()->markNeedsBuild();
-    rebuild();
     QTest::mouseClick(presenter()->controls()->button(QStringLiteral("system-screensaver")), Qt::LeftButton);
     EXPECT_FALSE(page->state()->_welcomeTourActive);
 }
