@@ -1,5 +1,6 @@
 #include "moment/moment_atmosphere_painter.h"
 
+#include "moment/moment_particle_shapes.h"
 #include "moment/moment_random.h"
 
 #include <QPainter>
@@ -69,56 +70,46 @@ void _MomentAtmospherePainter::paintGlow(QPainter &painter, const Glow &glow)
 
 void _MomentAtmospherePainter::paintParticles(QPainter &painter, const QSizeF &size) const
 {
+    namespace Shapes = MomentParticleShapes;
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Every shape is a filled outline (see moment_particle_shapes.h).
+    painter.setPen(Qt::NoPen);
     for (const AtmosphereParticle &p : particles(size)) {
         const double r = p.size, x = p.centre.x(), y = p.centre.y();
-        QPen pen(p.colour, std::max(1.0, 0.65 * r));
-        pen.setCapStyle(Qt::RoundCap);
+        if (p.colour.alpha() == 0)
+            continue;
+        painter.setBrush(p.colour);
+        const double width = std::max(1.0, 0.65 * r);
         switch (m_definition.particleStyle) {
         case MomentParticleStyle::confetti: {
-            painter.save();
-            painter.translate(x, y);
-            painter.rotate(0.71 * p.index * 180 / std::numbers::pi);
-            const QRectF box(-0.275 * r, -0.9 * r, 0.55 * r, 1.8 * r);
-            // A corner radius beyond the sides rounds the ends fully.
-            const double k = std::min(r, std::min(box.width(), box.height()) / 2);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(p.colour);
-            painter.drawRoundedRect(box, k, k);
-            painter.restore();
+            // A 0.55 r by 1.8 r card with fully rounded ends, turned.
+            const double angle = 0.71 * p.index;
+            const QPointF axis(-std::sin(angle), std::cos(angle));
+            Shapes::fillRoundLine(painter, p.centre - 0.625 * r * axis, p.centre + 0.625 * r * axis, 0.55 * r, true);
             break;
         }
         case MomentParticleStyle::sparkles:
         case MomentParticleStyle::stars:
-            painter.setPen(pen);
-            painter.drawLine(QPointF(x - r, y), QPointF(x + r, y));
-            painter.drawLine(QPointF(x, y - r), QPointF(x, y + r));
+            Shapes::fillRoundLine(painter, QPointF(x - r, y), QPointF(x + r, y), width);
+            Shapes::fillRoundLine(painter, QPointF(x, y - r), QPointF(x, y + r), width);
             break;
         case MomentParticleStyle::petals:
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(p.colour);
             painter.drawEllipse(QPointF(x, y), 0.4 * r, 0.8 * r);
             break;
         case MomentParticleStyle::bubbles:
-            pen.setWidthF(std::max(0.8, 0.28 * r));
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QPointF(x, y), r, r);
+            Shapes::fillRing(painter, p.centre, r, std::max(0.8, 0.28 * r));
             break;
         case MomentParticleStyle::beams:
-            painter.setPen(pen);
-            painter.drawLine(QPointF(x - 2.2 * r, y + 1.4 * r), QPointF(x + 2.2 * r, y - 1.4 * r));
+            Shapes::fillRoundLine(painter, QPointF(x - 2.2 * r, y + 1.4 * r), QPointF(x + 2.2 * r, y - 1.4 * r), width);
             break;
         case MomentParticleStyle::orbit:
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QPointF(x, y), 1.7 * r, 1.7 * r);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(p.colour);
+            Shapes::fillRing(painter, p.centre, 1.7 * r, width);
             painter.drawEllipse(QPointF(x + 1.7 * r, y), 0.5 * r, 0.5 * r);
             break;
         }
     }
+    painter.restore();
 }
 
 void _MomentAtmospherePainter::paint(QPainter &painter, const QSizeF &size) const

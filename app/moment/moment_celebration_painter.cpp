@@ -1,5 +1,6 @@
 #include "moment/moment_celebration_painter.h"
 
+#include "moment/moment_particle_shapes.h"
 #include "moment/moment_random.h"
 
 #include <QPainter>
@@ -52,13 +53,18 @@ QColor _MomentCelebrationPainter::cycleColour(int k, int alpha) const
     return c;
 }
 
+QPointF _MomentCelebrationPainter::_starVertex(int j, double a)
+{
+    const double angle = j * kPi / 5 - kPi / 2;
+    const double radius = j % 2 == 0 ? a : 0.43 * a;
+    return QPointF(radius * std::cos(angle), radius * std::sin(angle));
+}
+
 QPainterPath _MomentCelebrationPainter::_starPath(double a)
 {
     QPainterPath path;
     for (int j = 0; j < 10; ++j) {
-        const double angle = j * kPi / 5 - kPi / 2;
-        const double radius = j % 2 == 0 ? a : 0.43 * a;
-        const QPointF v(radius * std::cos(angle), radius * std::sin(angle));
+        const QPointF v = _starVertex(j, a);
         if (j == 0)
             path.moveTo(v);
         else
@@ -89,49 +95,53 @@ void _MomentCelebrationPainter::_drawCelebrationParticle(const Frame &f, const Q
         m_trace->particles.push_back({shape, centre, a, colour.alpha()});
     if (colour.alpha() <= 0)
         return;
-    QPainter &p = *f.painter;
+    // Wholly outside the canvas (a rising bubble below it, a burst's edge):
+    // nothing of it shows. No shape reaches beyond 4.5 a and its pen.
     const double x = centre.x(), y = centre.y();
-    QPen pen(colour);
-    pen.setCapStyle(Qt::RoundCap);
-    // The filled shapes turn with the particle about its centre.
-    const auto turned = [&](const auto &draw) {
+    const double reach = 4.5 * a + 1;
+    if (x + reach < 0 || y + reach < 0 || x - reach > f.w || y - reach > f.h)
+        return;
+    // The pen is off for the whole frame: every shape is a filled outline.
+    QPainter &p = *f.painter;
+    p.setBrush(colour);
+    const double c = std::cos(rotation), sn = std::sin(rotation);
+    // A point of the shape turned with the particle about its centre.
+    const auto turned = [&](double u, double v) { return QPointF(x + u * c - v * sn, y + u * sn + v * c); };
+    switch (shape) {
+    case Shape::confetti:
+        // A 0.72 a by 2.3 a card with fully rounded ends.
+        MomentParticleShapes::fillRoundLine(p, turned(0, -0.79 * a), turned(0, 0.79 * a), 0.72 * a, true);
+        break;
+    case Shape::sparkle: {
+        const double width = std::max(1.0, 0.38 * a);
+        MomentParticleShapes::fillRoundLine(p, QPointF(x - a, y), QPointF(x + a, y), width);
+        MomentParticleShapes::fillRoundLine(p, QPointF(x, y - a), QPointF(x, y + a), width);
+        break;
+    }
+    case Shape::star: {
+        QPointF points[10];
+        for (int j = 0; j < 10; ++j) {
+            const QPointF v = _starVertex(j, a);
+            points[j] = turned(v.x(), v.y());
+        }
+        p.drawPolygon(points, 10);
+        break;
+    }
+    case Shape::petal:
         p.save();
         p.translate(x, y);
         p.rotate(rotation * 180 / kPi);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        draw();
+        p.drawEllipse(QPointF(0, 0), 0.5 * a, 1.1 * a);
         p.restore();
-    };
-    switch (shape) {
-    case Shape::confetti:
-        turned([&] { p.drawRoundedRect(QRectF(-0.36 * a, -1.15 * a, 0.72 * a, 2.3 * a), 0.36 * a, 0.36 * a); });
-        break;
-    case Shape::sparkle:
-        pen.setWidthF(std::max(1.0, 0.38 * a));
-        p.setPen(pen);
-        p.drawLine(QPointF(x - a, y), QPointF(x + a, y));
-        p.drawLine(QPointF(x, y - a), QPointF(x, y + a));
-        break;
-    case Shape::star:
-        turned([&] { p.drawPath(_starPath(a)); });
-        break;
-    case Shape::petal:
-        turned([&] { p.drawEllipse(QPointF(0, 0), 0.5 * a, 1.1 * a); });
         break;
     case Shape::bubble:
-        pen.setWidthF(std::max(1.0, 0.24 * a));
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(x, y), a, a);
+        MomentParticleShapes::fillRing(p, centre, a, std::max(1.0, 0.24 * a));
         break;
     case Shape::streak: {
-        QPointF d = tail.isNull() ? QPointF(std::cos(rotation), std::sin(rotation)) : tail;
+        QPointF d = tail.isNull() ? QPointF(c, sn) : tail;
         const double length = std::hypot(d.x(), d.y());
         d = length > 0 ? d / length : QPointF(1, 0);
-        pen.setWidthF(std::max(1.0, 0.45 * a));
-        p.setPen(pen);
-        p.drawLine(centre - 4 * a * d, centre + a * d);
+        MomentParticleShapes::fillRoundLine(p, centre - 4 * a * d, centre + a * d, std::max(1.0, 0.45 * a));
         break;
     }
     }
@@ -184,7 +194,6 @@ void _MomentCelebrationPainter::_paintBurst(const Frame &f, int index, const std
     if (flash > 0) {
         QColor white(Qt::white);
         white.setAlphaF(float(clamp01(flash * 0.72 * f.o)));
-        f.painter->setPen(Qt::NoPen);
         f.painter->setBrush(white);
         const double radius = f.s * (0.018 + 0.035 * q);
         f.painter->drawEllipse(c, radius, radius);
@@ -239,13 +248,10 @@ void _MomentCelebrationPainter::_paintRocket(const Frame &f, int index, double l
     QPainter &p = *f.painter;
     QColor trail = QColor::fromRgba(m_definition.secondaryColor);
     trail.setAlphaF(float(clamp01(v * f.o * 0.55)));
-    QPen pen(trail, 0.009 * f.s);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.drawLine(QPointF(x, y + h), QPointF(x, y + f.s * (0.08 + 0.12 * q)));
+    p.setBrush(trail);
+    MomentParticleShapes::fillRoundLine(p, QPointF(x, y + h), QPointF(x, y + f.s * (0.08 + 0.12 * q)), 0.009 * f.s);
     QColor head(Qt::white);
     head.setAlphaF(float(clamp01(v * f.o * 0.92)));
-    p.setPen(Qt::NoPen);
     p.setBrush(head);
     p.drawEllipse(QPointF(x, y), h, h);
     QColor nose = QColor::fromRgba(m_definition.accentColor);
@@ -335,6 +341,7 @@ void _MomentCelebrationPainter::paint(QPainter &painter, const QSizeF &size) con
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     using P = std::vector<QPointF>;
     switch (m_definition.particleStyle) {
     case MomentParticleStyle::confetti:

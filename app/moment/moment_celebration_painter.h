@@ -53,6 +53,8 @@ public:
 
     // The star outline of size a around the origin.
     static QPainterPath _starPath(double a);
+    // Its j-th point (0..9, outer points even), turning clockwise from the top.
+    static QPointF _starVertex(int j, double a);
     // Seconds of one fall of a shape, drawing one value from the generator.
     static double _fallCycleDuration(_CelebrationParticleShape shape, MomentRandom &random);
 
