@@ -95,6 +95,7 @@ ScrRun runScr(const std::wstring &arguments)
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return run;
     // The box driver: polls for the launcher's box while the launcher runs.
+    HWND answered = nullptr;
     for (int round = 0; round < 2000; ++round) {
         if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
             run.ended = true;
@@ -105,7 +106,12 @@ ScrRun runScr(const std::wstring &arguments)
             DWORD owner = 0;
             GetWindowThreadProcessId(box, &owner);
             if (owner == process.dwProcessId && IsWindowVisible(box)) {
-                run.boxes.push_back(staticTextOf(box));
+                // A box answered a moment ago can still be closing on a busy
+                // machine: each box counts once.
+                if (box != answered) {
+                    run.boxes.push_back(staticTextOf(box));
+                    answered = box;
+                }
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 Sleep(50);
             }
