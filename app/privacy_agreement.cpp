@@ -1,5 +1,6 @@
 #include "privacy_agreement.h"
 
+#include "design/app_theme.h"
 #include "build_config.h"
 #include "design/app_icons.h"
 #include "design/settings_page_theme.h"
@@ -141,14 +142,8 @@ PrivacyAgreementPage::PrivacyAgreementPage(QWidget *parent)
     connect(listButton, &QPushButton::clicked, this, [this] { pushPageRoute(this, new AdvertisingSdkDisclosurePage); });
     bodyColumn->addWidget(listButton, 0, Qt::AlignLeft);
     bodyColumn->addStretch(1);
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = AppTheme::verticalScrollArea(body);
     scroll->setObjectName(QStringLiteral("privacyScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     // The bottom bar: decline on the left, agree on the right.

@@ -181,6 +181,7 @@ public:
     void _handleFocusCountdownCompleted();
     QFuture<void> _startFocusBreak();
     QFuture<void> _startNextFocusRound();
+    QFuture<void> _startFocusPhase(bool round, int lengthSeconds);
     void _applyFocusAudio();
     QFuture<void> _recordCompletedFocusRound();
     QFuture<void> _completeFreeFocusSession();

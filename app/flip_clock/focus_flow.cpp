@@ -74,6 +74,18 @@ void runAll(std::vector<Step> steps, std::function<void(const QString &label, co
                               });
 }
 
+// A failed write of the focus flow: reported on the page while it lives,
+// logged once it is gone.
+std::function<void(const QString &, const QString &)> focusWriteFailed(QPointer<_FlipClockPageState> self)
+{
+    return [self](const QString &label, const QString &error) {
+        if (self)
+            self->_reportFocusWriteFailure(label, error);
+        else
+            logInfo(QStringLiteral("[Focus] ") + label + QStringLiteral(" failed: ") + error);
+    };
+}
+
 // A future that finishes when finish() is called.
 struct Completion {
     std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
@@ -244,59 +256,31 @@ QFuture<void> _FlipClockPageState::_recordCompletedFocusRound()
 
 QFuture<void> _FlipClockPageState::_startFocusBreak()
 {
-    const int breakSeconds = effectiveFocusBreakSeconds(SettingsManager::_focusBreakDurationSeconds);
-    const QDateTime target = SettingsManager::getCurrentDisplayTime().addSecs(breakSeconds);
-    SettingsManager::_focusPhase = QStringLiteral("break");
-    QPointer<_FlipClockPageState> self(this);
-    Completion completion;
-    auto failed = [self](const QString &label, const QString &error) {
-        if (self)
-            self->_reportFocusWriteFailure(label, error);
-        else
-            logInfo(QStringLiteral("[Focus] ") + label + QStringLiteral(" failed: ") + error);
-    };
-    runAll({{QStringLiteral("store the countdown mode"), [] { return SettingsManager::setFlipClockMode(1); }},
-            {QStringLiteral("store the break's target"), [target] { return SettingsManager::setCountdownTargetTime(target); }},
-            {QStringLiteral("store the break's length"),
-             [breakSeconds] { return SettingsManager::setCountdownDuration(seconds(breakSeconds)); }},
-            {QStringLiteral("store the loop interval"), [] { return SettingsManager::setCountdownLoopInterval(0); }}},
-           failed, [self, target, completion] {
-               if (self && self->mounted()) {
-                   self->_countdownPaused = false;
-                   self->_pausedDisplayTime.reset();
-                   self->_pausedAt.reset();
-                   self->_countdownTargetTime = target;
-                   self->_mode = FlipClockMode::countdown;
-                   self->_focusRoundStartedAt.reset();
-                   self->_countdownCompletionHandled = false;
-                   self->markNeedsBuild();
-                   self->_applyFocusAudio();
-               }
-               completion.finish();
-           });
-    return completion.future();
+    return _startFocusPhase(false, effectiveFocusBreakSeconds(SettingsManager::_focusBreakDurationSeconds));
 }
 
 QFuture<void> _FlipClockPageState::_startNextFocusRound()
 {
-    const int focusSeconds = SettingsManager::_focusDurationSeconds;
-    const QDateTime target = SettingsManager::getCurrentDisplayTime().addSecs(focusSeconds);
-    const QDateTime roundStart = Clock::now();
-    SettingsManager::_focusPhase = QStringLiteral("focus");
+    return _startFocusPhase(true, SettingsManager::_focusDurationSeconds);
+}
+
+// A break or the next round: its countdown stored (mode, target, length, no
+// loop), then run on the page; a round counts itself and keeps its start.
+QFuture<void> _FlipClockPageState::_startFocusPhase(bool round, int lengthSeconds)
+{
+    const QDateTime target = SettingsManager::getCurrentDisplayTime().addSecs(lengthSeconds);
+    const std::optional<QDateTime> roundStart = round ? std::optional<QDateTime>(Clock::now()) : std::nullopt;
+    SettingsManager::_focusPhase = round ? QStringLiteral("focus") : QStringLiteral("break");
+    const QString whose = round ? QStringLiteral("round's") : QStringLiteral("break's");
     QPointer<_FlipClockPageState> self(this);
     Completion completion;
-    auto failed = [self](const QString &label, const QString &error) {
-        if (self)
-            self->_reportFocusWriteFailure(label, error);
-        else
-            logInfo(QStringLiteral("[Focus] ") + label + QStringLiteral(" failed: ") + error);
-    };
     runAll({{QStringLiteral("store the countdown mode"), [] { return SettingsManager::setFlipClockMode(1); }},
-            {QStringLiteral("store the round's target"), [target] { return SettingsManager::setCountdownTargetTime(target); }},
-            {QStringLiteral("store the round's length"),
-             [focusSeconds] { return SettingsManager::setCountdownDuration(seconds(focusSeconds)); }},
+            {QStringLiteral("store the %1 target").arg(whose),
+             [target] { return SettingsManager::setCountdownTargetTime(target); }},
+            {QStringLiteral("store the %1 length").arg(whose),
+             [lengthSeconds] { return SettingsManager::setCountdownDuration(seconds(lengthSeconds)); }},
             {QStringLiteral("store the loop interval"), [] { return SettingsManager::setCountdownLoopInterval(0); }}},
-           failed, [self, target, roundStart, completion] {
+           focusWriteFailed(self), [self, target, roundStart, completion] {
                if (self && self->mounted()) {
                    self->_countdownPaused = false;
                    self->_pausedDisplayTime.reset();
@@ -304,7 +288,8 @@ QFuture<void> _FlipClockPageState::_startNextFocusRound()
                    self->_countdownTargetTime = target;
                    self->_mode = FlipClockMode::countdown;
                    self->_focusRoundStartedAt = roundStart;
-                   self->_focusRound += 1;
+                   if (roundStart)
+                       self->_focusRound += 1;
                    self->_countdownCompletionHandled = false;
                    self->markNeedsBuild();
                    self->_applyFocusAudio();
@@ -442,12 +427,7 @@ QFuture<void> _FlipClockPageState::_endFocusSession(bool completed, std::optiona
 
     QPointer<_FlipClockPageState> self(this);
     Completion completion;
-    auto failed = [self](const QString &label, const QString &error) {
-        if (self)
-            self->_reportFocusWriteFailure(label, error);
-        else
-            logInfo(QStringLiteral("[Focus] ") + label + QStringLiteral(" failed: ") + error);
-    };
+    auto failed = focusWriteFailed(self);
     auto finish = [self, completion] {
         TickSilence::release(TickSilence::focusPhaseEnd);
         if (self) {

@@ -1,5 +1,6 @@
 #include "privacy/advertising_sdk_disclosure.h"
 
+#include "design/app_theme.h"
 #include "build_config.h"
 #include "design/settings_page_theme.h"
 #include "settings/settings_manager.h"
@@ -176,14 +177,8 @@ AdvertisingSdkDisclosurePage::AdvertisingSdkDisclosurePage(QWidget *parent) : QW
     column->addWidget(closing);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = AppTheme::verticalScrollArea(list);
     scroll->setObjectName(QStringLiteral("disclosureScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
 
     PageFrame::Options o;
     o.title = title(chinese);

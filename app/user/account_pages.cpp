@@ -1,5 +1,6 @@
 #include "user/account_pages.h"
 
+#include "design/app_theme.h"
 #include "design/settings_page_theme.h"
 #include "generated/intl/s.h"
 #include "utils/page_route.h"
@@ -47,13 +48,7 @@ _PasswordResetPage::_PasswordResetPage(const QString &title_, _PwdMode initialMo
     column->setContentsMargins(16, 8, 16, 16);
     column->addWidget(m_panel);
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = AppTheme::verticalScrollArea(body);
     scroll->setObjectName(QStringLiteral("passwordResetScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     m_frame = framed(this, title, scroll);
 }

@@ -1,5 +1,6 @@
 #include "user/login_page.h"
 
+#include "design/app_theme.h"
 #include "design/app_icons.h"
 #include "design/settings_page_theme.h"
 #include "generated/intl/s.h"
@@ -33,13 +34,7 @@ LoginPage::LoginPage(std::function<void(int)> onCompleted_, bool showCompletionT
     bodyColumn->setContentsMargins(16, 16, 16, 16);
     bodyColumn->addWidget(card);
     bodyColumn->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    QScrollArea *scroll = AppTheme::verticalScrollArea(body);
 
     PageFrame::Options o;
     o.title = S::current().login();

@@ -144,6 +144,9 @@ public:
     static QFuture<ErrorInfo> applyWeixinBindResponse(const QString &text, const QString &token);
     // The JSON inside an HTML body, entity and quote escapes undone.
     static QString _extractWeixinPayload(const QString &text);
+    // The text of an HTML reply's body (the whole text when it has none),
+    // trimmed, with the quote, ampersand and angle-bracket entities decoded.
+    static QString _htmlReplyText(const QString &text);
     // A reply as diagnostics may show it: the token's and user_info's values
     // replaced by "<redacted>".
     static QString _maskWeixinReply(const QString &text);

@@ -113,7 +113,7 @@ QString UserManager::_maskWeixinReply(const QString &text)
     return redactMember(redactMember(text, QStringLiteral("token")), QStringLiteral("user_info"));
 }
 
-QString UserManager::_extractWeixinPayload(const QString &text)
+QString UserManager::_htmlReplyText(const QString &text)
 {
     QString t = text.trimmed();
     const QString lower = t.toLower();
@@ -130,6 +130,12 @@ QString UserManager::_extractWeixinPayload(const QString &text)
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
     t.replace(QLatin1String("&lt;"), QLatin1String("<"));
     t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return t;
+}
+
+QString UserManager::_extractWeixinPayload(const QString &text)
+{
+    QString t = _htmlReplyText(text);
     t.replace(QLatin1String("\\\""), QLatin1String("\""));
     return t;
 }

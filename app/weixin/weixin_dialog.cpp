@@ -126,22 +126,7 @@ bool _isWeChatCallback(const QString &url)
 
 QString _extractWeChatPayload(const QString &body)
 {
-    QString t = body.trimmed();
-    const QString lower = t.toLower();
-    const qsizetype at = lower.indexOf(QLatin1String("<body"));
-    if (at >= 0) {
-        const qsizetype open = lower.indexOf(QLatin1Char('>'), at);
-        const qsizetype close = open >= 0 ? lower.indexOf(QLatin1String("</body>"), open + 1) : -1;
-        if (open >= 0 && close > open)
-            t = t.mid(open + 1, close - open - 1).trimmed();
-    }
-    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    t.replace(QLatin1String("&#34;"), QLatin1String("\""));
-    t.replace(QLatin1String("&#x22;"), QLatin1String("\""));
-    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    return t;
+    return UserManager::_htmlReplyText(body);
 }
 
 QString _preview(const QString &text)

@@ -103,8 +103,9 @@ TEST_F(UpdateDownloadTest, AFileOnlyAfterAWhole200Answer)
             ASSERT_FALSE(run.progress.empty());
             if (c.knownLength)
                 EXPECT_DOUBLE_EQ(run.progress.back(), 1.0);
-            else
-                EXPECT_DOUBLE_EQ(run.progress.front(), -1.0);  // unknown total: no fraction
+            else  // unknown total: no made-up fraction (Qt may learn the total once everything is in)
+                for (double p : run.progress)
+                    EXPECT_TRUE(p == -1.0 || p == 1.0) << p;
         } else {
             EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
         }
