@@ -15,8 +15,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tavlen"));
     QApplication::setOrganizationDomain(QStringLiteral("cn.kenmora.tavlen"));
     // The in-app web view's engine, loaded later from its own library, needs
-    // this before the application object exists. It loads nothing by itself.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // this before the application object exists; only a program that shows
+    // web pages asks for it (it costs the desktop's first frame a GL context).
+    if (app::showsWebPages())
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 
     loadPluginLibraries({QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"),

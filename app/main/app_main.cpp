@@ -1,5 +1,7 @@
 #include "main/app_main.h"
 
+#include "stat/stat_manager.h"
+
 #include "main/app_window.h"
 #include "main/installer_report.h"
 #include "main/logger.h"
@@ -48,3 +50,5 @@ AppEntry main(const QStringList &arguments)
 }
 
 }  // namespace app
+
+bool app::showsWebPages() { return StatManager::isTv() || StatManager::usesTouchMobileLayout(); }
