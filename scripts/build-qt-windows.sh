@@ -17,6 +17,7 @@
 # Prints one line per phase on stderr, with the time since the start, and the
 # ready prefix as the last line on stdout. On failure it names the phase's log
 # and prints its end.
+# With --ready it only prints the folder of a finished build, or fails.
 #   TAVLEN_CACHE_DIR  where caches live (default ${XDG_CACHE_HOME:-~/.cache}/tavlen)
 #   QT_JOBS           parallel jobs (default: JOBS, else the core count; at most
 #                     one per GiB of available memory)
@@ -57,6 +58,7 @@ if [[ -f "$prefix/tavlen-qt.complete" ]]; then
   echo "$prefix"
   exit 0
 fi
+[[ ${1:-} != --ready ]] || exit 1
 
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "x86_64-w64-mingw32-g++-posix not found (g++-mingw-w64-x86-64)"
 [[ -x /usr/lib/qt6/libexec/moc ]] || fail "host Qt tools not found in /usr/lib/qt6/libexec (qt6-base-dev-tools)"
@@ -164,12 +166,15 @@ icu_jobs=$(( jobs / 2 )); (( icu_jobs >= 2 )) || icu_jobs=2
 build_icu_part() {  # name what configure-arguments...
   local name=$1 what=$2; shift 2
   local dir=$work/$name log=$work/$name.log
+  # Configured with other arguments (another install folder): start again.
+  if [[ ! -f $dir/.configured || "$(cat "$dir/.configured")" != "$*" ]]; then
+    rm -rf "$dir"; mkdir -p "$dir"
+  fi
   [[ -f $dir/.built ]] && return
   say "ICU: $what ($icu_jobs jobs)"
   if [[ ! -f $dir/.configured ]]; then
-    rm -rf "$dir"; mkdir -p "$dir"
     (cd "$dir" && "$@" >"$log" 2>&1) || fail_log "ICU $what: configure failed" "$log"
-    touch "$dir/.configured"
+    echo "$*" > "$dir/.configured"
   fi
   (cd "$dir" && make -j"$icu_jobs" >>"$log" 2>&1) || fail_log "ICU $what: build failed" "$log"
   touch "$dir/.built"
