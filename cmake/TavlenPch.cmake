@@ -1,8 +1,9 @@
 # Precompiled headers: the standard and Qt headers most sources include are
 # compiled once per build instead of once per source.
 #
-#   tavlen_precompile_app_headers(<target>)   tavlen_app's headers, its own PCH
-#   tavlen_precompile_test_headers(<target>)  the tests' (tavlen_app's + GoogleTest, Qt Test)
+#   tavlen_precompile_app_headers(<target>)   tavlen_app's headers, its own PCH (its private
+#                                             definitions keep other targets from sharing it)
+#   tavlen_precompile_test_headers(<target>)  the tests' (tavlen_app's + GoogleTest)
 #   tavlen_reuse_headers(<target> <from>)     <target> uses <from>'s PCH (same flags)
 #
 # TAVLEN_PCH=OFF turns them off (every source then includes what it names).
@@ -16,8 +17,7 @@ set(TAVLEN_PCH_APP_HEADERS
   <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QUrl> <QLocale> <QTimer> <QFuture> <QPromise>
   <QWidget> <QPainter> <QPainterPath> <QImage> <QFont> <QFontMetricsF> <QColor> <QKeyEvent> <QMouseEvent>
   <QLabel> <QAbstractButton> <QPushButton> <QBoxLayout> <QScrollArea> <QVariantAnimation>)
-set(TAVLEN_PCH_TEST_HEADERS ${TAVLEN_PCH_APP_HEADERS}
-  <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QApplication> <QTemporaryDir>)
+set(TAVLEN_PCH_TEST_HEADERS ${TAVLEN_PCH_APP_HEADERS} <gtest/gtest.h> <QApplication> <QTemporaryDir>)
 
 if(TAVLEN_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
@@ -35,9 +35,9 @@ function(tavlen_precompile_test_headers target)
   endif()
 endfunction()
 
-# GCC takes a PCH made with other macro definitions as long as they do not
-# touch its headers; clang refuses it, so there each target of its own
-# definitions parses the headers itself.
+# <target> needs every compile definition <from> has, with the same value
+# (GCC ignores the PCH otherwise, -Winvalid-pch says so); more are fine. Clang
+# refuses such a PCH outright, so with clang each target parses the headers.
 function(tavlen_reuse_headers target from)
   if(TAVLEN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} REUSE_FROM ${from})
