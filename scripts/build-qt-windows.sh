@@ -157,6 +157,13 @@ fetch_source qrencode "$qrencode_deb"
 icu_src=$(echo "$work"/src/icu-*/source)
 qt_src=$(echo "$work"/src/qt6-base-*/)
 qrencode_src=$(echo "$work"/src/qrencode-*/)
+# Qt 6.4.2's Windows platform plug-in asks dynamic OpenGL whether it is a
+# software one without checking that OpenGL is there; without OpenGL there is
+# none to ask.
+qwindowswindow=$qt_src/src/plugins/platforms/windows/qwindowswindow.cpp
+if grep -q '^#if QT_CONFIG(dynamicgl)$' "$qwindowswindow"; then
+  sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$qwindowswindow"
+fi
 
 # ICU: a host build provides the data tools; the Windows build uses them. Each
 # step leaves a mark when configured and when built, so a resumed run skips or
