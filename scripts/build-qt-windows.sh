@@ -164,6 +164,12 @@ qwindowswindow=$qt_src/src/plugins/platforms/windows/qwindowswindow.cpp
 if grep -q '^#if QT_CONFIG(dynamicgl)$' "$qwindowswindow"; then
   sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$qwindowswindow"
 fi
+# The same plug-in uses the DirectWrite font database whenever DirectWrite 3 is
+# there, but Qt Gui builds it only with Direct2D: build it without Direct2D too.
+qtgui_cmake=$qt_src/src/gui/CMakeLists.txt
+if grep -q 'CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32' "$qtgui_cmake"; then
+  sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' "$qtgui_cmake"
+fi
 
 # ICU: a host build provides the data tools; the Windows build uses them. Each
 # step leaves a mark when configured and when built, so a resumed run skips or
