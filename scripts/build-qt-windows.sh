@@ -9,9 +9,9 @@
 # interrupted or failed build removes that folder and keeps its work folder, so
 # the next run resumes (sources, ICU and qtbase pick up what is built).
 #
-# Only what the Windows program, its tests and plug-ins link is built: qtbase's
-# Core, Gui, Widgets, Network and Test with the Windows, offscreen and minimal
-# platform plug-ins, the Windows styles, Schannel and the image formats. ICU is
+# Only the qtbase modules the Windows program, its tests and plug-ins link are
+# built (Core, Gui, Widgets, Network, Test, and OpenGL, which the Windows
+# platform plug-in needs). ICU is
 # not used by Qt here, so it builds beside qtbase.
 #
 # Prints one line per phase on stderr, with the time since the start, and the
@@ -157,19 +157,6 @@ fetch_source qrencode "$qrencode_deb"
 icu_src=$(echo "$work"/src/icu-*/source)
 qt_src=$(echo "$work"/src/qt6-base-*/)
 qrencode_src=$(echo "$work"/src/qrencode-*/)
-# Qt 6.4.2's Windows platform plug-in asks dynamic OpenGL whether it is a
-# software one without checking that OpenGL is there; without OpenGL there is
-# none to ask.
-qwindowswindow=$qt_src/src/plugins/platforms/windows/qwindowswindow.cpp
-if grep -q '^#if QT_CONFIG(dynamicgl)$' "$qwindowswindow"; then
-  sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$qwindowswindow"
-fi
-# The same plug-in uses the DirectWrite font database whenever DirectWrite 3 is
-# there, but Qt Gui builds it only with Direct2D: build it without Direct2D too.
-qtgui_cmake=$qt_src/src/gui/CMakeLists.txt
-if grep -q 'CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32' "$qtgui_cmake"; then
-  sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' "$qtgui_cmake"
-fi
 
 # ICU: a host build provides the data tools; the Windows build uses them. Each
 # step leaves a mark when configured and when built, so a resumed run skips or
@@ -219,9 +206,10 @@ cmake -G Ninja -S "$qrencode_src" -B "$work/qrencode" \
   cmake --build "$work/qrencode" -j "$jobs" >>"$work/qrencode.log" 2>&1 &&
   cmake --install "$work/qrencode" >>"$work/qrencode.log" 2>&1 || fail_log "libqrencode build failed" "$work/qrencode.log"
 
-# qtbase without what the program does not link: no SQL, D-Bus, XML, Concurrent,
-# printing, OpenGL, Vulkan or Direct2D (the Direct2D platform plug-in builds the
-# Windows one a second time), no ICU in Qt (the program uses ICU itself).
+# qtbase without the modules the program does not link: no SQL, D-Bus, XML,
+# Concurrent or printing; no Vulkan, no ICU in Qt (the program uses ICU itself).
+# OpenGL and Direct2D stay: Qt 6.4.2's Windows platform plug-in does not build
+# without OpenGL, and its DirectWrite font engine is built with Direct2D only.
 qt_options=(
   -DCMAKE_TOOLCHAIN_FILE="$toolchain"
   -DCMAKE_BUILD_TYPE=Release
@@ -232,7 +220,7 @@ qt_options=(
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF
   -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
-  -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+  -DFEATURE_opengl=ON -DFEATURE_vulkan=OFF
 )
 # The same options as the build in the work folder: it resumes as it is.
 if [[ -f "$work/qtbase/build.ninja" && -f "$work/qtbase/.tavlen-options" ]] &&
