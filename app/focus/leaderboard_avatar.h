@@ -5,7 +5,8 @@
 // Only http and https addresses are asked for. A reply larger than
 // maxBytes is cut off, and the bytes are decoded under an allocation limit
 // straight to the circle's size; anything that is not such a picture keeps
-// the placeholder. The request ends with the widget.
+// the placeholder. The request ends with the widget. Shown pictures are kept
+// in memory by address, so a rebuilt leaderboard does not load them again.
 #include <QImage>
 #include <QNetworkReply>
 #include <QPointer>
@@ -42,7 +43,9 @@ protected:
 
 private:
     void finished();
+    int sidePixels() const;
 
     QPointer<QNetworkReply> m_reply;
+    QString m_key;
     QImage m_picture;
 };

@@ -93,6 +93,16 @@ TEST_F(FocusPanelTest, AvatarShowsOnlyWhatIsAPictureOfBoundedSize)
         ASSERT_TRUE(TestSupport::waitFor([&] { return !ended.isEmpty(); }));
         EXPECT_EQ(avatar.showsPicture(), shown);
     }
+    // A picture once loaded is kept by address: a new row with it asks nothing.
+    server->clearRequests();
+    for (int i = 0; i < 2; ++i) {
+        _LeaderboardAvatar again(base + "/a.png", &network);
+        QSignalSpy ended(&again, &_LeaderboardAvatar::loadEnded);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !ended.isEmpty(); }));
+        EXPECT_TRUE(again.showsPicture());
+    }
+    EXPECT_TRUE(server->requests().empty());
+
     // Addresses that are not http or https ask nothing.
     server->clearRequests();
     for (const QString &url : {QString(), QString("   "), QString("ftp://127.0.0.1/a.png"), QString("javascript:alert(1)"),
