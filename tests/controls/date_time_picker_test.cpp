@@ -11,6 +11,7 @@
 #include "settings/settings_manager.h"
 #include "utils/date_time_picker.h"
 #include "utils/date_time_widget.h"
+#include "utils/time_picker.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -360,6 +361,31 @@ TEST_F(DateTimeLineTest, ChineseInterfaceUsesTheChinesePattern)
         intl::setDefaultLocaleName(QString::fromLatin1(c.locale));
         EXPECT_EQ(DateTimeWidget::format(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9))), QString::fromUtf8(c.text));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Under Arabic the interface reads right to left, but a time keeps its hours
+// left of its minutes left of its seconds, in the time picker's wheels and in
+// the date-time picker's time columns (the date columns follow the language).
+TEST_F(DateTimePickerTest, TimesReadLeftToRightUnderArabic)
+{
+    window->setLayoutDirection(Qt::RightToLeft);
+    auto *picker = new TimePickerWidget(std::make_shared<TimeInfo>(TimeInfo{14, 5, 9}), {}, false, window.get());
+    picker->setGeometry(0, 0, 600, 200);
+    picker->show();
+    settle();
+    EXPECT_LT(picker->hourWheel()->x(), picker->minuteWheel()->x());
+    EXPECT_LT(picker->minuteWheel()->x(), picker->secondWheel()->x());
+
+    auto *dates = make("yMMMdHHmm", at(2026, 12, 16, 14, 5));
+    ASSERT_EQ(dates->picker()->types(), (QList<T>{T::year, T::month, T::day, T::hour24, T::minute}));
+    settle();
+    EXPECT_GT(column(dates, 0)->x(), column(dates, 1)->x()) << "the date columns read right to left";
+    EXPECT_GT(column(dates, 1)->x(), column(dates, 2)->x());
+    EXPECT_LT(column(dates, 3)->x(), column(dates, 4)->x()) << "hours stay left of minutes";
 }
 
 }  // namespace
