@@ -169,6 +169,21 @@ QString execValue(const QString &desktopFile)
 
 }  // namespace
 
+TEST_F(PluginStartup, AnAutostartFolderThatCannotBeMadeGivesItsReason)
+{
+    // A file where the autostart folder should be.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("config")));
+    QFile blocker(home.filePath("config/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::setAutostart(std::make_shared<platform::LinuxAutostart>(home.filePath("config/autostart")));
+    QString error;
+    EXPECT_FALSE(PluginStartupManager::setEnabled(true, 1, {}, &error));
+    EXPECT_TRUE(error.contains(home.filePath("config/autostart"))) << error.toStdString();
+    EXPECT_EQ(platform::autostart().lastError(), error.toStdString());
+}
+
 TEST_F(PluginStartup, AnAutostartFileStartsTheProgramWithItsArgumentsAsWritten)
 {
     QTemporaryDir home;
