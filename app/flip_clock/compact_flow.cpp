@@ -89,7 +89,8 @@ platform::Rect _FlipClockPageState::_currentDesktopWindowFrame()
 
 platform::Rect _FlipClockPageState::_desktopCompactTargetFrame(const platform::Rect &current)
 {
-    const QSizeF size = desktopPhysicalWindowSize(kCompactSize, true, scaleFactor());
+    const QSizeF size =
+        desktopFitToLargestScreen(desktopPhysicalWindowSize(kCompactSize, true, scaleFactor()), platform::screens().screens());
     const double x = SettingsManager::_desktopCountdownCompactX, y = SettingsManager::_desktopCountdownCompactY;
     if (x != 0 || y != 0) {
         const platform::Rect stored{x, y, x + size.width(), y + size.height()};

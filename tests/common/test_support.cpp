@@ -15,6 +15,7 @@
 #include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "desktop/desktop_screens.h"
 #include "plugin/plugin_instance.h"
 #include "plugin/plugin_settings_manager.h"
 #include "plugin/plugin_settings_save.h"
@@ -79,6 +80,7 @@ void resetAll()
     PluginSettingsManager::resetForTests();
     PluginSettingsSave::reset();
     PluginInstance::reset();
+    DesktopScreens::reset();
     CountdownMomentManager::resetForTests();
     FocusStatsManager::resetForTests();
     FocusCloudSyncManager::resetForTests();

@@ -173,6 +173,9 @@ TEST_F(CompactFlowTest, TargetFrameByDpiStoredPlaceAndScreens)
         {"no screen known: the current frame's top right", 96, 0, 0, false, {980, 200, 1380, 360}},
         {"DPI 0 counts as 96", 0, 0, 0, true, {1496, 24, 1896, 184}},
         {"DPI NaN counts as 96", std::nan(""), 0, 0, true, {1496, 24, 1896, 184}},
+        {"a DPI beyond every screen keeps the window within the largest one", 96 * 20, 0, 0, true,
+         {1920 - 1920 - 24, 24, 1896, 24 + 768}},
+        {"a stored place near the largest real", 96, 1e308, 1e308, true, {1496, 24, 1896, 184}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
