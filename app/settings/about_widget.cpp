@@ -127,6 +127,12 @@ QString linkTitle(const S &s, const QString &key)
     return s.privacy();
 }
 
+bool usable(const UpdateInfo &info)
+{
+    const auto &check = PageContents::instance().updateOfferUsable;
+    return info.type > 0 && (!check || check(info));
+}
+
 }  // namespace
 
 AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
@@ -138,7 +144,10 @@ AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
 
     // The text is taken now and stays while the page is open.
-    const UpdateInfo info = PageContents::instance().updateInfo ? PageContents::instance().updateInfo() : UpdateInfo{};
+    UpdateInfo info = PageContents::instance().updateInfo ? PageContents::instance().updateInfo() : UpdateInfo{};
+    // An offer this build cannot carry out (an installer without a launcher) is none here.
+    if (!usable(info))
+        info.type = 0;
     auto *versionCard = new AboutCard(this);
     auto *version = new AboutRow(kUpgrade, s.version(), versionCard);
     version->setObjectName(QStringLiteral("about-version"));
@@ -200,7 +209,7 @@ void AboutWidget::checkForUpdate()
             showIconTips(self, s.networkErrorPleaseRetry(), 2000, AppIcons::errorOutline);
             return;
         }
-        if (info->type < 1) {
+        if (info->type < 1 || !usable(*info)) {
             showIconTips(self, s.alreadyLatestVersion(), 1000, kDone);
             return;
         }

@@ -153,6 +153,16 @@ private:
             break;
         }
         QNetworkReply *reply = m_reply;
+        // The cap holds before a byte is read (an announced length over it
+        // fails at once) and while reading (Qt buffers at most one byte over it).
+        reply->setReadBufferSize(m_request.maxReplyBytes + 1);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_request.maxReplyBytes) {
+                m_oversized = true;
+                reply->abort();
+            }
+        });
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             if (reply->bytesAvailable() > m_request.maxReplyBytes) {
                 m_oversized = true;

@@ -30,6 +30,7 @@
 #include "utils/player_manager.h"
 #include "weixin/weixin_manager.h"
 #include "utils/web_picture_loader.h"
+#include "web_view.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -97,6 +98,7 @@ void resetAll()
     InstallerLauncher::instance().reset();
     ApiConfig::reset();
     WebPictureLoader::resetForTests();
+    WebViewHosts::resetForTests();
     resetLogger();
     Clock::reset();
     platform::reset();

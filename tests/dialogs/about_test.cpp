@@ -5,6 +5,8 @@
 
 #include "build_config.h"
 #include "settings/about_widget.h"
+#include "update/installer_launcher.h"
+#include "update/update_manager.h"
 #include "utils/toast.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,8 @@ protected:
     {
         DialogsTest::SetUp();
         openWindow();
+        // A build that can start an installer (the Windows program with its publisher).
+        InstallerLauncher::instance().available = [] { return true; };
         PageContents::instance().showUpdateDialog = [this](QWidget *, const QString &url, const QString &text,
                                                            bool forced, const QString &title, int height) {
             calls << QStringLiteral("update %1 | %2 | %3 | %4 | %5").arg(url, text).arg(forced).arg(title).arg(height);
@@ -98,6 +102,53 @@ TEST_F(AboutTest, ManualCheckAnswersWithATipOrTheUpdateDialog)
         settle();
     }
     EXPECT_EQ(checks, 3);
+}
+
+TEST_F(AboutTest, AnInstallerThisBuildCannotStartIsNotOffered)
+{
+    // Linux, or Windows without a publisher: no installer launcher.
+    InstallerLauncher::instance().reset();
+    ASSERT_FALSE(InstallerLauncher::instance().available());
+    UpdateInfo offer;
+    offer.type = 2;
+    offer.newVersion = "2.5.0";
+    offer.version = "2.4.1";
+    offer.logs = "Faster flips";
+    int checks = 0;
+    FlipClockPageServices::instance().checkUpdate = [&](auto done) {
+        ++checks;
+        done(std::optional<UpdateInfo>(UpdateManager::_updateInfo));
+    };
+    struct Case {
+        const char *name;
+        QString url;
+        int urlType;
+        QString row, tip, call;
+    } cases[] = {
+        {"an installer", "https://tavlen.example.com/Tavlen-2.5.0.exe", 0, "v2.4.1 latest", "Already the latest version", ""},
+        {"a web page", "https://tavlen.example.com/download", 1, "2.5.0 available", "",
+         "update https://tavlen.example.com/download | v2.5.0 Faster flips | 0 | A new version is detected | 280"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        offer.url = c.url;
+        offer.urlType = c.urlType;
+        UpdateManager::_updateInfo = offer;
+        calls.clear();
+        showAboutPage(window.get());
+        aboutLayer = top();
+        ASSERT_TRUE(about());
+        EXPECT_EQ(about()->versionText()->text(), c.row);
+        QTest::mouseClick(about()->versionRow(), Qt::LeftButton);
+        // A tap always answers: a tip or the offer.
+        EXPECT_EQ(tip(), c.tip);
+        EXPECT_EQ(calls.join(""), c.call);
+        for (int i = 0; i < 4 && top(); ++i) {
+            top()->finish();
+            settle();
+        }
+    }
+    EXPECT_EQ(checks, 2);
 }
 
 TEST_F(AboutTest, LinksOpenTheSitePagesInTheBrowserAndThePageStays)

@@ -54,6 +54,9 @@ public:
         bool chunked = false;  // the body without a length, in chunked pieces (downloads)
         // The full length is announced, then the connection goes after this many bytes.
         std::size_t cutAfter = std::string::npos;
+    // With cutAfter: the connection stays open after the cut, sending nothing more (until the server stops).
+    bool holdAtCut = false;
+    bool endless = false;  // a chunked body that never ends (pieces of body, repeated)
 
         Reply() = default;
         Reply(int s) : status(s) {}

@@ -52,7 +52,7 @@ if(TAVLEN_WIN_TESTS)
   # Copies of a small program signed at build time (osslsigncode) under a test root.
   set(_signed ${CMAKE_BINARY_DIR}/tests/signed_installers)
   add_custom_command(OUTPUT ${_signed}/signed.exe ${_signed}/foreign.exe ${_signed}/tampered.exe ${_signed}/unsigned.exe
-                            ${_signed}/root.pem
+                            ${_signed}/root.pem ${_signed}/root2.pem ${_signed}/impostor.exe ${_signed}/publisher.sha256
                      COMMAND ${_tw}/make_signed_installers.sh $<TARGET_FILE:tavlen_win_args_echo> ${_signed}
                      DEPENDS tavlen_win_args_echo ${_tw}/make_signed_installers.sh VERBATIM)
   add_custom_target(tavlen_win_signed_installers DEPENDS ${_signed}/signed.exe)
