@@ -388,4 +388,33 @@ TEST_F(DateTimePickerTest, TimesReadLeftToRightUnderArabic)
     EXPECT_LT(column(dates, 3)->x(), column(dates, 4)->x()) << "hours stay left of minutes";
 }
 
+TEST_F(DateTimeLineTest, AnArabicLineReadsRightToLeftWithItsTimeLeftToRight)
+{
+    // "Wednesday, Rajab 7, 14:05:09" in Arabic, as the line formats it.
+    const QString line = QString::fromUtf8("الأربعاء, رجب ٧, ١٤:٠٥:٠٩");
+    const QList<QString> pieces = DateTimeWidget::visualRuns(line, true);
+    ASSERT_FALSE(pieces.isEmpty());
+    // The weekday is read first: it stands at the right end; the time at the
+    // left, its digits in reading order, one cell each.
+    EXPECT_TRUE(pieces.back().contains(QString::fromUtf8("الأربعاء"))) << pieces.join('|').toStdString();
+    const QString time = QString::fromUtf8("١٤:٠٥:٠٩");
+    QStringList left;
+    for (const QString &p : pieces.mid(0, 8))
+        left << p;
+    EXPECT_EQ(left.join(QString()), time) << pieces.join('|').toStdString();
+    if (const QString path = grabPath("date-time-line-ar.png"); !path.isEmpty()) {
+        FakeClock clock(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9)));
+        SettingsManager::_languageIndex = 3;
+        intl::setDefaultLocaleName(QStringLiteral("ar_SA"));
+        window->setLayoutDirection(Qt::RightToLeft);
+        auto *shown = new DateTimeWidget(24, 0xFF336699, window.get());
+        shown->setGeometry(0, 0, 600, 60);
+        shown->show();
+        shown->grab().save(path);
+    }
+    // A left-to-right line is one run, as it was.
+    const QString english = QStringLiteral("Wed, December 16, 14:05:09");
+    EXPECT_EQ(DateTimeWidget::visualRuns(english, false).join(QString()), english);
+}
+
 }  // namespace
