@@ -23,6 +23,8 @@ struct FlipClockPageServices {
     // trigger time in milliseconds.
     using MomentReached = std::function<void(const CountdownMomentRef &moment, qint64 triggerMillis)>;
     std::function<void(MomentReached handler)> setMomentReachedCallback;
+    // The page's handler for a moment a few seconds ahead (it loads the video).
+    std::function<void(MomentReached handler)> setMomentUpcomingCallback;
     std::function<void()> initMomentEngine;                 // not awaited; failures are the engine's to print
     std::function<void(TimeStream *stream)> subscribeMomentEngine;
     // Ends the engine's subscription when it is to this stream (a replaced

@@ -663,7 +663,7 @@ void CountdownMomentEditPage::rebuildPicker()
     option.dateFormat.locale = QLocale().name();
     option.minimum = localAt(_CountdownMomentEditPageState::_pickerMinimum(now));
     option.maximum = localAt(_CountdownMomentEditPageState::_pickerMaximum());
-    option.initialDate = localAt(state()._selectedDateTime);
+    option.initialDate = localAt(state()._pickerInitial(now));
     DateTimePickerStyle style;
     style.activeStyle = PickerTextStyle{18, 600, 0xDE000000u};
     style.inactiveStyle = PickerTextStyle{18, 400, 0x42000000u};

@@ -276,7 +276,12 @@ QWidget *CountdownMomentListPage::_buildMomentGrid(const std::vector<CountdownMo
             [self, ref] {
                 if (!self)
                     return;
-                self->_showEditPage(*ref).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
+                // The record as the store holds it now, not as it was when the grid was built.
+                CountdownMomentRef current = ref;
+                for (const CountdownMomentRef &m : CountdownMomentManager::instance().getMoments())
+                    if (m->id == ref->id)
+                        current = m;
+                self->_showEditPage(*current).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
                     if (self && saved)
                         self->_buildMomentOverview();
                 });

@@ -338,9 +338,11 @@ TEST_F(DateTimeLineTest, ShowsTheWallClockAndTicksFromItsShowing)
     timers->advance(1000);
     EXPECT_EQ(line->text(), "Wed, December 16, 14:05:11");
     EXPECT_EQ(line->sizeHint().width(), width);
-    // Gone with the line: nothing is left to fire.
+    // Gone with the line: nothing is left to fire, and nothing asks for more.
+    const std::size_t asked = timers->requestedDelays.size();
     delete line;
     timers->advance(5000);
+    EXPECT_EQ(timers->requestedDelays.size(), asked);
 }
 
 TEST_F(DateTimeLineTest, ChineseInterfaceUsesTheChinesePattern)

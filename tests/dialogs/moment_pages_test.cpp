@@ -10,6 +10,7 @@
 #include "design/tv_focus.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_dialogs.h"
+#include "fakes/manual_animation_driver.h"
 #include "moment/countdown_moment_card.h"
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"
@@ -630,6 +631,109 @@ TEST_F(MomentPagesTest, TheEditPagesLooksEaseAndNothingMovesWhenStill)
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     MotionPreference::setOverride(false);
+}
+
+TEST_F(MomentPagesTest, AYearlyTwentyNinthOfFebruaryCanBeChosenInACommonYear)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(page->state()._isRecurring);
+    _DesktopDateTimePicker *picker = page->picker()->picker();
+    ManualAnimationDriver animations;
+    const auto turn = [&](_DesktopDateTimeType type, int row) {
+        picker->_onColumnChanged(type, row);
+        for (int i = 0; i < 3 && picker->isDriving(); ++i) {  // the other wheels run to the new date
+            animations.advanceMs(400);
+            timers->advance(200);
+            settle();
+        }
+        ASSERT_FALSE(picker->isDriving());
+    };
+    turn(_DesktopDateTimeType::month, 1);  // February
+    turn(_DesktopDateTimeType::day, 28);   // the 29th
+    EXPECT_EQ(picker->activeDate().date().month(), 2);
+    EXPECT_EQ(picker->activeDate().date().day(), 29) << "a yearly day row for 29 February in 2026";
+    QTest::keyClicks(find<QLineEdit>(page, "moment_title_input"), "Leap day");
+    save(page);
+    const CountdownMoment saved = *store().getMoments().back();
+    ASSERT_TRUE(saved.recurrence);
+    EXPECT_EQ(saved.recurrence->month, 2);
+    EXPECT_EQ(saved.recurrence->day, 29);
+    EXPECT_FALSE(saved.targetDateTime);
+
+    // Opened again it shows 29 February, and turning "Repeat yearly" off
+    // keeps the year of the moment's time.
+    list->_showEditPage(saved);
+    settle();
+    page = editPage();
+    ASSERT_TRUE(page);
+    picker = page->picker()->picker();
+    EXPECT_EQ(picker->activeDate().date().month(), 2);
+    EXPECT_EQ(picker->activeDate().date().day(), 29);
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->picker()->picker()->activeDate().date().year(), 2026);
+}
+
+TEST_F(MomentPagesTest, AFailedAddLeavesTheListAsItWas)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    const QStringList before = storedIds();
+    const auto storedText = [] {
+        const OrderedJson item = SettingsManager::getItem(QStringLiteral("countdown_moments"));
+        return item.is_string() ? QString::fromStdString(item.get<std::string>()) : QString();
+    };
+    for (const bool thenCancel : {true, false}) {
+        SCOPED_TRACE(thenCancel ? "then Cancel" : "then Save again");
+        QTest::mouseClick(button(list->frame(), "moment-add-button"), Qt::LeftButton);
+        settle();
+        CountdownMomentEditPage *page = editPage();
+        ASSERT_TRUE(page);
+        QTest::keyClicks(find<QLineEdit>(page, "moment_title_input"), "Never");
+        JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+        QTest::mouseClick(button(page, "moment_edit_save"), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitFor([] { return AppToast::currentText().startsWith("Save failed: "); }));
+        JsonFileStore::setWriteFault({});
+        ASSERT_TRUE(SettingsManager::flush(5000));
+        EXPECT_EQ(storedIds(), before) << "the list as it was";
+        EXPECT_FALSE(storedText().contains(QStringLiteral("Never"))) << "nor is it kept for the next write";
+        if (thenCancel) {
+            QTest::mouseClick(button(page, "moment_edit_cancel"), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(storedIds(), before);
+        } else {
+            save(page);
+            EXPECT_EQ(storedIds().size(), before.size() + 1) << "one moment, not a copy";
+            EXPECT_EQ(store().getMoments().back()->title, "Never");
+        }
+        timers->advance(AppToast::showMs + 1000);  // the message has gone
+        settle();
+    }
+}
+
+TEST_F(MomentPagesTest, ACardOpensItsMomentAsItIsNow)
+{
+    add(oneOff(QStringLiteral("party"), QStringLiteral("Party"), clock->micros() + 86'400'000'000LL));
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    // Changed after the grid was built, without a rebuild of the list.
+    CountdownMoment changed = *store().getMoments().back();
+    changed.title = QStringLiteral("Party at eight");
+    ASSERT_EQ(saveError(store().updateMoment(changed)), "");
+    auto *card = find<CountdownMomentCard>(list, QStringLiteral("moment_card_party"));
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(find<QLineEdit>(page, "moment_title_input")->text(), "Party at eight");
 }
 
 }  // namespace
