@@ -6,6 +6,7 @@
 // category: its cards drawn with the still backdrop, cold (each backdrop
 // drawn) and from the kept pictures.
 #include "generated/intl/s.h"
+#include "settings/settings_manager.h"
 #include "skin/skin_painting.h"
 #include "skin/skin_settings_page.h"
 #include "skin/theme_settings_widget.h"
@@ -99,5 +100,22 @@ void BM_SkinDialogAtmosphereCards(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SkinDialogAtmosphereCards)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One card's still backdrop (236 x 118): drawn anew, or the kept picture.
+void BM_AtmosphereStill(benchmark::State &state)
+{
+    const bool cold = state.range(0) != 0;
+    const QString id = SettingsManager::getThemeListByCategory(ThemeCategory::atmosphere).first().atmosphereId;
+    SkinPainting::clearPictureCache();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            SkinPainting::clearPictureCache();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(SkinPainting::atmosphereStill(id, QSize(236, 118), 1.0).constBits());
+    }
+}
+BENCHMARK(BM_AtmosphereStill)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
