@@ -1,9 +1,8 @@
 #pragma once
 // What the clock page calls in other areas: the moment engine, keep-awake,
 // the update service, the welcome tour, the focus and countdown flows, the
-// carousel, the account. An area installs its real call here when it lands;
-// until then the stand-ins below do what can be done locally and nothing else.
-// Tests replace them with recorders.
+// carousel, the account. Each member starts as the real call into its area;
+// tests replace them with recorders.
 #include "moment/countdown_moment.h"
 #include "update/update_info.h"
 
@@ -70,7 +69,7 @@ struct FlipClockPageServices {
     std::function<void(FlipClockPage *page)> replacePage;
 
     static FlipClockPageServices &instance();
-    void reset();  // the stand-ins
+    void reset();  // the real calls again
 
 private:
     FlipClockPageServices();

@@ -296,6 +296,10 @@ public:
     static void initDefaultSkinItem();
     static bool _appendMissingDefaultSkinItems();
     static int addImageSkins(const QList<ImageSkinItem> &items);  // the number added; the list write is queued
+    // The same, completing with the number added once the list is stored.
+    // When that write fails, the entries it added leave the list again and
+    // the future fails with the write's error.
+    static QFuture<int> addImageSkinsStored(const QList<ImageSkinItem> &items);
     static bool containsImageSkin(const ImageSkinItem &item);
     static QFuture<void> removeImageSkinByIndex(int index);
     static std::optional<ImageSkinItem> getBackgroundImageSkin();
@@ -373,6 +377,8 @@ public:
     static void reset();
 
 private:
+    // Appends the entries not in the list yet and queues the list's write.
+    static QList<ImageSkinItem> appendImageSkins(const QList<ImageSkinItem> &items, QFuture<void> &written);
     static void loadAll();
     static void loadFocus();
     static void loadTimes();

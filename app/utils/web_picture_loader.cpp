@@ -32,19 +32,21 @@ constexpr int kAllocationLimitMb = 64;
 
 // Picture servers often send no caching headers at all; a picture at an
 // address rarely changes, so such an answer is kept for a week instead of
-// being fetched again on every start.
-class PictureDiskCache : public QNetworkDiskCache {
-public:
-    using QNetworkDiskCache::QNetworkDiskCache;
-    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
-    {
-        QNetworkCacheMetaData kept = metaData;
-        const int status = kept.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200 && !kept.expirationDate().isValid())
-            kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(7));
-        return QNetworkDiskCache::prepare(kept);
-    }
-};
+// being fetched again on every start. That week is given only once the bytes
+// have turned out to be a picture (keepForAWeek); anything else that came
+// back is dropped from the cache (a captive portal's page, say).
+constexpr int kKeptDays = 7;
+
+void keepForAWeek(QAbstractNetworkCache *cache, const QUrl &url)
+{
+    if (!cache)
+        return;
+    QNetworkCacheMetaData meta = cache->metaData(url);
+    if (!meta.isValid() || meta.expirationDate().isValid())
+        return;
+    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeptDays));
+    cache->updateMetaData(meta);
+}
 
 QString hostOf(const QUrl &url) { return url.host(QUrl::FullyEncoded); }
 
@@ -93,10 +95,12 @@ QNetworkAccessManager *WebPictureLoader::manager()
 {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
-        const QString temp = Folders::temp();
-        if (!temp.isEmpty()) {
-            auto *cache = new PictureDiskCache(m_manager);
-            cache->setCacheDirectory(QDir(temp).filePath(QStringLiteral("web-pictures")));
+        // On disk in the user's cache folder: not in the temporary folder,
+        // which on Linux is a RAM disk.
+        const QString folder = Folders::cache();
+        if (!folder.isEmpty()) {
+            auto *cache = new QNetworkDiskCache(m_manager);
+            cache->setCacheDirectory(QDir(folder).filePath(QStringLiteral("web-pictures")));
             cache->setMaximumCacheSize(diskCacheBytes);
             m_manager->setCache(cache);
         }
@@ -226,10 +230,15 @@ void WebPictureLoader::finish(const QString &url)
         return;
     }
     const QByteArray format = sniffFormat(it->bytes);
+    QAbstractNetworkCache *cache = manager()->cache();
     if (format.isEmpty()) {
+        // Not kept: the next fetch asks the server again.
+        if (cache)
+            cache->remove(reply->url());
         fail(url, Failure::notAPicture, QStringLiteral("not a BMP, GIF, JPEG or PNG picture"));
         return;
     }
+    keepForAWeek(cache, reply->url());
     Job job = std::move(*it);
     m_jobs.erase(it);
     reply->disconnect(this);

@@ -59,6 +59,7 @@ void Environment::SetUp()
     globalDir() = std::make_unique<QTemporaryDir>();
     Folders::setAppSupport(globalDir()->filePath("support"));
     Folders::setTemp(globalDir()->filePath("temp"));
+    Folders::setCache(globalDir()->filePath("cache"));
     QDir().mkpath(Folders::appSupport());
     QDir().mkpath(Folders::temp());
     resetAll();
@@ -125,6 +126,7 @@ void IsolatedTest::SetUp()
     QDir().mkpath(m_dir->filePath("temp"));
     Folders::setAppSupport(m_dir->filePath("support"));
     Folders::setTemp(m_dir->filePath("temp"));
+    Folders::setCache(m_dir->filePath("cache"));
 }
 
 void IsolatedTest::TearDown()

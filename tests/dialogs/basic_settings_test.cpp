@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLabel>
 #include <QTest>
 #include <atomic>
 
@@ -281,6 +282,58 @@ TEST_F(BasicSettingsTest, NarrowAndWideDialogsLayTheTwoRowsOutDifferently)
     EXPECT_TRUE(antiBurnOneRow(false, 500, 500, 10)) << "off: always one row";
     EXPECT_TRUE(antiBurnOneRow(true, 100, 128, 268));
     EXPECT_FALSE(antiBurnOneRow(true, 100, 128, 267));
+}
+
+// The solar/lunar selector stands beside the date switch's title, and under
+// it (4 lower) when the two do not fit side by side; it is never cut off.
+TEST_F(BasicSettingsTest, TheSolarLunarSelectorGoesUnderItsTitleWhenNarrow)
+{
+    SM::_languageIndex = 0;
+    SM::_showDate = true;
+    for (const auto &[width, wrapped] : {std::pair{240, true}, std::pair{720, false}}) {
+        SCOPED_TRACE(width);
+        BasicSettingsWidget w;
+        w.resize(width, 900);
+        w.show();
+        settle();
+        QWidget *selector = w.solarLunarSelector();
+        ASSERT_TRUE(selector->isVisible());
+        QWidget *row = selector->parentWidget();
+        auto *title = row->findChild<QLabel *>();
+        ASSERT_TRUE(title);
+        const QRect t = title->geometry(), s = selector->geometry();
+        if (wrapped) {
+            EXPECT_GE(s.top(), t.bottom() + 1) << "under the title";
+            EXPECT_EQ(s.left(), t.left()) << "at the start of the next line";
+        } else {
+            EXPECT_LT(s.top(), t.bottom()) << "beside the title";
+            EXPECT_GE(s.left(), t.right() + 1);
+        }
+        EXPECT_LE(s.right(), row->width() - 1) << "whole";
+        EXPECT_GE(s.width(), selector->sizeHint().width()) << "not squeezed";
+    }
+}
+
+// The chime's "Options" is an outlined button with grey text, not the accent.
+TEST_F(BasicSettingsTest, TheChimeOptionsButtonIsGrey)
+{
+    SM::_voiceReport = true;
+    BasicSettingsWidget *w = open();
+    ASSERT_TRUE(w->optionsButton()->isVisible());
+    const QImage shot = w->optionsButton()->grab().toImage();
+    // The darkest pixel is the text's.
+    QColor darkest = Qt::white;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    EXPECT_LT(darkest.lightness(), 200) << "the text is drawn";
+    EXPECT_LE(std::abs(darkest.red() - darkest.blue()), 12) << darkest.name().toStdString();
+    EXPECT_LE(std::abs(darkest.green() - darkest.blue()), 12) << darkest.name().toStdString();
+    dialog()->pressCancel();
+    settle();
 }
 
 TEST_F(BasicSettingsTest, TheFrequencyDropDownStoresMinutesAndLeavesAnUnlistedIntervalAlone)

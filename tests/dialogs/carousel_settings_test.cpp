@@ -256,11 +256,30 @@ TEST_F(CarouselSettingsTest, TheRowSummarisesTheStoredCarousel)
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(CarouselSettingsTest, TheDialogDraws)
+// The dialog at its size, 480 x 430, with every control of theme mode on
+// screen inside it, one under the other.
+TEST_F(CarouselSettingsTest, TheDialogShowsEveryControlInsideItsBox)
 {
     showCarouselSettings(window.get(), themeOf(ThemeCategory::ocean), Mode::theme);
-    ASSERT_TRUE(dialog());
+    CommonDialog *d = dialog();
+    ASSERT_TRUE(d);
     QCoreApplication::processEvents();
+    EXPECT_EQ(d->contentBox()->size(), QSize(480, 430));
+    auto *content = d->content()->findChild<CarouselSettingsWidget *>();
+    if (!content)
+        content = qobject_cast<CarouselSettingsWidget *>(d->content());
+    ASSERT_TRUE(content);
+    const QRect box(d->contentBox()->mapTo(window.get(), QPoint(0, 0)), d->contentBox()->size());
+    int lastTop = -1;
+    for (QWidget *w : QList<QWidget *>{content->modeControl(), content->enabledSwitch(), content->scopeBox(),
+                                        content->freqBox(), content->orderBox()}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        ASSERT_TRUE(w->isVisible());
+        const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(box.contains(at)) << "inside the dialog's box";
+        EXPECT_GT(at.top(), lastTop) << "below the one before";
+        lastTop = at.top();
+    }
     grab(window.get(), "carousel-settings.png");
 }
 
