@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class CappedReply;
 class QNetworkAccessManager;
 
 class _LeaderboardAvatar : public QWidget {
@@ -44,5 +45,6 @@ private:
     void finished();
 
     QPointer<QNetworkReply> m_reply;
+    QPointer<CappedReply> m_body;
     QImage m_picture;
 };

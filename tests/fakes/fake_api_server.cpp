@@ -152,6 +152,30 @@ FakeApiServer::FakeApiServer(Tls tls, int port) : m_tls(tls == Tls::on)
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (reply.declaredLength > 0) {
+            res.set_content_provider(reply.declaredLength, reply.contentType,
+                                     [this](size_t, size_t, httplib::DataSink &) {
+                                         std::unique_lock lock(m_mutex);
+                                         m_released.wait(lock, [this] { return m_stopping; });
+                                         return false;
+                                     });
+            return;
+        }
+        if (reply.endless) {
+            res.set_chunked_content_provider(reply.contentType, [this](size_t, httplib::DataSink &sink) {
+                static const std::string zeros(64 * 1024, '\0');
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stopping)
+                        return false;
+                }
+                if (!sink.write(zeros.data(), zeros.size()))
+                    return false;
+                m_streamed += zeros.size();
+                return true;
+            });
+            return;
+        }
         if (reply.chunked) {
             res.set_chunked_content_provider(reply.contentType, [body = reply.body](size_t offset, httplib::DataSink &sink) {
                 if (offset >= body.size()) {
