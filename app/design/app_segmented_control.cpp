@@ -53,7 +53,9 @@ public:
         // Category pills are measured at the selected weight so they keep their width.
         const double textWidth = joined() ? fm.horizontalAdvance(text())
                                           : QFontMetricsF(AppTheme::font(14, 600)).horizontalAdvance(text());
-        const double w = std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
+        const double w = m_owner->m_options.elideLabels
+                             ? m_owner->m_options.minSegmentWidth
+                             : std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
         return QSize(int(std::ceil(w)), 40);
     }
 
@@ -152,7 +154,11 @@ protected:
         p.setPen(textColor);
         p.setFont(labelFont());
         const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
-        p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter, text());
+        const QRectF textRect = QRectF(r).adjusted(padding, 0, -padding, 0);
+        const QString shown = m_owner->m_options.elideLabels
+                                  ? QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideRight, textRect.width())
+                                  : text();
+        p.drawText(textRect, Qt::AlignCenter, shown);
     }
 
 private:

@@ -26,6 +26,8 @@ public:
         std::function<void(int)> onPressed;
         double minSegmentWidth = 44;
         double segmentPadding = 12;  // left and right of each text (setting and navigation)
+        // Segments keep minSegmentWidth and cut a longer label with an ellipsis.
+        bool elideLabels = false;
         AppSelectionRole role = AppSelectionRole::setting;
     };
 

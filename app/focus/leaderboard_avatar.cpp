@@ -3,6 +3,7 @@
 #include "design/app_icons.h"
 #include "design/app_theme.h"
 #include "user/api_client.h"
+#include "utils/capped_reply.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -96,10 +97,7 @@ _LeaderboardAvatar::_LeaderboardAvatar(const QString &headUrl, QNetworkAccessMan
     // The reply belongs to this widget: it is aborted when the widget goes.
     reply->setParent(this);
     m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
+    m_body = CappedReply::attach(reply, maxBytes);
     connect(reply, &QNetworkReply::finished, this, &_LeaderboardAvatar::finished);
 }
 
@@ -111,8 +109,8 @@ void _LeaderboardAvatar::finished()
         return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        m_picture = decode(reply->read(maxBytes + 1), sidePixels());
+    if (m_body && !m_body->tooLarge() && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        m_picture = decode(m_body->body(), sidePixels());
         if (!m_picture.isNull())
             loadedPictures().insert(m_key, new QImage(m_picture));
     }

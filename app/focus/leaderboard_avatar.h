@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class CappedReply;
 class QNetworkAccessManager;
 
 class _LeaderboardAvatar : public QWidget {
@@ -47,5 +48,6 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     QString m_key;
+    QPointer<CappedReply> m_body;
     QImage m_picture;
 };

@@ -58,13 +58,24 @@ namespace {
 void acceptRedirectToken(const QString &token, const RoleServices::TokenCheck &check)
 {
     logInfo(QStringLiteral("Sign-in redirect received"));
-    check(token, [token](bool valid) {
-        if (!valid) {
+    check(token, [token](TokenSignIn outcome) {
+        switch (outcome) {
+        case TokenSignIn::signedIn:
+            logInfo(QStringLiteral("Sign-in redirect accepted"));
+            services().setUserToken(token);
+            break;
+        case TokenSignIn::refused:
             logInfo(QStringLiteral("Sign-in redirect rejected: the token did not check out"));
-            return;
+            break;
+        case TokenSignIn::unreachable:
+            logInfo(QStringLiteral("Sign-in redirect not checked: the account server could not be reached"));
+            break;
+        case TokenSignIn::notSaved:
+            logInfo(QStringLiteral("Sign-in redirect not taken: the sign-in could not be stored"));
+            break;
         }
-        logInfo(QStringLiteral("Sign-in redirect accepted"));
-        services().setUserToken(token);
+        if (services().showTokenSignIn)
+            services().showTokenSignIn(outcome);
     });
 }
 }  // namespace

@@ -197,6 +197,11 @@ public:
     static QFuture<void> setDeviceId(const QString &deviceId);
     static QFuture<void> setUserToken(const QString &token);   // direct, user file
     static QFuture<void> setUserItem(const QString &userInfo); // direct, user file
+    // The token and the stored user record in one write of the user file.
+    // _userToken takes the token at once; a failed write puts memory (the
+    // token and the store's copy) back as it was, so no later write of the
+    // user file carries the failed values.
+    static QFuture<void> setUserAccount(const QString &token, const QString &userInfo);
     // Chains a write operation after the queued ones; the caller gets that
     // operation's own result.
     static QFuture<void> _queuePrefsOperation(const std::function<QFuture<void>()> &operation);

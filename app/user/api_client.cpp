@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "platform/timers.h"
 #include "stat/stat_manager.h"
+#include "utils/capped_reply.h"
 #include "utils/limited_json.h"
 
 #include <QHostAddress>
@@ -153,22 +154,7 @@ private:
             break;
         }
         QNetworkReply *reply = m_reply;
-        // The cap holds before a byte is read (an announced length over it
-        // fails at once) and while reading (Qt buffers at most one byte over it).
-        reply->setReadBufferSize(m_request.maxReplyBytes + 1);
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > m_request.maxReplyBytes) {
-                m_oversized = true;
-                reply->abort();
-            }
-        });
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-            if (reply->bytesAvailable() > m_request.maxReplyBytes) {
-                m_oversized = true;
-                reply->abort();
-            }
-        });
+        m_body = CappedReply::attach(reply, m_request.maxReplyBytes);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     }
 
@@ -180,14 +166,15 @@ private:
         m_reply = nullptr;
         ApiOutcome o;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!m_oversized && status.isValid() && isHttpStatusError(reply->error())) {
+        const bool oversized = m_body && m_body->tooLarge();
+        if (!oversized && status.isValid() && isHttpStatusError(reply->error())) {
             o.kind = ApiOutcome::Kind::response;
             o.status = status.toInt();
             o.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
-            o.body = reply->readAll();
+            o.body = m_body ? m_body->body() : QByteArray();
         } else {
             o.kind = ApiOutcome::Kind::transportError;
-            o.errorText = m_oversized ? QStringLiteral("the reply is too large") : reply->errorString();
+            o.errorText = oversized ? QStringLiteral("the reply is too large") : reply->errorString();
         }
         const bool canRetry = m_attempt < m_policy.retries;
         const bool retry = canRetry && (o.kind == ApiOutcome::Kind::response
@@ -199,7 +186,6 @@ private:
         }
         const int delay = m_policy.delayMs ? m_policy.delayMs(m_attempt) : 0;
         ++m_attempt;
-        m_oversized = false;
         Timers::singleShot(int(std::lround(delay * ApiConfig::delayScale())), this, [this] {
             if (!m_finished)
                 send();
@@ -233,7 +219,7 @@ private:
     QUrl m_url;
     int m_attempt = 0;
     bool m_finished = false;
-    bool m_oversized = false;
+    QPointer<CappedReply> m_body;  // the current attempt's body
 };
 
 }  // namespace

@@ -230,6 +230,7 @@ void _LoginWidgetState::buildSignupWidget()
         o.segments = {s.signupByEmail(), s.signupByPhone()};
         o.selected = {!_isPhoneSignup(), _isPhoneSignup()};
         o.minSegmentWidth = (m_widget->width() > 0 ? m_widget->width() - 24 : 356) / 2.0 - 1;
+        o.elideLabels = true;
         o.role = AppSelectionRole::setting;
         o.onPressed = [this](int index) {
             chooseSignupKind(index == 1 ? SignupAccountType::phone : SignupAccountType::email);

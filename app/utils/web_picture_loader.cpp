@@ -1,6 +1,7 @@
 #include "utils/web_picture_loader.h"
 
 #include "platform/folders.h"
+#include "utils/capped_reply.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -160,20 +161,9 @@ void WebPictureLoader::start(const QString &url)
     QNetworkReply *reply = manager()->get(request);
     job.reply = reply;
 
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, url, reply] {
-        bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && length > maxBytes)
-            fail(url, Failure::tooLarge, QStringLiteral("announced %1 bytes").arg(length));
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, url, reply] {
-        auto it = m_jobs.find(url);
-        if (it == m_jobs.end() || it->reply != reply)
-            return;
-        it->bytes += reply->read(maxBytes + 1 - it->bytes.size());
-        if (it->bytes.size() > maxBytes || reply->bytesAvailable() > 0)
-            fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
-    });
+    // The body is read as it comes, never more than maxBytes (an announced
+    // longer one is refused before it is read).
+    CappedReply::attach(reply, maxBytes);
     connect(reply, &QNetworkReply::downloadProgress, this, [this, url, reply](qint64 received, qint64 total) {
         auto it = m_jobs.find(url);
         if (it == m_jobs.end() || it->reply != reply)
@@ -211,6 +201,11 @@ void WebPictureLoader::finish(const QString &url)
     if (it == m_jobs.end())
         return;
     QNetworkReply *reply = it->reply;
+    CappedReply *body = reply->findChild<CappedReply *>(QString(), Qt::FindDirectChildrenOnly);
+    if (body && body->tooLarge()) {
+        fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // errorString() names the whole address; the code and status do not.
@@ -224,8 +219,8 @@ void WebPictureLoader::finish(const QString &url)
         fail(url, Failure::network, QStringLiteral("status %1").arg(status));
         return;
     }
-    it->bytes += reply->read(maxBytes + 1 - it->bytes.size());
-    if (it->bytes.size() > maxBytes) {
+    it->bytes = body ? body->body() : reply->read(maxBytes + 1);
+    if (it->bytes.size() > maxBytes || (body && body->tooLarge())) {
         fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
         return;
     }

@@ -152,14 +152,27 @@ FakeApiServer::FakeApiServer(Tls tls, int port) : m_tls(tls == Tls::on)
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (reply.declaredLength > 0) {
+            res.set_content_provider(reply.declaredLength, reply.contentType,
+                                     [this](size_t, size_t, httplib::DataSink &) {
+                                         std::unique_lock lock(m_mutex);
+                                         m_released.wait(lock, [this] { return m_stopping; });
+                                         return false;
+                                     });
+            return;
+        }
         if (reply.endless) {
-            res.set_chunked_content_provider(reply.contentType, [this, body = reply.body](size_t, httplib::DataSink &sink) {
+            std::string piece = reply.body.empty() ? std::string(64 * 1024, '\0') : reply.body;
+            res.set_chunked_content_provider(reply.contentType, [this, body = std::move(piece)](size_t, httplib::DataSink &sink) {
                 {
                     std::lock_guard lock(m_mutex);
                     if (m_stopping)
                         return false;
                 }
-                return sink.write(body.data(), body.size());
+                if (!sink.write(body.data(), body.size()))
+                    return false;
+                m_streamed += body.size();
+                return true;
             });
             return;
         }

@@ -90,11 +90,14 @@ TEST_F(FocusPanelTest, AvatarShowsOnlyWhatIsAPictureOfBoundedSize)
     server->script("GET", "/junk.png", {FakeApiServer::Reply(200, "these bytes are no picture")});
     server->script("GET", "/huge.png", {FakeApiServer::Reply(200, std::string(3 << 20, 'x'))});
     server->script("GET", "/tall.png", {FakeApiServer::Reply(200, pngBytes(QSize(1, 9000), Qt::blue))});
+    server->script("GET", "/announced.png", {FakeApiServer::Reply::announcing(std::size_t(1) << 30)});
+    server->script("GET", "/endless.png", {FakeApiServer::Reply::endlessBody()});
     QNetworkAccessManager network;
     const QString base = server->baseUrl();
     const std::pair<QString, bool> cases[] = {
         {base + "/a.png", true},        {"  " + base + "/a.png  ", true}, {base + "/missing.png", false},
         {base + "/junk.png", false},    {base + "/huge.png", false},      {base + "/tall.png", false},
+        {base + "/announced.png", false}, {base + "/endless.png", false},
     };
     for (const auto &[url, shown] : cases) {
         SCOPED_TRACE(url.toStdString());

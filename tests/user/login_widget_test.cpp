@@ -1,5 +1,6 @@
 #include "sign_in_fixture.h"
 #include "user/account_form.h"
+#include "design/app_segmented_control.h"
 #include "user/login_widget.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
@@ -234,6 +235,24 @@ TEST_F(LoginWidgetTest, AnswerAfterTheFormWentIsDropped)
     settle();
     EXPECT_TRUE(completions.empty());
     EXPECT_EQ(top(), nullptr);
+}
+
+// The two sign-up kinds share the form's width; a label longer than its half
+// is cut with an ellipsis instead of widening the control.
+TEST_F(LoginWidgetTest, SignupKindLabelsAreCutToHalfTheForm)
+{
+    open();
+    form->resize(200, 390);
+    press("toSignup");
+    auto *kind = find<AppSegmentedControl>("signupKind");
+    ASSERT_NE(kind, nullptr);
+    const double half = kind->options().minSegmentWidth;
+    for (int i = 0; i < kind->count(); ++i) {
+        const QString label = kind->options().segments[i];
+        ASSERT_GT(QFontMetricsF(kind->segment(i)->font()).horizontalAdvance(label), half * 0.5) << "a long label";
+        EXPECT_LE(kind->segment(i)->sizeHint().width(), std::ceil(half)) << label.toStdString();
+    }
+    EXPECT_LE(kind->sizeHint().width(), form->width());
 }
 
 TEST_F(LoginWidgetTest, PhoneSignupWithoutCodeSendsNothing)
