@@ -319,6 +319,8 @@ void ClockControlsLayer::place()
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setMask(input);
     }
+    if (m_inputChanged)
+        m_inputChanged();
 }
 
 // Long labels (German, Spanish, Portuguese...) or a narrow page: the row
