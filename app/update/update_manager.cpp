@@ -228,6 +228,7 @@ void UpdateManager::checkUpdate(std::function<void(std::optional<UpdateInfo>)> d
             done(std::nullopt);
             return;
         }
+        _checkAnswered = true;
         done(_updateInfo);
     });
 }
@@ -253,6 +254,7 @@ void UpdateManager::reset()
 {
     _checkStarted = false;
     _checkFailed = false;
+    _checkAnswered = false;
     _downloadPath.clear();
     _version.clear();
     _versionOverride.clear();

@@ -73,6 +73,15 @@ void readAndApply(const QPointer<QWidget> &context, bool bind, const QString &re
 
 }  // namespace
 
+bool WeixinManager::signInAvailable()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return StatManager::isTv();
+#endif
+}
+
 QFuture<void> WeixinManager::init()
 {
     accountDebug(QStringLiteral("WeixinManager.init() 开始初始化，当前状态: _initialized=") +

@@ -98,10 +98,12 @@ TEST_F(IntlTest, ChineseCataloguesTranslateEveryKey)
 
 TEST_F(IntlTest, KeySetHasEveryAccessor)
 {
-    EXPECT_EQ(intl::kKeyCount, 509);  // with oneDay (a moment card one day ahead), picturesSkipped and
+    EXPECT_EQ(intl::kKeyCount, 512);  // with oneDay (a moment card one day ahead), picturesSkipped and
                                       // webImageAddressInvalid (pictures refused), widgetRestartFailed
                                       // (the widget settings' Save whose new widget did not start),
-                                      // screensaverLocateFailed (the install folder not shown)
+                                      // screensaverLocateFailed (the install folder not shown),
+                                      // quitApp and endTimer (the two crosses of a running timer) and
+                                      // screensaverSetupUnavailable (no system screensaver on Linux)
     EXPECT_EQ(intl::keyName(intl::Key::delete_), "delete");
     EXPECT_EQ(intl::keyName(intl::Key::and_), "and");
     EXPECT_EQ(intl::keyFromName("mintues15"), intl::Key::mintues15);
