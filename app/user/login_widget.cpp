@@ -192,7 +192,8 @@ void _LoginWidgetState::buildLoginWidget()
     column->addWidget(m_submit);
     _submitFocusNode = m_submit.data();
 
-    // The WeChat sign-in only where it can run (not on a Linux desktop).
+    // The WeChat sign-in only where it can run (not on a Linux desktop
+    // without its helper).
     if (WeixinManager::signInAvailable()) {
         m_weixin = new QPushButton(materialIcon(kChatIcon, kWeChatGreen, 22), s.loginByWeChat(), m_form);
         m_weixin->setObjectName(QStringLiteral("weixinLogin"));

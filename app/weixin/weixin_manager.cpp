@@ -78,7 +78,12 @@ bool WeixinManager::signInAvailable()
 #ifdef Q_OS_WIN
     return true;
 #else
-    return StatManager::isTv();
+    if (StatManager::isTv())
+        return true;
+    // The helper is a Windows program: a Linux install has none beside the
+    // executable, and then the sign-in is not offered at all.
+    const QString helper = Utils::getWendlowExeFile();
+    return !helper.isEmpty() && QFileInfo(helper).isExecutable();
 #endif
 }
 

@@ -3,8 +3,10 @@
 #include "user/login_widget.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
+#include "utils/utils.h"
 #include "weixin/weixin_manager.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -552,8 +554,9 @@ TEST_F(LoginWidgetTest, WeChatSignInIsOfferedOnlyWhereItCanRun)
     ASSERT_TRUE(weixin);
     EXPECT_TRUE(weixin->isVisible());
 #else
-    // Its helper is a Windows program: a Linux desktop offers no button
-    // that could only end in a developer's message.
+    // Its helper is a Windows program: a Linux desktop without it offers no
+    // button that could only end in a developer's message.
+    ASSERT_FALSE(QFileInfo::exists(Utils::getWendlowExeFile()));
     EXPECT_TRUE(!weixin || !weixin->isVisible());
     EXPECT_FALSE(WeixinManager::signInAvailable());
 #endif
