@@ -151,7 +151,8 @@ AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
     auto *versionCard = new AboutCard(this);
     auto *version = new AboutRow(kUpgrade, s.version(), versionCard);
     version->setObjectName(QStringLiteral("about-version"));
-    version->trailing()->setText(versionRowText(info.type, info.newVersion, info.version));
+    const auto &checked = PageContents::instance().updateChecked;
+    version->trailing()->setText(versionRowText(info.type, info.newVersion, info.version, checked && checked()));
     m_versionRow = version;
     m_versionText = version->trailing();
     connect(version, &QAbstractButton::clicked, this, &AboutWidget::checkForUpdate);
@@ -179,11 +180,13 @@ QAbstractButton *AboutWidget::linkRow(const QString &key) const
     return findChild<QAbstractButton *>(QStringLiteral("about-") + key);
 }
 
-QString AboutWidget::versionRowText(int type, const QString &newVersion, const QString &currentVersion)
+QString AboutWidget::versionRowText(int type, const QString &newVersion, const QString &currentVersion, bool checked)
 {
     const S &s = S::current();
     if (type != 0)
         return s.newVersionAvailable(newVersion).trimmed();
+    if (!checked)
+        return currentVersion.trimmed().isEmpty() ? QString() : QStringLiteral("v") + currentVersion;
     if (currentVersion.trimmed().isEmpty())
         return s.latest();
     return QStringLiteral("v") + currentVersion + QLatin1Char(' ') + s.latest();

@@ -44,4 +44,5 @@ void PageContents::reset()
             info.version = UpdateManager::_version;
         return info;
     };
+    updateChecked = [] { return UpdateManager::_checkAnswered; };
 }

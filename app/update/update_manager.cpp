@@ -277,6 +277,7 @@ void UpdateManager::checkUpdate(std::function<void(std::optional<UpdateInfo>)> d
             done(std::nullopt);
             return;
         }
+        _checkAnswered = true;
         done(_updateInfo);
     });
 }
@@ -332,6 +333,7 @@ void UpdateManager::reset()
 {
     _checkStarted = false;
     _checkFailed = false;
+    _checkAnswered = false;
     _downloadPath.clear();
     _version.clear();
     _versionOverride.clear();

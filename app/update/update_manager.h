@@ -34,6 +34,8 @@ class UpdateDownload;
 class UpdateManager {
 public:
     static inline bool _checkStarted = false;
+    // The check has answered with what the server has (it did not fail).
+    static inline bool _checkAnswered = false;
     static inline QString _downloadPath;
     static inline QString _version;
     static inline QString _versionOverride;

@@ -42,26 +42,53 @@ TEST_F(AboutTest, VersionRowReadsWhatTheUpdateCheckFound)
 {
     struct Case {
         int type;
-        QString newVersion, current, row;
+        QString newVersion, current;
+        bool checked;
+        QString row;
     } cases[] = {
-        {0, "", "2.4.1", "v2.4.1 latest"},
-        {0, "", "", "latest"},  // before the first check has started
-        {1, "2.5.0", "2.4.1", "2.5.0 available"},
-        {3, "2.5.0", "", "2.5.0 available"},
-        {2, "", "2.4.1", "available"},
+        {0, "", "2.4.1", true, "v2.4.1 latest"},
+        {0, "", "", true, "latest"},
+        {1, "2.5.0", "2.4.1", true, "2.5.0 available"},
+        {3, "2.5.0", "", true, "2.5.0 available"},
+        {2, "", "2.4.1", true, "available"},
+        // No answered check (none yet, running or failed): no claim.
+        {0, "", "2.4.1", false, "v2.4.1"},
+        {0, "", "", false, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AboutWidget::versionRowText(c.type, c.newVersion, c.current), c.row) << c.type << " " << c.current.toStdString();
+        EXPECT_EQ(AboutWidget::versionRowText(c.type, c.newVersion, c.current, c.checked), c.row)
+            << c.type << " " << c.current.toStdString() << " " << c.checked;
 
     PageContents::instance().updateInfo = [] {
         UpdateInfo info;
         info.version = "3.0.0";
         return info;
     };
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        PageContents::instance().updateChecked = [checked] { return checked; };
+        showAboutPage(window.get());
+        ASSERT_TRUE(about());
+        EXPECT_EQ(about()->versionText()->text(), checked ? "v3.0.0 latest" : "v3.0.0");
+        grab(dialog(), checked ? "about-page.png" : "about-page-unchecked.png");
+        top()->finish();
+        settle();
+    }
+}
+
+TEST_F(AboutTest, AFailedUpdateCheckLeavesTheRowWithoutALatestClaim)
+{
+    // The program's own answer: a check that started and failed (or still
+    // waits) has not answered.
+    PageContents::instance().reset();
+    UpdateManager::reset();
+    UpdateManager::_version = "3.0.0";
+    UpdateManager::_checkStarted = true;
     showAboutPage(window.get());
     ASSERT_TRUE(about());
-    EXPECT_EQ(about()->versionText()->text(), "v3.0.0 latest");
-    grab(dialog(), "about-page.png");
+    EXPECT_EQ(about()->versionText()->text(), "v3.0.0");
+    EXPECT_FALSE(about()->versionText()->text().contains("latest"));
+    UpdateManager::reset();
 }
 
 TEST_F(AboutTest, ManualCheckAnswersWithATipOrTheUpdateDialog)

@@ -737,3 +737,40 @@ TEST_F(MomentPagesTest, ACardOpensItsMomentAsItIsNow)
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard on the list: its cards and the template shortcuts take the
+// focus in turn and open with Space or Enter; Escape closes the list as its
+// close button does.
+TEST_F(MomentPagesTest, TheKeyboardReachesTheCardsAndEscapeClosesTheList)
+{
+    openWindow();
+    add(oneOff(QStringLiteral("m1"), QStringLiteral("Trip"), clock->micros() + 86400000000LL));
+    CountdownMomentListPage *list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->cards().empty());
+    QWidget *card = list->cards().front();
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus) << "a moment card takes the focus";
+    auto *concert = button(list, QStringLiteral("moment_quick_template_concert"));
+    ASSERT_TRUE(concert);
+    EXPECT_TRUE(concert->focusPolicy() & Qt::TabFocus) << "a template card takes the focus";
+
+    // Enter on a focused moment card opens it, as a click does.
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(editPage()) << "Enter opens the moment";
+    dialog()->escapePressed();
+    settle();
+    EXPECT_FALSE(editPage()) << "Escape closes the edit page as its close button does";
+    ASSERT_TRUE(window->findChild<CountdownMomentListPage *>());
+
+    // Escape on the list itself: closed as by its close button.
+    QWidget *focus = window->focusWidget() ? window->focusWidget() : top();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(openLayers(), 0) << "Escape closes the list";
+}
+
+}  // namespace

@@ -108,7 +108,10 @@ TEST_F(UpdateCheckTest, OneCheckPerProcessAlsoWhileTheFirstWaits)
     std::optional<UpdateInfo> first, second, third;
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { first = info; });
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { second = info; });
+    ASSERT_TRUE(drive([&] { return second.has_value(); }));
+    EXPECT_FALSE(UpdateManager::_checkAnswered) << "not while the first check waits";
     ASSERT_TRUE(drive([&] { return first.has_value() && second.has_value(); }));
+    EXPECT_TRUE(UpdateManager::_checkAnswered) << "the server has answered";
     EXPECT_EQ(second->type, 0);  // as the info stood while the first waited
     EXPECT_EQ(first->type, 1);
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { third = info; });
@@ -127,6 +130,7 @@ TEST_F(UpdateCheckTest, OneCheckPerProcessAlsoWhileTheFirstWaits)
     ASSERT_TRUE(TestSupport::waitFor([&] { return later.has_value(); }));
     EXPECT_FALSE(failed->has_value());
     EXPECT_FALSE(later->has_value());
+    EXPECT_FALSE(UpdateManager::_checkAnswered) << "a failed check has not answered";
 }
 
 TEST_F(UpdateCheckTest, RemoteAdConfigIsReadLenientlyAndStoredFailClosed)

@@ -4,7 +4,10 @@
 #include "user/login_widget.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
+#include "utils/utils.h"
+#include "weixin/weixin_manager.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -556,6 +559,45 @@ TEST_F(LoginWidgetTest, GrabsOfBothSignupSteps)
     type("signupPassword", "abc");
     press("signupSubmit");
     top()->grab().save(grabPath("signup_password_step"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginWidgetTest, WeChatSignInIsOfferedOnlyWhereItCanRun)
+{
+    open();
+    auto *weixin = find<QAbstractButton>("weixinLogin");
+#ifdef Q_OS_WIN
+    ASSERT_TRUE(weixin);
+    EXPECT_TRUE(weixin->isVisible());
+#else
+    // Its helper is a Windows program: a Linux desktop without it offers no
+    // button that could only end in a developer's message.
+    ASSERT_FALSE(QFileInfo::exists(Utils::getWendlowExeFile()));
+    EXPECT_TRUE(!weixin || !weixin->isVisible());
+    EXPECT_FALSE(WeixinManager::signInAvailable());
+#endif
+}
+
+TEST_F(LoginWidgetTest, EscapeClosesTheSignInDialogAsItsCloseButtonDoes)
+{
+    int called = 0;
+    QFuture<QVariant> closed = showLoginDialog(window.get(), [&](int) { ++called; });
+    settle();
+    auto *dialog = qobject_cast<CommonDialog *>(top());
+    ASSERT_NE(dialog, nullptr);
+    // Escape where the keyboard is (the account field), as a user presses it.
+    QWidget *focus = window->focusWidget() ? window->focusWidget() : dialog;
+    EXPECT_TRUE(dialog->isAncestorOf(focus) || focus == dialog);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    timers->advance(1000);
+    settle();
+    EXPECT_TRUE(closed.isFinished());
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(top(), nullptr);
 }
 
 }  // namespace
