@@ -32,7 +32,7 @@ void parse(benchmark::State &state, const std::string &text)
 
 // A settings file at the member limit, and one of 100,000 keys (~1.5 MB).
 void BM_ParseWideSettingsFile(benchmark::State &state) { parse(state, wideObject(int(state.range(0)), 6)); }
-BENCHMARK(BM_ParseWideSettingsFile)->Arg(kJsonMaxMembers)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWideSettingsFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A reply of 65,000 keys, just under 1 MiB.
 void BM_ParseWideReply(benchmark::State &state) { parse(state, wideObject(65000, 6)); }
@@ -41,7 +41,7 @@ BENCHMARK(BM_ParseWideReply)->Unit(benchmark::kMillisecond);
 // Many objects at the member limit side by side, still under 1 MiB.
 void BM_ParseManyWideObjects(benchmark::State &state)
 {
-    const std::string one = wideObject(kJsonMaxMembers, 3);
+    const std::string one = wideObject(10000, 3);
     std::string text = "[";
     while (text.size() + one.size() < 1024 * 1024 - 2)
         text += (text.size() > 1 ? "," : "") + one;
