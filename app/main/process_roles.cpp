@@ -1,5 +1,6 @@
 #include "main/process_roles.h"
 
+#include "generated/intl/s.h"
 #include "generated/intl/text_loading.h"
 #include "main/app_window.h"
 #include "main/logger.h"
@@ -10,8 +11,11 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "screensaver/screen_saver_placement.h"
+#include "utils/toast.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -37,6 +41,21 @@ void startRoot(QWidget *page)
         AppWindow::instance()->setPage(page);
     // The root's locale, texts, Qt's own translations and layout direction.
     intl::localizeRoot(AppWindow::instance());
+}
+
+// After a damaged main settings file was kept aside (and its settings
+// reset), the first frame says so and where the copy is, instead of a
+// silent first run.
+void tellOfKeptSettingsCopy()
+{
+    const QString copy = services().settingsKeptAside ? services().settingsKeptAside() : QString();
+    if (copy.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(copy).absolutePath());
+    AppWindow::afterFirstFrame([folder] {
+        constexpr int kNoticeMs = 8000;
+        AppToast::show(AppWindow::instance(), S::current().settingsKeptAsideNotice(folder), kNoticeMs);
+    });
 }
 
 }  // namespace
@@ -126,6 +145,7 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     });
     installPageOpeners();
     startRoot(services().makeSettingsApp());
+    tellOfKeptSettingsCopy();
     entry.runMode = RunMode::settings;
     return entry;
 }

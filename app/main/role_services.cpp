@@ -56,6 +56,7 @@ void RoleServices::reset()
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
+    settingsKeptAside = [] { return SettingsManager::keptAsideAtStart(); };
     initWeixin = [] { WeixinManager::init(); };
     initUpdate = [] { UpdateManager::init(); };
     setAppVersion = [](const QString &version) {

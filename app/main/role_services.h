@@ -20,6 +20,8 @@ struct RoleServices {
     std::function<void(int screenIndex)> setScreenIndex;
     std::function<void(bool enabled)> setScreenSaverAudioEnabled;
     std::function<void(const QString &token)> setUserToken;
+    // The copy of the main settings file this start kept aside ("" for none).
+    std::function<QString()> settingsKeptAside;
 
     // Online services.
     std::function<void()> initWeixin;                           // not awaited

@@ -36,6 +36,7 @@ struct BadKey {
     std::optional<OrderedJson> repair;
 };
 std::vector<BadKey> g_badKeys;
+QString g_keptAsideAtStart;  // the copy of the main file this start kept aside
 
 // Developer prints of the start-up go to the console, not to the log.
 void print(const QString &text) { qDebug().noquote() << text; }
@@ -276,6 +277,8 @@ HourChimeMap SettingsManager::defaultHourlyChimeList()
 
 bool SettingsManager::isInitialized() { return g_initialized; }
 
+QString SettingsManager::keptAsideAtStart() { return g_keptAsideAtStart; }
+
 QFuture<void> SettingsManager::init(RunMode mode)
 {
     if (g_initialized) {
@@ -415,6 +418,7 @@ QFuture<void> SettingsManager::init(RunMode mode)
 
     if (!g_badKeys.empty())
         repairBadKeys();
+    g_keptAsideAtStart = _prefs->newCopy();
     return readyFuture();
 }
 
@@ -1184,6 +1188,7 @@ void SettingsManager::reset()
     _prefsWriteQueue = QFuture<void>();
     g_initialized = false;
     g_badKeys.clear();
+    g_keptAsideAtStart.clear();
     BackgroundCarouselRevision::instance().reset();
 }
 

@@ -182,6 +182,10 @@ public:
     // process; a second call changes nothing. The returned future has ended.
     static QFuture<void> init(RunMode mode);
     static bool isInitialized();
+    // The copy of the main file that this start kept aside because the file
+    // was damaged (it did not parse, or held values that could not be used),
+    // or "" when the start kept none.
+    static QString keptAsideAtStart();
 
     // --- storage --------------------------------------------------------
     static OrderedJson getItem(const QString &key);  // null when absent or before init

@@ -588,6 +588,33 @@ TEST_F(RolesTest, InstallerRunEndsAtItsBoundWhileTheSettingsLockIsHeld)
 
 namespace {
 
+TEST_F(RolesTest, AStartThatKeptADamagedSettingsFileAsideSaysWhereTheCopyIs)
+{
+    const QString folder = appSupport();
+    const struct {
+        const char *what;
+        QString copy;
+        QString toast;
+    } cases[] = {
+        {"nothing kept", QString(), QString()},
+        {"a copy kept", folder + QStringLiteral("/tavlen_main.json.corrupt-20261218-101500-000"),
+         S::current().settingsKeptAsideNotice(QDir::toNativeSeparators(folder))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RoleServices::instance().settingsKeptAside = [&c] { return c.copy; };
+        app::main({});
+        timers->runDue();
+        AppWindow *w = AppWindow::instance();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AppToast::currentText().toStdString(), c.toast.toStdString());
+        SingleInstance::reset();
+        AppWindow::resetFirstFrameTasks();
+        AppWindow::destroyInstance();
+    }
+}
+
 TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUp)
 {
     RoleServices::instance().reset();  // the product's settings start-up
