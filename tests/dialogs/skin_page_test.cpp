@@ -7,6 +7,7 @@
 #include "design/settings_tiles.h"
 #include "design/tv_focus.h"
 #include "fakes/fake_api_server.h"
+#include "fakes/fake_clock.h"
 #include "platform/motion_preference.h"
 #include "settings/local_image_store.h"
 #include "settings/show_pages.h"
@@ -158,6 +159,19 @@ TEST_F(SkinPageTest, EveryCategoryIsReachableAndOpensAtTheTopOfItsGrid)
             grab(page.get(), "skin-themes-last-category.png");
     }
     EXPECT_LE(bar->mapTo(page.get(), QPoint(bar->width(), 0)).x(), page->width());
+}
+
+TEST_F(SkinPageTest, ThePreviewSloganCountsItsDaysAsTheClockDoes)
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 18), QTime(9, 0, 0)));
+    SM::_enableSlogan = true;
+    SM::_slogan = QStringLiteral("Christmas in DaysUntil(12-25) days");
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    QCoreApplication::processEvents();
+    ClockPreviewBox *preview = page->personalizedSettings()->previewBox();
+    EXPECT_EQ(preview->sloganText(), QStringLiteral("Christmas in 7 days"));
+    grab(preview, "skin-preview-slogan.png");
 }
 
 TEST_F(SkinPageTest, TheCustomTabTakesOverAPickedThemeOnEverySwitch)
