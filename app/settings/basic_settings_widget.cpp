@@ -54,6 +54,8 @@ QLabel *textLabel(const QString &text, double size, int weight = 400, quint32 co
 {
     auto *label = new QLabel(text);
     label->setFont(AppTheme::font(size, weight));
+    // Long translations wrap rather than run under what sits beside them.
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(rgba(colour)));
     return label;
 }

@@ -15,6 +15,7 @@
 #include "utils/language_picker.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -281,6 +282,35 @@ TEST_F(BasicSettingsTest, NarrowAndWideDialogsLayTheTwoRowsOutDifferently)
     EXPECT_TRUE(antiBurnOneRow(false, 500, 500, 10)) << "off: always one row";
     EXPECT_TRUE(antiBurnOneRow(true, 100, 128, 268));
     EXPECT_FALSE(antiBurnOneRow(true, 100, 128, 267));
+}
+
+// Long German titles wrap beside their switches: none is cut or runs under one.
+TEST_F(BasicSettingsTest, LongSwitchTitlesWrapInsteadOfRunningIntoTheirSwitch)
+{
+    S::load(QLocale(QLocale::German));
+    BasicSettingsWidget w;
+    w.resize(340, 1400);
+    w.show();
+    settle();
+    int rows = 0;
+    for (QWidget *row : w.findChildren<QWidget *>()) {
+        if (!row->objectName().startsWith(QLatin1String("row-")))
+            continue;
+        auto *toggle = row->findChild<QWidget *>(QStringLiteral("switch-") + row->objectName().mid(4));
+        auto *title = row->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!toggle || !title || !title->isVisible())
+            continue;
+        SCOPED_TRACE(title->text().toStdString());
+        ++rows;
+        EXPECT_LT(title->geometry().right(), toggle->geometry().left());
+        if (title->wordWrap())
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        else
+            EXPECT_GE(title->width(), title->sizeHint().width());
+    }
+    EXPECT_GE(rows, 5);
+    grab(&w, "basic-settings-german-narrow.png");
+    S::load(QLocale(QLocale::English));
 }
 
 TEST_F(BasicSettingsTest, TheFrequencyDropDownStoresMinutesAndLeavesAnUnlistedIntervalAlone)
