@@ -9,6 +9,7 @@
 #include "design/themed_switch.h"
 #include "generated/intl/s.h"
 #include "settings/about_widget.h"
+#include "settings/date_line.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
 #include "utils/common_dialog.h"
@@ -423,7 +424,7 @@ QWidget *BasicSettingsWidget::buildCard3()
                                            "QLineEdit:disabled { background: #F3F5F8; color: #8A919E; }"));
     connect(m_slogan, &QLineEdit::textEdited, this, [this](const QString &text) { values.slogan = text; });
     fieldLayout->addWidget(m_slogan);
-    QLabel *tips = textLabel(s.sloganTips(), 12, 400, kGrey);
+    QLabel *tips = textLabel(DateLine::isolatePlaceholderSyntax(s.sloganTips()), 12, 400, kGrey);
     tips->setObjectName(QStringLiteral("slogan-tips"));
     tips->setWordWrap(true);
     fieldLayout->addWidget(tips);
