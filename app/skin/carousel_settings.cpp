@@ -110,6 +110,27 @@ QString CarouselSettingsEntry::_summary()
 
 QString CarouselSettingsEntry::summaryText() const { return _summary(); }
 
+// The title may take half the row; cut shorter, it is offered whole as the tooltip.
+static int carouselTitleWidth(const QFontMetrics &fm, const QString &title, int rowWidth)
+{
+    return std::min(fm.horizontalAdvance(title), rowWidth / 2);
+}
+
+static QFont carouselTitleFont(QFont f)
+{
+    f.setPixelSize(14);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+void CarouselSettingsEntry::resizeEvent(QResizeEvent *event)
+{
+    SkinTapTarget::resizeEvent(event);
+    const QString title = S::current().carouselSettings();
+    const QFontMetrics fm(carouselTitleFont(font()));
+    setToolTip(fm.horizontalAdvance(title) > carouselTitleWidth(fm, title, width()) ? title : QString());
+}
+
 void CarouselSettingsEntry::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -123,14 +144,12 @@ void CarouselSettingsEntry::paintEvent(QPaintEvent *)
     p.setBrush(argb(0x1A2374D9));
     p.drawRoundedRect(tile, 12, 12);
     AppIcons::paint(p, tile, SM::_backgroundImagePlay ? kAutorenew : kSlideshow, 22, argb(kAccent));
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::Medium);
+    QFont f = carouselTitleFont(font());
     p.setFont(f);
     p.setPen(argb(0xFF202B3C));
     const QFontMetrics fm(f);
     const QString title = S::current().carouselSettings();
-    const int titleWidth = std::min(fm.horizontalAdvance(title), width() / 2);
+    const int titleWidth = carouselTitleWidth(fm, title, width());
     const QRect titleRect(64, 0, titleWidth, height());
     p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(title, Qt::ElideRight, titleWidth));
     f.setWeight(QFont::Normal);

@@ -256,6 +256,29 @@ TEST_F(CarouselSettingsTest, TheRowSummarisesTheStoredCarousel)
     EXPECT_EQ(taps, 1);
 }
 
+// A title cut short by the row's width is offered whole as the tooltip.
+TEST_F(CarouselSettingsTest, ACutRowTitleShowsInFullAsItsTooltip)
+{
+    struct Case {
+        QLocale::Language language;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {{QLocale::German, 200, true}, {QLocale::German, 900, false}, {QLocale::English, 900, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        S::load(QLocale(c.language));
+        CarouselSettingsEntry row([] {}, window.get());
+        row.resize(c.width, 62);
+        row.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row.toolTip(), c.cut ? S::current().carouselSettings() : QString());
+        if (c.cut)
+            grab(&row, "carousel-entry-german-narrow.png");
+    }
+    S::load(QLocale(QLocale::English));
+}
+
 TEST_F(CarouselSettingsTest, TheDialogDraws)
 {
     showCarouselSettings(window.get(), themeOf(ThemeCategory::ocean), Mode::theme);
