@@ -313,6 +313,22 @@ TEST_F(BasicSettingsTest, LongSwitchTitlesWrapInsteadOfRunningIntoTheirSwitch)
     S::load(QLocale(QLocale::English));
 }
 
+// In Arabic the placeholder syntax of the slogan hint stays a left-to-right run.
+TEST_F(BasicSettingsTest, TheSloganHintKeepsItsSyntaxLeftToRightInArabic)
+{
+    S::load(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    BasicSettingsWidget w;
+    w.setLayoutDirection(Qt::RightToLeft);
+    w.resize(420, 1400);
+    w.show();
+    settle();
+    auto *tips = w.findChild<QLabel *>(QStringLiteral("slogan-tips"));
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->text().contains(QChar(0x2066) + QStringLiteral("DaysUntil(12-25)") + QChar(0x2069)));
+    grab(tips->parentWidget(), "basic-settings-arabic-slogan-hint.png");
+    S::load(QLocale(QLocale::English));
+}
+
 TEST_F(BasicSettingsTest, TheFrequencyDropDownStoresMinutesAndLeavesAnUnlistedIntervalAlone)
 {
     SM::_antiScreenBurn = true;
