@@ -35,6 +35,7 @@ constexpr AppIcons::Icon kAutorenew = 0xe863;
 constexpr AppIcons::Icon kSlideshow = 0xe41b;
 constexpr AppIcons::Icon kPhotoLibrary = 0xe413;
 constexpr AppIcons::Icon kSchedule = 0xe8b5;
+constexpr AppIcons::Icon kArrowDown = 0xe5c5;
 constexpr AppIcons::Icon kShuffle = 0xe043;
 constexpr AppIcons::Icon kCategory = 0xe574;
 constexpr AppIcons::Icon kCircle = 0xef4a;  // radio_button_unchecked's outline
@@ -85,6 +86,26 @@ QHBoxLayout *settingRow(QWidget *row, AppIcons::Icon icon, int badge, const QStr
 void styleDropdown(QWidget *box)
 {
     box->setFixedSize(164, 42);
+    // Drop-downs look like the scope button beside them: a whole line of
+    // text and the arrow drawn inside the rounded frame.
+    if (qobject_cast<QComboBox *>(box))
+        box->setStyleSheet(QStringLiteral(
+            "QComboBox { background: white; border: 1px solid #D5D9E0; border-radius: 10px;"
+            " padding: 0px 8px 0px 12px; color: #202B3C; font-size: 14px; }"
+            " QComboBox:focus { border: 2px solid #2374D9; padding: 0px 7px 0px 11px; }"
+            " QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+            " width: 20px; border: none; background: transparent; }"
+            " QComboBox::down-arrow { image: none; width: 0px; height: 0px; }"));
+    if (qobject_cast<QComboBox *>(box)) {
+        // The arrow, drawn with the icon font inside the frame.
+        auto *arrow = new QLabel(QString(QChar(kArrowDown)), box);
+        arrow->setObjectName(QStringLiteral("dropdown-arrow"));
+        arrow->setFont(AppIcons::font(18));
+        arrow->setStyleSheet(QStringLiteral("color: #667085; background: transparent; border: none;"));
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrow->setAlignment(Qt::AlignCenter);
+        arrow->setGeometry(box->layoutDirection() == Qt::RightToLeft ? 6 : box->width() - 30, 0, 24, box->height());
+    }
 }
 
 }  // namespace
