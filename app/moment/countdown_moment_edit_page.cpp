@@ -670,6 +670,7 @@ void CountdownMomentEditPage::rebuildPicker()
     style.disabledStyle = PickerTextStyle{18, 400, 0x1F000000u};
     auto *picker = new AdaptiveScrollDateTimePicker(40, 4, option, style, [this](const QDateTime &chosen) {
         state()._setPickedDateTime(chosen.toMSecsSinceEpoch() * 1000);
+        refreshPreview();
     }, m_timeCard);
     picker->setObjectName(QStringLiteral("moment_time_picker"));
     if (state()._isLockedBuiltInMoment()) {

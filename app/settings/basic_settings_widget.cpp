@@ -9,6 +9,7 @@
 #include "design/themed_switch.h"
 #include "generated/intl/s.h"
 #include "settings/about_widget.h"
+#include "settings/date_line.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
 #include "utils/common_dialog.h"
@@ -54,6 +55,8 @@ QLabel *textLabel(const QString &text, double size, int weight = 400, quint32 co
 {
     auto *label = new QLabel(text);
     label->setFont(AppTheme::font(size, weight));
+    // Long translations wrap rather than run under what sits beside them.
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(rgba(colour)));
     return label;
 }
@@ -425,7 +428,7 @@ QWidget *BasicSettingsWidget::buildCard3()
                                            "QLineEdit:disabled { background: #F3F5F8; color: #8A919E; }"));
     connect(m_slogan, &QLineEdit::textEdited, this, [this](const QString &text) { values.slogan = text; });
     fieldLayout->addWidget(m_slogan);
-    QLabel *tips = textLabel(s.sloganTips(), 12, 400, kGrey);
+    QLabel *tips = textLabel(DateLine::isolatePlaceholderSyntax(s.sloganTips()), 12, 400, kGrey);
     tips->setObjectName(QStringLiteral("slogan-tips"));
     tips->setWordWrap(true);
     fieldLayout->addWidget(tips);

@@ -245,6 +245,8 @@ void ClockPreviewBox::_buildPreviewClock(QPainter &p, const QRectF &area) const
     p.restore();
 }
 
+QString ClockPreviewBox::sloganText() const { return SettingsManager::getFormatSlogan(); }
+
 void ClockPreviewBox::paintEvent(QPaintEvent *)
 {
     using SM = SettingsManager;
@@ -278,7 +280,7 @@ void ClockPreviewBox::paintEvent(QPaintEvent *)
         SkinPainting::shadowedText(p, align(0, -0.82, 18).adjusted(6, 0, -6, 0), SM::formatNowDate(), f, v.dateColor,
                                    ThemeContrast::clockTextShadows(v.dateColor, v.enableTextShadow));
     if (SM::_enableSlogan) {
-        const QString slogan = QFontMetricsF(f).elidedText(SM::_slogan, Qt::ElideRight, box.width() - 16);
+        const QString slogan = QFontMetricsF(f).elidedText(sloganText(), Qt::ElideRight, box.width() - 16);
         SkinPainting::shadowedText(p, align(0, 0.82, 18).adjusted(8, 0, -8, 0), slogan, f, v.sloganColor,
                                    ThemeContrast::clockTextShadows(v.sloganColor, v.enableTextShadow));
     }

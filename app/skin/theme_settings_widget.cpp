@@ -279,6 +279,7 @@ void ThemeSettingsWidget::setCategory(std::optional<ThemeCategory> category)
         flags << (SkinLook::categoryAt(i) == m_category);
     m_bar->setSelected(flags);
     rebuildCards();
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void ThemeSettingsWidget::rebuildCards()

@@ -15,6 +15,7 @@
 #include "utils/language_picker.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QLabel>
@@ -334,6 +335,51 @@ TEST_F(BasicSettingsTest, TheChimeOptionsButtonIsGrey)
     EXPECT_LE(std::abs(darkest.green() - darkest.blue()), 12) << darkest.name().toStdString();
     dialog()->pressCancel();
     settle();
+}
+
+// Long German titles wrap beside their switches: none is cut or runs under one.
+TEST_F(BasicSettingsTest, LongSwitchTitlesWrapInsteadOfRunningIntoTheirSwitch)
+{
+    S::load(QLocale(QLocale::German));
+    BasicSettingsWidget w;
+    w.resize(340, 1400);
+    w.show();
+    settle();
+    int rows = 0;
+    for (QWidget *row : w.findChildren<QWidget *>()) {
+        if (!row->objectName().startsWith(QLatin1String("row-")))
+            continue;
+        auto *toggle = row->findChild<QWidget *>(QStringLiteral("switch-") + row->objectName().mid(4));
+        auto *title = row->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!toggle || !title || !title->isVisible())
+            continue;
+        SCOPED_TRACE(title->text().toStdString());
+        ++rows;
+        EXPECT_LT(title->geometry().right(), toggle->geometry().left());
+        if (title->wordWrap())
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        else
+            EXPECT_GE(title->width(), title->sizeHint().width());
+    }
+    EXPECT_GE(rows, 5);
+    grab(&w, "basic-settings-german-narrow.png");
+    S::load(QLocale(QLocale::English));
+}
+
+// In Arabic the placeholder syntax of the slogan hint stays a left-to-right run.
+TEST_F(BasicSettingsTest, TheSloganHintKeepsItsSyntaxLeftToRightInArabic)
+{
+    S::load(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    BasicSettingsWidget w;
+    w.setLayoutDirection(Qt::RightToLeft);
+    w.resize(420, 1400);
+    w.show();
+    settle();
+    auto *tips = w.findChild<QLabel *>(QStringLiteral("slogan-tips"));
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->text().contains(QChar(0x2066) + QStringLiteral("DaysUntil(12-25)") + QChar(0x2069)));
+    grab(tips->parentWidget(), "basic-settings-arabic-slogan-hint.png");
+    S::load(QLocale(QLocale::English));
 }
 
 TEST_F(BasicSettingsTest, TheFrequencyDropDownStoresMinutesAndLeavesAnUnlistedIntervalAlone)

@@ -20,6 +20,7 @@
 #include "platform/motion_preference.h"
 #include "platform/periodic_timer.h"
 #include "settings/show_pages.h"
+#include "utils/date_time_picker.h"
 #include "utils/toast.h"
 
 #include <QAbstractButton>
@@ -415,6 +416,29 @@ TEST_F(MomentPagesTest, TheBottomMessageFollowsTheTemplate)
     EXPECT_EQ(page->state()._templateId, "video");
     EXPECT_EQ(page->state()._sloganMode, MomentSloganMode::custom);
     EXPECT_EQ(find<QLineEdit>(page, "moment_title_input")->text(), "");
+}
+
+TEST_F(MomentPagesTest, ThePreviewDateFollowsThePicker)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    auto *picker = page->findChild<AdaptiveScrollDateTimePicker *>(QStringLiteral("moment_time_picker"));
+    ASSERT_TRUE(picker);
+    const qint64 before = page->state()._selectedDateTime;
+    for (_DesktopDateTimeColumn *column : picker->picker()->columns()) {
+        SCOPED_TRACE(column->objectName().toStdString());
+        const int row = column->currentItem();
+        const int next = row + 1 < column->itemCount() ? row + 1 : row - 1;
+        column->jumpTo(next * column->rowHeight());
+        settle();
+        EXPECT_EQ(page->previewCard()->moment().targetDateTime, page->state()._selectedDateTime);
+    }
+    EXPECT_NE(page->state()._selectedDateTime, before);
+    grab(find(page, "moment_preview_section"), "moment-edit-preview-date.png");
 }
 
 TEST_F(MomentPagesTest, ChoosingAVideo)

@@ -8,6 +8,7 @@
 #include "design/tv_focus.h"
 #include "fakes/fake_api_server.h"
 #include "moment/moment_template_backdrop.h"
+#include "fakes/fake_clock.h"
 #include "platform/motion_preference.h"
 #include "settings/local_image_store.h"
 #include "settings/show_pages.h"
@@ -24,6 +25,8 @@
 #include <QImage>
 #include <QBuffer>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -131,6 +134,46 @@ TEST_F(SkinPageTest, APickedThemeIsMarkedInEveryListThatHoldsIt)
     for (ThemePreviewWidget *c : tab->cards())
         EXPECT_EQ(c->isMarked(), c->index() == featured.index) << c->index();
     EXPECT_EQ(tab->themeIndex(), featured.index) << "a category press leaves the choice";
+}
+
+TEST_F(SkinPageTest, EveryCategoryIsReachableAndOpensAtTheTopOfItsGrid)
+{
+    SM::_themeIndex = 0;
+    auto page = openPage();
+    ThemeSettingsWidget *tab = page->themeSettings();
+    QCoreApplication::processEvents();
+    auto *cardsView = tab->findChild<QWidget *>(QStringLiteral("theme-cards"))->parentWidget()->parentWidget();
+    auto *cardsScroll = qobject_cast<QScrollArea *>(cardsView);
+    ASSERT_TRUE(cardsScroll);
+    AppSegmentedControl *bar = tab->categoryBar();
+    const int last = bar->count() - 1;
+    for (int position : {last, 1, 0}) {
+        SCOPED_TRACE(position);
+        cardsScroll->verticalScrollBar()->setValue(cardsScroll->verticalScrollBar()->maximum());
+        tab->setCategory(SkinLook::categoryAt(position));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cardsScroll->verticalScrollBar()->value(), 0);
+        // The chosen pill lies inside the bar.
+        const QRect pill(bar->segment(position)->mapTo(bar, QPoint()), bar->segment(position)->size());
+        EXPECT_GE(pill.left(), 0);
+        EXPECT_LE(pill.right(), bar->width());
+        if (position == last)
+            grab(page.get(), "skin-themes-last-category.png");
+    }
+    EXPECT_LE(bar->mapTo(page.get(), QPoint(bar->width(), 0)).x(), page->width());
+}
+
+TEST_F(SkinPageTest, ThePreviewSloganCountsItsDaysAsTheClockDoes)
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 18), QTime(9, 0, 0)));
+    SM::_enableSlogan = true;
+    SM::_slogan = QStringLiteral("Christmas in DaysUntil(12-25) days");
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    QCoreApplication::processEvents();
+    ClockPreviewBox *preview = page->personalizedSettings()->previewBox();
+    EXPECT_EQ(preview->sloganText(), QStringLiteral("Christmas in 7 days"));
+    grab(preview, "skin-preview-slogan.png");
 }
 
 TEST_F(SkinPageTest, TheCustomTabTakesOverAPickedThemeOnEverySwitch)
