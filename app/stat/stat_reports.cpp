@@ -64,12 +64,12 @@ ReportParams eventParams(ActionType action, const ReportParams &callers)
     ReportParams out{{QStringLiteral("source"), QStringLiteral("tavlen_stat_report")},
                      {QStringLiteral("tavlen_action"), QString::number(int(action))},
                      {QStringLiteral("market"), kMarket}};
-    for (const auto &[key, value] : callers) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const auto &p) { return p.first == key; });
+    for (const auto &caller : callers) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto &p) { return p.first == caller.first; });
         if (it != out.end())
-            it->second = value;
+            it->second = caller.second;
         else
-            out.append({key, value});
+            out.append(caller);
     }
     return out;
 }
