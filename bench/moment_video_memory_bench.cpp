@@ -16,7 +16,6 @@
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "moment/countdown_moment_manager.h"
 #include "moment/moment_video.h"
 #include "settings/settings_manager.h"
 
@@ -88,7 +87,6 @@ void BM_MomentVideosInARow(benchmark::State &state)
             m.videoPath = QStringLiteral("assets/videos/newyear.mp4");
             m.loopCount = 1;
             const qint64 trigger = QDateTime::currentMSecsSinceEpoch();
-            const QString key = m.id + '_' + QString::number(trigger);
             page->state()->_onMomentReached(std::make_shared<const CountdownMoment>(m), trigger);
             _FlipClockPageState *s = page->state();
             if (!spinUntil([s] { return s->_isMomentVideoPlaying; }, 15000)) {
@@ -98,7 +96,7 @@ void BM_MomentVideosInARow(benchmark::State &state)
             if (playSeconds > 0) {
                 spinFor(playSeconds * 1000);
                 s->_stopMomentVideo();
-            } else if (!spinUntil([&] { return CountdownMomentManager::instance().completedKeys.contains(key); }, 60000)) {
+            } else if (!spinUntil([s] { return !s->_isMomentVideoPlaying; }, 60000)) {
                 state.SkipWithError("the celebration did not end");
                 return;
             }
