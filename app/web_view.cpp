@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/timers.h"
 #include "settings/iso_date_time.h"
+#include "utils/loopback_host.h"
 #include "build_config.h"
 #include "main/logger.h"
 #include "user/account_form.h"
@@ -548,14 +549,6 @@ QStringList &testHosts()
 {
     static QStringList hosts;
     return hosts;
-}
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "platform/timers.h"
+#include "utils/loopback_host.h"
 
 #include <QDebug>
 #include <QDir>
@@ -18,15 +19,6 @@ qint64 &maxBytesOverride()
 {
     static qint64 bytes = 0;
     return bytes;
-}
-
-bool isLoopback(const QUrl &url)
-{
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // Memory held between reads; every piece goes to the file at once.
@@ -63,7 +55,7 @@ bool UpdateDownload::allowedAddress(const QUrl &url)
         return false;
     if (url.scheme() == QLatin1String("https"))
         return true;
-    return url.scheme() == QLatin1String("http") && isLoopback(url);
+    return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
 void UpdateDownload::start()

@@ -4,6 +4,7 @@
 #include "platform/timers.h"
 #include "stat/stat_manager.h"
 #include "utils/capped_reply.h"
+#include "utils/loopback_host.h"
 #include "utils/limited_json.h"
 
 #include <QHostAddress>
@@ -33,15 +34,6 @@ Config &config()
 {
     static Config c;
     return c;
-}
-
-bool isLoopback(const QUrl &url)
-{
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // A token goes into the header as it is; it must be visible ASCII.
@@ -105,7 +97,7 @@ private:
         const QString scheme = url.scheme();
         if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
             *refusal = QStringLiteral("the API address is not usable");
-        else if (m_request.authorization && scheme != QLatin1String("https") && !isLoopback(url))
+        else if (m_request.authorization && scheme != QLatin1String("https") && !isLoopbackHost(url.host()))
             *refusal = QStringLiteral("refused to send a token without https");
         else if (m_request.authorization && !isHeaderValue(*m_request.authorization))
             *refusal = QStringLiteral("refused a token that is not a header value");
