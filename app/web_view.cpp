@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGridLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>

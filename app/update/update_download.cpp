@@ -6,7 +6,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>

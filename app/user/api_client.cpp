@@ -7,7 +7,6 @@
 #include "utils/loopback_host.h"
 #include "utils/limited_json.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
