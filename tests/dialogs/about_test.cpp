@@ -161,6 +161,7 @@ TEST_F(AboutTest, AnInstallerThisBuildCannotStartIsNotOffered)
         offer.url = c.url;
         offer.urlType = c.urlType;
         UpdateManager::_updateInfo = offer;
+        UpdateManager::_checkAnswered = true;  // the offer came from a check that answered
         calls.clear();
         showAboutPage(window.get());
         aboutLayer = top();
