@@ -231,15 +231,13 @@ TEST_F(CommonDialogTest, DialogsStackAndTheTopOneTakesInputUntilItCloses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(dialogB->isAncestorOf(QApplication::focusWidget())) << i;
     }
-    // Keys do not fall through to the dialog below.
+    // Escape closes the top dialog only (as its close button would); the one
+    // below stays.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(host()->layers().size(), 2);
-
-    QTest::mouseClick(dialogB->cancelButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(fb.isFinished());
     EXPECT_FALSE(fa.isFinished());
-    EXPECT_EQ(second.names, QList<QString>{"cancel"});
+    EXPECT_EQ(second.names, QList<QString>{"close"});
     EXPECT_TRUE(first.names.isEmpty());
     ASSERT_EQ(host()->layers().size(), 1);
     EXPECT_EQ(host()->top(), dialogA);
