@@ -5,6 +5,7 @@
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "user/server_user_backend.h"
+#include "utils/future_steps.h"
 #include "utils/limited_json.h"
 
 #include <QCoreApplication>
@@ -143,15 +144,6 @@ QString storedFormOf(const UserInfo &record)
     return UserManager::_encrypter->encrypt(QByteArray::fromStdString(json));
 }
 
-QFuture<void> failedWith(const QString &error)
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.setException(SettingsWriteError(error));
-    promise.finish();
-    return promise.future();
-}
-
 QString errorTextOf(const QFuture<void> &future)
 {
     try {
@@ -183,7 +175,7 @@ QFuture<void> UserManager::_saveUserInfo()
     const QString stored = storedFormOf(_userInfo);
     if (stored.isEmpty()) {
         debugLine(QStringLiteral("Failed to save userInfo: the record could not be enciphered"));
-        return failedWith(QStringLiteral("the record could not be enciphered"));
+        return FutureSteps::failed(QStringLiteral("the record could not be enciphered"));
     }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -202,7 +194,7 @@ QFuture<void> UserManager::_storeAccount(const QString &token, const UserInfo &r
 {
     const QString stored = storedFormOf(record);
     if (stored.isEmpty())
-        return failedWith(QStringLiteral("the record could not be enciphered"));
+        return FutureSteps::failed(QStringLiteral("the record could not be enciphered"));
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
