@@ -184,7 +184,11 @@ QString PrivacyAgreementPage::privacyUrl(bool chinese)
     return siteBase() + (chinese ? QStringLiteral("/privacy.html") : QStringLiteral("/en/privacy.html"));
 }
 
-void PrivacyAgreementPage::setSiteBaseForTests(const QString &base) { siteBaseOverride() = base; }
+void PrivacyAgreementPage::setSiteBaseForTests(const QString &base)
+{
+    siteBaseOverride() = base;
+    WebViewHosts::addForTests(QUrl(base).host());  // the stand-in pages are shown
+}
 
 QString PrivacyAgreementPage::linkParagraph(bool chinese, const QString &line2, const QString &agreement,
                                             const QString &and_, const QString &privacy, const QString &line3)

@@ -8,8 +8,13 @@
 #include "platform/folders.h"
 #include "platform/timers.h"
 #include "settings/iso_date_time.h"
+#include "utils/loopback_host.h"
+#include "build_config.h"
+#include "main/logger.h"
 #include "user/account_form.h"
+#include "user/api_client.h"
 #include "utils/page_route.h"
+#include "utils/utils.h"
 #include "web/web_engine.h"
 
 #include <QApplication>
@@ -208,11 +213,36 @@ void _MyWebViewState::dispose()
     }
 }
 
+bool _MyWebViewState::allowNavigation(const QUrl &url, bool mainFrame, bool userInitiated)
+{
+    switch (WebViewHosts::check(url, mainFrame, userInitiated)) {
+    case WebViewHosts::Verdict::show:
+        return true;
+    case WebViewHosts::Verdict::openOutside:
+        _log(QStringLiteral("opened in the browser url=") + url.toString());
+        logInfo(QStringLiteral("web view: a link to another site opens in the browser"));
+        Utils::start("open", url.toString(QUrl::FullyEncoded), {}, 1);
+        return false;
+    case WebViewHosts::Verdict::refuse:
+        break;
+    }
+    _log(QStringLiteral("refused ") + (mainFrame ? QStringLiteral("navigation") : QStringLiteral("sub-frame"))
+         + QStringLiteral(" url=") + url.toString());
+    logInfo(QStringLiteral("web view: refused a page of another site: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    return false;
+}
+
 void _MyWebViewState::makeController()
 {
     const QUrl url(m_view->params.url);
     if (!shownScheme(url)) {
         showSchemeError(url);
+        return;
+    }
+    if (!allowNavigation(url, true, false)) {
+        _loading = false;
+        _hasError = true;
+        _errorMessage = QStringLiteral("Only pages of this program's own sites are shown");
         return;
     }
     WebEngineSettings settings;
@@ -230,21 +260,32 @@ void _MyWebViewState::makeController()
             return self && !self->_disposed && self->m_view->params.onNavigation(target.toString());
         };
     }
+    settings.allowNavigation = [self](const QUrl &target, bool mainFrame, bool userInitiated) {
+        return self && !self->_disposed && self->allowNavigation(target, mainFrame, userInitiated);
+    };
     settings.onRefusedScheme = [self](const QUrl &target) {
         if (self && !self->_disposed)
             self->showSchemeError(target);
     };
     settings.onLoadStarted = [self] {
-        if (self && !self->_disposed)
+        if (self && !self->_disposed) {
+            self->m_consoleLines = 0;  // a new page may write again
             self->_log(QStringLiteral("load started"));
+        }
     };
     settings.onLoadFinished = [self](bool ok) {
         if (self && !self->_disposed)
             self->onLoadFinished(ok);
     };
     settings.onConsoleMessage = [self](const QString &message) {
-        if (self && !self->_disposed)
-            self->_log(QStringLiteral("console ") + message);
+        if (!self || self->_disposed)
+            return;
+        // A page cannot fill the log: so many lines per page, then one note.
+        const int n = self->m_consoleLines++;
+        if (n < consoleLinesPerPage)
+            self->_log(QStringLiteral("console ") + message.left(2000));
+        else if (n == consoleLinesPerPage)
+            self->_log(QStringLiteral("console: further lines of this page are left out"));
     };
     QString error;
     _controller = WebEngineLoader::create(settings, m_engineHolder, &error);
@@ -368,9 +409,11 @@ bool _MyWebViewState::eventFilter(QObject *watched, QEvent *event)
     const char *name = nullptr;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
         name = "pointerDown";
         break;
     case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
         name = "pointerUp";
         break;
     case QEvent::TouchCancel:
@@ -496,3 +539,53 @@ QFuture<QVariant> showPolicyWebPage(QWidget *context, const QString &url, const 
     p.loadTimeoutMs = 15000;
     return pushPageRoute(context, new MyWebView(p));
 }
+
+// --- WebViewHosts ------------------------------------------------------------
+
+namespace {
+
+QStringList &testHosts()
+{
+    static QStringList hosts;
+    return hosts;
+}
+
+}  // namespace
+
+QStringList WebViewHosts::allowed()
+{
+    QStringList hosts{QUrl(QString::fromUtf8(BuildConfig::siteBase)).host(), QUrl(ApiConfig::baseUrl()).host(),
+                      QString::fromUtf8(BuildConfig::wechatOpenHost)};
+    for (const char *policy : BuildConfig::adKitPolicyUrls)
+        hosts << QUrl(QString::fromUtf8(policy)).host();
+    hosts << testHosts();
+    QStringList out;
+    for (const QString &host : hosts)
+        if (!host.isEmpty())
+            out << host.toLower();
+    out.removeDuplicates();
+    return out;
+}
+
+WebViewHosts::Verdict WebViewHosts::check(const QUrl &url, bool mainFrame, bool userInitiated)
+{
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host().toLower();
+    if (!url.isValid() || host.isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return Verdict::refuse;
+    const bool secure = scheme == QLatin1String("https") || isLoopbackHost(host);
+    if (secure && url.userInfo().isEmpty() && allowed().contains(host))
+        return Verdict::show;
+    // A link the user followed to a page elsewhere goes to the browser, over https only.
+    if (mainFrame && userInitiated && scheme == QLatin1String("https"))
+        return Verdict::openOutside;
+    return Verdict::refuse;
+}
+
+void WebViewHosts::addForTests(const QString &host)
+{
+    if (!host.isEmpty() && !testHosts().contains(host.toLower()))
+        testHosts() << host.toLower();
+}
+
+void WebViewHosts::resetForTests() { testHosts().clear(); }

@@ -10,11 +10,13 @@
 // from the web view library (web/web_engine.h), loaded on first use.
 //
 // Only http and https are shown: another scheme, first or navigated to,
-// shows the error panel. A navigation is answered at once: onNavigation
-// decides (true: handled here, not loaded).
+// shows the error panel; and only pages of our own hosts (WebViewHosts). A
+// navigation is answered at once: the host check first, then onNavigation
+// (true: handled here, not loaded).
 #include <QFile>
 #include <QFuture>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -85,6 +87,11 @@ public:
     // The page script while diagnostics are on (group "tavlen-webview-diagnostics").
     static QString _diagnosticUserScript();
     static constexpr const char *diagnosticScriptName = "tavlen-webview-diagnostics";
+    // Console lines logged per page; a page cannot fill the log.
+    static constexpr int consoleLinesPerPage = 200;
+    // Asked before each navigation: false when it is not loaded here (refused
+    // and logged, or handed to the browser).
+    bool allowNavigation(const QUrl &url, bool mainFrame, bool userInitiated);
 
     // Widgets (tests look at them).
     QWidget *errorPanel() const { return m_errorPanel; }
@@ -112,8 +119,25 @@ private:
     QPushButton *m_retry = nullptr;
     QWidget *m_spinner = nullptr;
     int m_timeoutGeneration = 0;
+    int m_consoleLines = 0;
     bool m_pointerFilter = false;
 };
+
+// Where the web view goes. Its pages come from our own hosts only: the
+// product site, the API server, the advertising kits' policy pages (the
+// consent pages) and the WeChat sign-in page, over https (plain http only to
+// this machine, for the tests). A link the user follows to another site
+// opens in the system's browser; every other way elsewhere (a script, a
+// redirect, a frame, a window opened by script, another scheme) is refused
+// and logged.
+namespace WebViewHosts {
+enum class Verdict { show, openOutside, refuse };
+QStringList allowed();
+Verdict check(const QUrl &url, bool mainFrame, bool userInitiated);
+// Tests add the hosts of their stand-in pages; reset with the rest.
+void addForTests(const QString &host);
+void resetForTests();
+}  // namespace WebViewHosts
 
 // Pushes a web page with a title bar as a page route over context's window
 // (the consent pages' policy pages): 15 s load time-out, no error panel on a

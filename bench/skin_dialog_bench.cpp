@@ -2,8 +2,11 @@
 // size, the theme pictures decoded cold or already cached) and switching the
 // themes tab to a picture category (the new cards built and drawn). Each
 // theme picture is decoded once per width; the counter "decodes" shows it.
-// Then a repaint of the open page with nothing changed.
+// Then a repaint of the open page with nothing changed, and the atmosphere
+// category: its cards drawn with the still backdrop, cold (each backdrop
+// drawn) and from the kept pictures.
 #include "generated/intl/s.h"
+#include "settings/settings_manager.h"
 #include "skin/skin_painting.h"
 #include "skin/skin_settings_page.h"
 #include "skin/theme_settings_widget.h"
@@ -73,5 +76,46 @@ void BM_SkinDialogRepaint(benchmark::State &state)
         drawPage(page, frame);
 }
 BENCHMARK(BM_SkinDialogRepaint)->Unit(benchmark::kMillisecond);
+
+// The atmosphere category's cards built and drawn: cold, every still
+// backdrop drawn anew; warm, the kept pictures reused.
+void BM_SkinDialogAtmosphereCards(benchmark::State &state)
+{
+    S::load(QLocale(QLocale::English));
+    const bool cold = state.range(0) != 0;
+    QImage frame(500, 590, QImage::Format_ARGB32_Premultiplied);
+    SkinPainting::clearPictureCache();
+    SkinSettingsPage page;
+    page.resize(500, 590);
+    const ThemeCategory categories[] = {ThemeCategory::atmosphere, ThemeCategory::solid};
+    int i = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            SkinPainting::clearPictureCache();
+            state.ResumeTiming();
+        }
+        page.themeSettings()->setCategory(categories[i++ % 2]);
+        drawPage(page, frame);
+    }
+}
+BENCHMARK(BM_SkinDialogAtmosphereCards)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// One card's still backdrop (236 x 118): drawn anew, or the kept picture.
+void BM_AtmosphereStill(benchmark::State &state)
+{
+    const bool cold = state.range(0) != 0;
+    const QString id = SettingsManager::getThemeListByCategory(ThemeCategory::atmosphere).first().atmosphereId;
+    SkinPainting::clearPictureCache();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            SkinPainting::clearPictureCache();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(SkinPainting::atmosphereStill(id, QSize(236, 118), 1.0).constBits());
+    }
+}
+BENCHMARK(BM_AtmosphereStill)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

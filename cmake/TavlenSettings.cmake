@@ -9,6 +9,25 @@ set(TAVLEN_WECHAT_APP_ID "" CACHE STRING "WeChat open platform app id")
 # The name a downloaded installer's signing certificate must carry before it
 # runs (Windows); empty: no update installer is ever started.
 set(TAVLEN_INSTALLER_PUBLISHER "" CACHE STRING "Publisher name of signed update installers")
+# The signing certificates a downloaded installer may carry, pinned: the
+# SHA-256 of the leaf certificate (its thumbprint) or of its public key
+# (SubjectPublicKeyInfo), 64 hexadecimal digits each, separated by ";". Empty:
+# no update installer is ever started, as with an empty publisher.
+set(TAVLEN_INSTALLER_CERT_SHA256 "" CACHE STRING "Pinned SHA-256 of the update installers' signing certificate or key")
+foreach(_tavlen_pin IN LISTS TAVLEN_INSTALLER_CERT_SHA256)
+  if(NOT _tavlen_pin MATCHES "^[0-9A-Fa-f]+$")
+    message(FATAL_ERROR "TAVLEN_INSTALLER_CERT_SHA256 must be SHA-256 values of 64 hexadecimal digits, separated by ;")
+  endif()
+  string(LENGTH "${_tavlen_pin}" _tavlen_pin_length)
+  if(NOT _tavlen_pin_length EQUAL 64)
+    message(FATAL_ERROR "TAVLEN_INSTALLER_CERT_SHA256 must be SHA-256 values of 64 hexadecimal digits, separated by ;")
+  endif()
+endforeach()
+# The largest installer a download accepts, in bytes.
+set(TAVLEN_INSTALLER_MAX_BYTES "536870912" CACHE STRING "Largest update installer a download accepts (bytes)")
+if(NOT TAVLEN_INSTALLER_MAX_BYTES MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "TAVLEN_INSTALLER_MAX_BYTES must be a positive number of bytes")
+endif()
 # Build folders made before the key had to be 32 letters and digits keep the
 # old dev default in their cache: move them to the new one.
 if(TAVLEN_USER_RECORD_KEY STREQUAL "tavlen-dev-user-record-key-0000")

@@ -31,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reply->is_object());
     const auto code = reply->find("errcode");
     FUZZ_CHECK(code == reply->end() ? info.errcode == 0 : code->is_number_integer());
+    // A sign-in takes only a token the server can be sent back.
+    if (const auto token = reply->find("token"); token != reply->end() && token->is_string()) {
+        const QString text = QString::fromStdString(token->get<std::string>());
+        if (UserManager::_isUsableToken(text)) {
+            FUZZ_CHECK(!text.isEmpty());
+            for (const QChar c : text)
+                FUZZ_CHECK(c.unicode() > 0x20 && c.unicode() < 0x7f);
+        }
+    }
     const auto user = reply->find("user_info");
     if (user == reply->end())
         return 0;
@@ -40,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(UserManager::_userInfo == UserInfo());  // the reading fills a copy
     if (record)
         FUZZ_CHECK(UserInfo::fromMap(record->toMap()) == *record);
-    UserManager::_applyUserInfoPatch(*user);  // accepts anything
+    const UserInfo patched = UserManager::_patchedUserInfo(UserInfo(), *user);  // accepts anything
+    FUZZ_CHECK(UserManager::_userInfo == UserInfo());                          // on a copy
+    if (record && !user->contains("id"))
+        FUZZ_CHECK(record->id == 0 && patched.id == 0);  // no id: nobody signs in
+    UserManager::_applyUserInfoPatch(*user);
     UserManager::_userInfo.reset();
     return 0;
 }

@@ -1,10 +1,13 @@
 // The browser engine of the in-app web view: a QWebEngineView in a private,
 // off-the-record profile (no cookies or cache on disk), answering navigations
-// at once through the settings' callback. Only http and https are loaded.
+// at once through the settings' callbacks. Only http and https are loaded,
+// and every navigation of every frame, redirects and windows opened by
+// script included, is put to the program's host check first.
 #include "web/web_engine.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -26,13 +29,15 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (!webScheme(url)) {
             if (isMainFrame && m_settings.onRefusedScheme)
                 m_settings.onRefusedScheme(url);
             return false;
         }
+        if (m_settings.allowNavigation && !m_settings.allowNavigation(url, isMainFrame, type == NavigationTypeLinkClicked))
+            return false;
         if (isMainFrame && m_settings.interceptNavigation && m_settings.onNavigation && m_settings.onNavigation(url))
             return false;  // handled by the program, not loaded
         return true;
@@ -40,8 +45,7 @@ protected:
 
     QWebEnginePage *createWindow(WebWindowType) override
     {
-        // Windows opened by script stay in this view (only while allowed).
-        return m_settings.scriptWindows ? this : nullptr;
+        return nullptr;  // windows are answered in newWindowRequested
     }
 
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
@@ -76,6 +80,21 @@ public:
             page->scripts().insert(script);
         }
         setPage(page);
+        // A window the page asks for: its address goes through the host check
+        // (a user's link elsewhere opens in the browser); one of ours stays in
+        // this view while script windows are allowed. Nothing else opens.
+        connect(page, &QWebEnginePage::newWindowRequested, this, [this, page](QWebEngineNewWindowRequest &request) {
+            const QUrl url = request.requestedUrl();
+            if (!webScheme(url)) {
+                if (m_settings.onRefusedScheme)
+                    m_settings.onRefusedScheme(url);
+                return;
+            }
+            const bool allowed = !m_settings.allowNavigation ||
+                                 m_settings.allowNavigation(url, true, request.isUserInitiated());
+            if (allowed && m_settings.scriptWindows)
+                page->load(url);
+        });
         connect(page, &QWebEnginePage::loadStarted, this, [this] {
             if (m_settings.onLoadStarted)
                 m_settings.onLoadStarted();

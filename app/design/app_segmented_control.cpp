@@ -5,6 +5,8 @@
 #include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -53,7 +55,9 @@ public:
         // Category pills are measured at the selected weight so they keep their width.
         const double textWidth = joined() ? fm.horizontalAdvance(text())
                                           : QFontMetricsF(AppTheme::font(14, 600)).horizontalAdvance(text());
-        const double w = std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
+        const double w = m_owner->m_options.elideLabels
+                             ? m_owner->m_options.minSegmentWidth
+                             : std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
         return QSize(int(std::ceil(w)), 40);
     }
 
@@ -152,7 +156,11 @@ protected:
         p.setPen(textColor);
         p.setFont(labelFont());
         const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
-        p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter, text());
+        const QRectF textRect = QRectF(r).adjusted(padding, 0, -padding, 0);
+        const QString shown = m_owner->m_options.elideLabels
+                                  ? QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideRight, textRect.width())
+                                  : text();
+        p.drawText(textRect, Qt::AlignCenter, shown);
     }
 
 private:
@@ -184,8 +192,10 @@ AppSegmentedControl::AppSegmentedControl(Options options, QWidget *parent) : QWi
         auto *button = new SegmentButton(this, i, m_options.segments[i], m_strip);
         m_buttons << button;
         row->addWidget(button);
+        button->installEventFilter(this);
     }
     m_scroll->setWidget(m_strip);
+    m_scroll->viewport()->installEventFilter(this);
     AppTheme::styleScrollArea(m_scroll);
     outer->addWidget(m_scroll);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -221,6 +231,80 @@ void AppSegmentedControl::applyState()
         m_buttons[i]->update();
     }
     m_strip->adjustSize();
+    showSelected();
+}
+
+// The chosen segment is kept in view when the row is wider than its place.
+void AppSegmentedControl::showSelected()
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_options.selected.value(i)) {
+            m_scroll->ensureWidgetVisible(m_buttons[i], 0, 0);
+            break;
+        }
+    }
+}
+
+// A row wider than its place scrolls sideways: by the wheel (either
+// direction) and by dragging it; a drag presses no segment.
+bool AppSegmentedControl::eventFilter(QObject *watched, QEvent *event)
+{
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_scroll->viewport())
+            showSelected();
+        return false;
+    case QEvent::Wheel: {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (bar->maximum() <= bar->minimum())
+            return false;
+        const QPoint angle = wheel->angleDelta();
+        const QPoint pixels = wheel->pixelDelta();
+        const int delta = !pixels.isNull() ? (std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y())
+                                           : (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) / 2;
+        bar->setValue(bar->value() - delta);
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressed = true;
+            m_dragging = false;
+            m_pressX = int(mouse->globalPosition().x());
+            m_pressScroll = bar->value();
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_pressed || !(mouse->buttons() & Qt::LeftButton) || bar->maximum() <= bar->minimum())
+            return false;
+        const int dx = int(mouse->globalPosition().x()) - m_pressX;
+        if (!m_dragging && std::abs(dx) < 8)
+            return false;
+        if (!m_dragging) {
+            m_dragging = true;
+            if (auto *button = qobject_cast<QAbstractButton *>(watched))
+                button->setDown(false);
+        }
+        bar->setValue(m_pressScroll - (layoutDirection() == Qt::RightToLeft ? -dx : dx));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool dragged = m_dragging;
+        m_pressed = false;
+        m_dragging = false;
+        if (dragged) {
+            if (auto *button = qobject_cast<QAbstractButton *>(watched))
+                button->setDown(false);
+            return true;
+        }
+        return false;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void AppSegmentedControl::pressed(int index)

@@ -26,6 +26,8 @@ public:
         std::function<void(int)> onPressed;
         double minSegmentWidth = 44;
         double segmentPadding = 12;  // left and right of each text (setting and navigation)
+        // Segments keep minSegmentWidth and cut a longer label with an ellipsis.
+        bool elideLabels = false;
         AppSelectionRole role = AppSelectionRole::setting;
     };
 
@@ -43,14 +45,23 @@ Q_SIGNALS:
     // A press that reached the press operation.
     void segmentPressed(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class SegmentButton;
     void pressed(int index);
     void moveFocus(int from, int step);
     void applyState();
+    void showSelected();
 
     Options m_options;
     QScrollArea *m_scroll;
     QWidget *m_strip;
     QList<QAbstractButton *> m_buttons;
+    // A press on the row that may become a sideways drag.
+    bool m_pressed = false;
+    bool m_dragging = false;
+    int m_pressX = 0;
+    int m_pressScroll = 0;
 };

@@ -1,8 +1,10 @@
 #include "design/overlay_host.h"
 
 #include "design/app_theme.h"
+#include "design/desktop_dialog_frame.h"
 #include "design/paint_regions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>
@@ -320,7 +322,37 @@ void OverlayLayer::keyPressEvent(QKeyEvent *event)
 {
     // Keys stop here: nothing under a modal layer sees them.
     event->accept();
-    if (event->key() == Qt::Key_Escape && m_escapeCloses)
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+        escapePressed();
+}
+
+QAbstractButton *OverlayLayer::escapeButton() const
+{
+    const auto usable = [this](QAbstractButton *b) { return b && b->isEnabled() && b->isVisibleTo(this); };
+    if (usable(m_escapeButton))
+        return m_escapeButton;
+    // The dialog's own close button (the top one first), else its Cancel.
+    for (DesktopDialogCloseButton *b : findChildren<DesktopDialogCloseButton *>())
+        if (usable(b) && b->isMarkVisible())
+            return b;
+    for (const char *name : {"desktop-dialog-close-button", "commonDialogCancel"})
+        for (QAbstractButton *b : findChildren<QAbstractButton *>(QString::fromLatin1(name)))
+            if (usable(b))
+                return b;
+    return nullptr;
+}
+
+void OverlayLayer::escapePressed()
+{
+    if (m_finished)
+        return;
+    // Escape does what the dialog's close button or Cancel does; a dialog
+    // that a click outside closes also closes on Escape; else nothing.
+    if (QAbstractButton *button = escapeButton()) {
+        button->click();
+        return;
+    }
+    if (m_escapeCloses)
         finish();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QMargins>
+#include <QAbstractButton>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -62,6 +63,13 @@ public:
     void setBarrierDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool barrierDismissible() const { return m_dismissible; }
     void setEscapeCloses(bool closes) { m_escapeCloses = closes; }
+    // The button Escape presses. Without one, Escape presses the dialog's
+    // close button, else its Cancel; with neither, it closes the layer when
+    // setEscapeCloses says so and does nothing otherwise.
+    void setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+    QAbstractButton *escapeButton() const;
+    // What Escape on the layer does (tests, keys).
+    void escapePressed();
     // The least distance between the card and the window's edges.
     void setInsets(const QMargins &insets);
     // Asked before requestClose closes the layer; false keeps it open.
@@ -115,6 +123,7 @@ private:
     QPointer<OverlayHost> m_host;
     QPointer<QWidget> m_card;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QAbstractButton> m_escapeButton;
     QGraphicsOpacityEffect *m_cardOpacity = nullptr;
     QVariantAnimation *m_animation = nullptr;
     QColor m_barrier;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 #include <numbers>
@@ -57,6 +59,9 @@ PickerWheel::PickerWheel(PickerScrollController *controller, int itemCount, doub
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    // A click focuses the wheel, which then keeps the mouse wheel from an
+    // enclosing scrolling view.
+    setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     if (m_controller) {
         m_controller->m_wheel = this;
@@ -326,8 +331,27 @@ QSize PickerWheel::minimumSizeHint() const { return {20, int(m_rowHeight)}; }
 
 // ---- input ------------------------------------------------------------------
 
+// Whether a view around the wheel can scroll vertically: its wheel events
+// are then the view's unless the wheel has been focused.
+static bool insideScrollingView(const QWidget *wheel)
+{
+    for (const QWidget *w = wheel->parentWidget(); w; w = w->parentWidget()) {
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
+            if (area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum())
+                return true;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 void PickerWheel::wheelEvent(QWheelEvent *event)
 {
+    if (!hasFocus() && insideScrollingView(this)) {
+        event->ignore();
+        return;
+    }
     bool taken = false;
     handleWheelPixels(PickerWheelMath::wheelPixels(event->pixelDelta(), event->angleDelta()), &taken);
     // A taken event is the wheel's alone: no enclosing view scrolls by it.
@@ -340,6 +364,7 @@ void PickerWheel::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    setFocus(Qt::MouseFocusReason);
     m_pressed = true;
     m_dragging = false;
     m_pressAt = event->position();

@@ -9,7 +9,7 @@ QPointF wheelPixels(QPoint pixelDelta, QPoint angleDelta)
 {
     if (!pixelDelta.isNull())
         return {-double(pixelDelta.x()), -double(pixelDelta.y())};
-    return {-angleDelta.x() / 2.0, -angleDelta.y() / 2.0};
+    return {-angleDelta.x() / 6.0, -angleDelta.y() / 6.0};
 }
 
 int clampIndex(int index, int count)

@@ -12,11 +12,10 @@
 // wheel is heading, not from where its animation has got to.
 //
 // Pixels of a QWheelEvent (wheelPixels): the event's pixelDelta when it has
-// one (touchpads, smooth-scrolling mice), else its angleDelta ÷ 2, so one
-// notch of a plain mouse wheel (120 eighths of a degree) is 60 pixels: the
-// platform's three lines of 20 pixels. Qt's deltas are positive when the
-// wheel turns away from the user; the wheel's dy is positive towards later
-// rows, so both are negated.
+// one (touchpads, smooth-scrolling mice), else its angleDelta ÷ 6, so one
+// notch of a plain mouse wheel (120 eighths of a degree) is 20 pixels: one
+// row. Qt's deltas are positive when the wheel turns away from the user; the
+// wheel's dy is positive towards later rows, so both are negated.
 #include <QPoint>
 #include <QPointF>
 #include <optional>

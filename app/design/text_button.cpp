@@ -16,6 +16,12 @@ TextButton::TextButton(const QString &text, Look look, double fontSize, QWidget 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void TextButton::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
 QSize TextButton::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -64,7 +70,13 @@ void TextButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
     p.setPen(QPen(hasFocus() ? accent : AppTheme::color(AppTheme::outline), hasFocus() ? 1.5 : 1.0));
     p.drawRoundedRect(r, 6, 6);
-    p.setPen(accent);
+    QColor textColor = accent;
+    if (m_textColor.isValid()) {
+        textColor = m_textColor;
+        if (!isEnabled())
+            textColor.setAlphaF(0.38f);
+    }
+    p.setPen(textColor);
     p.setFont(font());
     p.drawText(r, Qt::AlignCenter, text());
 }

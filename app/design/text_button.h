@@ -3,6 +3,7 @@
 // raised (accent fill, white label, a soft shadow) and outlined (thin accent
 // border, accent label). Enter and Space press it when it has the focus.
 #include <QAbstractButton>
+#include <QColor>
 
 class TextButton : public QAbstractButton {
     Q_OBJECT
@@ -12,6 +13,9 @@ public:
     TextButton(const QString &text, Look look, double fontSize = 14, QWidget *parent = nullptr);
 
     Look look() const { return m_look; }
+    // An outlined button's text in this colour instead of the accent (a
+    // quieter, grey button).
+    void setTextColor(const QColor &color);
     QSize sizeHint() const override;
 
 protected:
@@ -20,4 +24,5 @@ protected:
 
 private:
     Look m_look;
+    QColor m_textColor;  // invalid: the accent
 };

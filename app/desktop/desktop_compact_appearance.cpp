@@ -1,6 +1,8 @@
 #include "desktop/desktop_compact_appearance.h"
 
+#include "main/logger.h"
 #include "platform/folders.h"
+#include "utils/plain_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,10 +87,15 @@ QString DesktopCompactAppearanceStore::_appearanceFile()
 
 DesktopCompactAppearance DesktopCompactAppearanceStore::load()
 {
-    QFile file(_appearanceFile());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const QString path = _appearanceFile();
+    const PlainFileRead read = readPlainFile(path, kMaxFileBytes);
+    if (read.status != PlainFileRead::Status::read) {
+        if (read.status != PlainFileRead::Status::missing)
+            logInfo(QStringLiteral("Compact timer appearance %1 could not be read (%2); using the defaults")
+                        .arg(QFileInfo(path).fileName(), read.error));
         return {};
-    const QByteArray bytes = file.readAll();
+    }
+    const QByteArray &bytes = read.bytes;
     const auto parsed = parseLimitedJson(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!parsed || !parsed->is_object())
         return {};
@@ -102,6 +109,11 @@ bool DesktopCompactAppearanceStore::save(const DesktopCompactAppearance &appeara
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    if (!mayReplacePlainFile(path, kMaxFileBytes)) {
+        if (error)
+            *error = QStringLiteral("%1 is not a plain file of ours; it is left as it is").arg(path);
         return false;
     }
     const std::string text = appearance.toJson().dump();
@@ -122,7 +134,15 @@ bool DesktopCompactAppearanceStore::save(const DesktopCompactAppearance &appeara
         file.cancelWriting();
         return false;
     }
-    // commit flushes to disk and renames over the old file.
+    // A text this small reaches the disk only when flushed, and commit()
+    // does not report a failure of that write (a full disk): check it first.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    // commit syncs to disk and renames over the old file.
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -7,9 +7,11 @@
 // which the main window reads at every compact entry.
 //
 // The file is replaced whole and atomically (QSaveFile): a writer killed
-// mid-write leaves the old or the new file, never a torn one. The reader
-// turns anything it cannot use (no file, not an object, broken JSON) into
-// the default appearance and reports nothing.
+// mid-write leaves the old or the new file, never a torn one, and a write
+// that did not reach the disk whole fails. The reader reads only a plain
+// file of at most kMaxFileBytes and turns anything it cannot use (no file,
+// something else at the path, not an object, broken JSON) into the default
+// appearance; a writer never replaces something that is not such a file.
 #include "utils/limited_json.h"
 
 #include <QString>
@@ -48,11 +50,14 @@ struct DesktopCompactAppearance {
 
 class DesktopCompactAppearanceStore {
 public:
+    // A larger file is not read (the real one is under 100 bytes).
+    static constexpr qint64 kMaxFileBytes = 64 * 1024;
     // The stored appearance, or the default one; never fails.
     static DesktopCompactAppearance load();
     // Creates the folder when missing, then replaces the file with the
     // appearance and flushes it to disk. False (with a reason in *error) when
-    // that failed; the old file is then untouched.
+    // that failed, or when something other than a plain file within the
+    // limit is at the path; the old file is then untouched.
     static bool save(const DesktopCompactAppearance &appearance, QString *error = nullptr);
     // What the widget process calls at every start: save under another name.
     static bool syncFromWidget(const DesktopCompactAppearance &appearance, QString *error = nullptr);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
 
 void whenWritten(QFuture<void> write, QObject *context, std::function<void()> then)
 {
@@ -33,6 +34,24 @@ void whenWritten(QFuture<void> write, QObject *context, std::function<void()> th
 }
 
 namespace {
+
+// The keyboard focus of a clock control: a ring in the control's own colour
+// (the colour its icon and label are drawn in, so it stands out wherever they
+// do, over dark and light themes alike).
+void paintFocusRing(QPainter &p, const QRectF &r, double radius, quint32 color)
+{
+    QColor ring = QColor::fromRgba(color);
+    ring.setAlphaF(ring.alphaF() * 0.9f);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ring, 2));
+    p.setBrush(Qt::NoBrush);
+    const QRectF inner = r.adjusted(1, 1, -1, -1);
+    const double rr = std::max(0.0, std::min(radius - 1, std::min(inner.width(), inner.height()) / 2));
+    p.drawRoundedRect(inner, rr, rr);
+    p.restore();
+}
+
 
 QColor argb(quint32 c) { return QColor::fromRgba(c); }
 
@@ -107,6 +126,8 @@ protected:
             p.setBrush(QColor(255, 255, 255, isDown() ? 46 : 20));
             p.drawRoundedRect(r, 20, 20);
         }
+        if (hasFocus())
+            paintFocusRing(p, r, 20, SettingsManager::_dateColor);
         const QColor colour = argb(SettingsManager::_dateColor);
         const QFontMetricsF fm(labelFont());
         const double contentWidth = iconSize() + 4 + fm.horizontalAdvance(text());
@@ -226,6 +247,8 @@ void ClockIconButton::paintEvent(QPaintEvent *)
         p.setBrush(ink);
         p.drawRoundedRect(QRectF(rect()), m_inkRadius, m_inkRadius);
     }
+    if (hasFocus())
+        paintFocusRing(p, QRectF(rect()), m_inkRadius, m_color);
     AppIcons::paint(p, QRectF(rect()), m_icon, m_iconSize, argb(m_color));
 }
 
@@ -291,6 +314,8 @@ void ClockLabeledButton::paintEvent(QPaintEvent *)
         p.setBrush(ink);
         p.drawRoundedRect(QRectF(rect()), d.radius, d.radius);
     }
+    if (hasFocus())
+        paintFocusRing(p, QRectF(rect()), d.radius, m_color);
     const QFont f = labelFont();
     const QFontMetricsF fm(f);
     const double icon = iconSize * m_scale;

@@ -101,7 +101,7 @@ void ClockControlsLayer::buildTopLeft()
     auto *close = new ClockIconButton(Icon::close, 24, SettingsManager::_dateColor, QSize(44, 44), closePanel);
     close->setObjectName(QStringLiteral("close"));
     close->setInkRadius(22);
-    close->setToolTip(S::current().close());
+    close->setToolTip(S::current().quitApp());
     connect(close, &QAbstractButton::clicked, this, [] { ProcessExit::exit(0); });
     panelRow->addWidget(close);
     row->addWidget(closePanel, 0, Qt::AlignVCenter);
@@ -197,6 +197,10 @@ void ClockControlsLayer::buildBar(const ClockPageFacts &facts, bool paused)
         case MainAction::countdown: {
             auto *b = addIcon(action, facts.storedTimeMode ? Icon::timer : Icon::close, kBarButton,
                               bool(hooks.onTapCountdown));
+            // A running timer shows two crosses: this one ends the timer, the
+            // one at the top left quits the program; each says which.
+            if (!facts.storedTimeMode)
+                b->setToolTip(s.endTimer());
             connect(b, &QAbstractButton::clicked, this, [this] {
                 if (ClockPageHooks::instance().onTapCountdown)
                     ClockPageHooks::instance().onTapCountdown(m_page);
@@ -319,6 +323,8 @@ void ClockControlsLayer::place()
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setMask(input);
     }
+    if (m_inputChanged)
+        m_inputChanged();
 }
 
 // Long labels (German, Spanish, Portuguese...) or a narrow page: the row

@@ -27,6 +27,8 @@ public:
     void setTourEnder(std::function<void()> endTour) { m_endTour = std::move(endTour); }
     // Opens the system-screensaver button's tooltip (the install prompt).
     void setScreensaverPrompt(std::function<void()> open) { m_openPrompt = std::move(open); }
+    // Told whenever the part of the layer that takes the pointer changes.
+    void setInputChanged(std::function<void()> changed) { m_inputChanged = std::move(changed); }
 
     // Rebuilds the rows for the page's facts.
     void apply(const ClockPageFacts &facts, double clockScale, bool countdownPaused);
@@ -67,6 +69,7 @@ private:
     std::function<void()> m_rebuild;
     std::function<void()> m_endTour;
     std::function<void()> m_openPrompt;
+    std::function<void()> m_inputChanged;
     QWidget *m_topLeft = nullptr;
     ControlPanel *m_bar = nullptr;
     QWidget *m_bottom = nullptr;

@@ -119,11 +119,14 @@ bool _FlipClockPageState::_onPageKeyEvent(QKeyEvent *event)
     if (event->type() != QEvent::KeyRelease || event->isAutoRepeat())
         return false;
     const int key = event->key();
-    if (_controlsVisible) {
+    // During a focus session the tap shows and hides the session's bar, so
+    // the keys follow that bar rather than the control rows.
+    const auto shown = [this] { return SettingsManager::_focusActive ? _showFocusControls : _controlsVisible; };
+    if (shown()) {
         if (key != Qt::Key_Back)
             return false;
         tapScreen(m_page);
-        if (!_controlsVisible)
+        if (!shown())
             m_page->setFocus(Qt::OtherFocusReason);
         return true;
     }

@@ -18,6 +18,7 @@
 #include "settings/theme_contrast.h"
 #include "utils/date_time_widget.h"
 
+#include <QChildEvent>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,9 +123,12 @@ ClockPagePresenter::ClockPagePresenter(FlipClockPage *page) : QObject(page), m_p
             state->_openScreensaverTip();
     });
     m_controls->setGeometry(controlsLayer->rect());
+    m_controls->setInputChanged([this] { updateControlsInput(); });
     controlsLayer->installEventFilter(this);
-    // The controls layer lets the pointer through except over the rows.
-    controlsLayer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // The controls layer takes the pointer only over what it shows (the
+    // rows, tooltips); elsewhere clicks reach the layers under it, such as
+    // the focus session's bar.
+    updateControlsInput();
 
     QWidget *momentLayer = page->layer(FlipClockPage::Layer::lightweightMoment);
     momentLayer->installEventFilter(this);
@@ -483,8 +487,54 @@ void ClockPagePresenter::onTapScreen()
     state->markNeedsBuild();
 }
 
+void ClockPagePresenter::pageGoing() { m_pageGoing = true; }
+
+void ClockPagePresenter::updateControlsInput()
+{
+    if (m_pageGoing)
+        return;
+    QWidget *layer = m_page->layer(FlipClockPage::Layer::controls);
+    QRegion input;
+    for (QObject *o : layer->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || w->isHidden() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QRegion own = w->mask().isEmpty() ? QRegion(w->rect()) : w->mask();
+        input += own.translated(w->pos());
+    }
+    if (input.isEmpty()) {
+        layer->clearMask();
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    } else {
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (layer->mask() != input)
+            layer->setMask(input);
+    }
+}
+
 bool ClockPagePresenter::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page's widgets are being taken down: nothing to lay out.
+    if (m_pageGoing)
+        return false;
+    QWidget *controlsLayer = m_page->layer(FlipClockPage::Layer::controls);
+    if (watched == controlsLayer &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (event->type() == QEvent::ChildAdded && child->isWidgetType())
+            child->installEventFilter(this);
+        // The child is not yet (or no longer) a widget of the layer's own.
+        QMetaObject::invokeMethod(this, &ClockPagePresenter::updateControlsInput, Qt::QueuedConnection);
+    } else if (watched != controlsLayer && watched->parent() == controlsLayer) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: updateControlsInput(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_page) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

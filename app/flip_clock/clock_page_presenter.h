@@ -42,6 +42,8 @@ public:
 
     // The tap on the page outside any control.
     void onTapScreen();
+    // The page is being destroyed: from now on its events change nothing.
+    void pageGoing();
     // (Re)starts the carousel and asks for a build (a settings change, the start).
     void startCarousel();
 
@@ -76,6 +78,8 @@ private:
     QString sloganText() const;
     void placeLiveLine();
     void dropLiveLine();
+    // The controls layer takes the pointer only over its visible children.
+    void updateControlsInput();
 
     FlipClockPage *m_page;
     ClockBackgroundView *m_background = nullptr;
@@ -95,4 +99,5 @@ private:
     int m_liveLineTop = -1;  // a fixed top (over a ceremony), else -1
     QPoint m_pressAt;
     bool m_pressed = false;
+    bool m_pageGoing = false;
 };

@@ -114,10 +114,15 @@ QWidget *_FlipClockPageState::buildInstallScreensaverWidget()
         if (self && self->_screensaverTip)
             self->_screensaverTip->hide();
     };
+    if (!Utils::systemTakesScreenSaverFile()) {
+        // No screensaver file on this system (Linux): no steps to follow and
+        // no folder to show, only a plain word that it can't be done here.
+        return new ScreensaverInstallPrompt(S::current().screensaverSetupUnavailable(), {}, close, {});
+    }
     auto enter = [self, close] {
         close();
-        // Shows the screensaver file in the file manager. Linux has no such
-        // file: the start fails there, and the user hears of it.
+        // Shows the screensaver file in the file manager; when that fails,
+        // the user hears of it.
         const platform::StartResult located = Utils::locateScreenSaver();
         if (located.ok)
             return;
@@ -126,7 +131,8 @@ QWidget *_FlipClockPageState::buildInstallScreensaverWidget()
         if (self && self->mounted())
             AppToast::show(self->m_page, S::current().screensaverLocateFailed());
     };
-    return new ScreensaverInstallPrompt(buildScreenSaverInstallSteps(), close, enter);
+    return new ScreensaverInstallPrompt(S::current().screensaverNotInstalled(), buildScreenSaverInstallSteps(), close,
+                                        enter);
 }
 
 void _FlipClockPageState::_openScreensaverTip()

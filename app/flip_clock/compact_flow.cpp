@@ -89,7 +89,8 @@ platform::Rect _FlipClockPageState::_currentDesktopWindowFrame()
 
 platform::Rect _FlipClockPageState::_desktopCompactTargetFrame(const platform::Rect &current)
 {
-    const QSizeF size = desktopPhysicalWindowSize(kCompactSize, true, scaleFactor());
+    const QSizeF size =
+        desktopFitToLargestScreen(desktopPhysicalWindowSize(kCompactSize, true, scaleFactor()), platform::screens().screens());
     const double x = SettingsManager::_desktopCountdownCompactX, y = SettingsManager::_desktopCountdownCompactY;
     if (x != 0 || y != 0) {
         const platform::Rect stored{x, y, x + size.width(), y + size.height()};
@@ -571,18 +572,26 @@ QFuture<void> _FlipClockPageState::_stopCompactTimer()
     if (SettingsManager::_focusActive)
         return _finishActiveFocusSession();
     QPointer<_FlipClockPageState> self(this);
-    return FutureSteps::inOrder(QCoreApplication::instance(),
-                                {[] { return SettingsManager::setFlipClockMode(int(FlipClockMode::time)); },
-                                 [self] {
-                                     return self ? self->_exitDesktopCountdownCompactIfNeeded() : FutureSteps::done();
-                                 },
-                                 [self] {
-                                     if (self && self->mounted()) {
-                                         self->_resumeWhiteNoiseIfAllowed();
-                                         services().replacePage(self->m_page);
-                                     }
-                                     return FutureSteps::done();
-                                 }});
+    // A failed write of time mode does not leave the compact window on a
+    // stopped timer: the switch is finished and the user is told.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    FutureSteps::whenFinished(
+        SettingsManager::setFlipClockMode(int(FlipClockMode::time)), QCoreApplication::instance(),
+        [self, promise](std::optional<QString> error) {
+            if (error && self)
+                self->_reportLeaveWriteFailure(*error);
+            FutureSteps::whenFinished(
+                self ? self->_exitDesktopCountdownCompactIfNeeded() : FutureSteps::done(), QCoreApplication::instance(),
+                [self, promise](std::optional<QString>) {
+                    if (self && self->mounted()) {
+                        self->_resumeWhiteNoiseIfAllowed();
+                        services().replacePage(self->m_page);
+                    }
+                    promise->finish();
+                });
+        });
+    return promise->future();
 }
 
 QFuture<void> _FlipClockPageState::_expandDesktopCompactTimer()

@@ -32,6 +32,8 @@ public:
     // Where the clock stands (in the parent), its digit size and its scale.
     void place(const QRect &clock, double digitWidth, double digitHeight, double scale, bool landscape);
     int changes() const { return m_changes; }
+    quint32 cardColor() const { return m_card; }
+    quint32 digitColor() const { return m_digit; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

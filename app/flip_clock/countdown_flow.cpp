@@ -10,6 +10,7 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
+#include "generated/intl/s.h"
 #include "main/logger.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
@@ -17,6 +18,7 @@
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
 #include "utils/future_steps.h"
 #include "utils/player_manager.h"
+#include "utils/toast.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -57,16 +59,28 @@ void _FlipClockPageState::onTapCountdown()
         _finishActiveFocusSession();
         return;
     }
-    FutureSteps::inOrder(this, {[] { return SettingsManager::setFlipClockMode(int(FlipClockMode::time)); },
-                                [self] { return self ? self->_exitDesktopCountdownPresentationIfNeeded()
-                                                     : FutureSteps::done(); }})
-        .then(this, [self] {
-            if (self && self->mounted())
-                services().replacePage(self->m_page);
-        })
-        .onFailed(this, [](const SettingsWriteError &error) {
-            logInfo(QStringLiteral("Countdown: leaving the timer failed: ") + error.message());
-        });
+    // Time mode is in memory at once; a write that fails does not keep the
+    // page half way (a countdown at zero in full screen): the switch is
+    // finished and the user is told the setting was not saved.
+    FutureSteps::whenFinished(SettingsManager::setFlipClockMode(int(FlipClockMode::time)), this,
+                              [self](std::optional<QString> error) {
+                                  if (!self)
+                                      return;
+                                  if (error)
+                                      self->_reportLeaveWriteFailure(*error);
+                                  FutureSteps::whenFinished(self->_exitDesktopCountdownPresentationIfNeeded(), self,
+                                                            [self](std::optional<QString>) {
+                                                                if (self && self->mounted())
+                                                                    services().replacePage(self->m_page);
+                                                            });
+                              });
+}
+
+void _FlipClockPageState::_reportLeaveWriteFailure(const QString &error)
+{
+    logInfo(QStringLiteral("Countdown: time mode was not saved when leaving the timer: ") + error);
+    if (mounted() && m_page)
+        AppToast::show(m_page->window(), S::current().saveFailed(error));
 }
 
 QFuture<void> _FlipClockPageState::_onCountdownPickerSubmit(CountdownType type, int hours, int minutes, int seconds,
@@ -250,6 +264,7 @@ CountdownDayBadge *_FlipClockPageState::_buildCountdownDayBadge(quint32 cardColo
     delete m_dayBadge.data();
     auto *badge = new CountdownDayBadge(cardColor, digitColor, m_page->layer(FlipClockPage::Layer::clock));
     m_dayBadge = badge;
+    m_dayBadgeTarget = target;
     const QDateTime opening =
         _countdownPaused && _pausedDisplayTime ? *_pausedDisplayTime : SettingsManager::getCurrentDisplayTime();
     badge->setDays(_remainingCountdownDays(target, opening));

@@ -34,6 +34,8 @@ FlipClockPage::FlipClockPage(QWidget *parent) : QWidget(parent)
 
 FlipClockPage::~FlipClockPage()
 {
+    if (ClockPagePresenter *presenter = ClockPagePresenter::of(this))
+        presenter->pageGoing();
     m_state->dispose();
     m_state.reset();
 }

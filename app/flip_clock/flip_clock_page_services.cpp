@@ -35,6 +35,9 @@ void FlipClockPageServices::reset()
     setMomentReachedCallback = [](MomentReached handler) {
         CountdownMomentManager::instance().onMomentReached = std::move(handler);
     };
+    setMomentUpcomingCallback = [](MomentReached handler) {
+        CountdownMomentManager::instance().onMomentUpcoming = std::move(handler);
+    };
     initMomentEngine = [] {
         QFuture<void> load = CountdownMomentManager::instance().init();
         QCoreApplication *app = QCoreApplication::instance();

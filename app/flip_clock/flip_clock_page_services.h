@@ -1,9 +1,8 @@
 #pragma once
 // What the clock page calls in other areas: the moment engine, keep-awake,
 // the update service, the welcome tour, the focus and countdown flows, the
-// carousel, the account. An area installs its real call here when it lands;
-// until then the stand-ins below do what can be done locally and nothing else.
-// Tests replace them with recorders.
+// carousel, the account. Each member starts as the real call into its area;
+// tests replace them with recorders.
 #include "moment/countdown_moment.h"
 #include "update/update_info.h"
 
@@ -23,6 +22,8 @@ struct FlipClockPageServices {
     // trigger time in milliseconds.
     using MomentReached = std::function<void(const CountdownMomentRef &moment, qint64 triggerMillis)>;
     std::function<void(MomentReached handler)> setMomentReachedCallback;
+    // The page's handler for a moment a few seconds ahead (it loads the video).
+    std::function<void(MomentReached handler)> setMomentUpcomingCallback;
     std::function<void()> initMomentEngine;                 // not awaited; failures are the engine's to print
     std::function<void(TimeStream *stream)> subscribeMomentEngine;
     // Ends the engine's subscription when it is to this stream (a replaced
@@ -68,7 +69,7 @@ struct FlipClockPageServices {
     std::function<void(FlipClockPage *page)> replacePage;
 
     static FlipClockPageServices &instance();
-    void reset();  // the stand-ins
+    void reset();  // the real calls again
 
 private:
     FlipClockPageServices();

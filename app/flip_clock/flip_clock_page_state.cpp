@@ -85,6 +85,10 @@ void _FlipClockPageState::initState()
         if (self && self->mounted())
             services().playMoment(self->m_page, moment, triggerMillis);
     });
+    services().setMomentUpcomingCallback([self](const CountdownMomentRef &moment, qint64 triggerMillis) {
+        if (self && self->mounted())
+            self->_prepareMomentVideo(moment, triggerMillis);
+    });
     _initCountdownManager();
     // 3: application lifecycle.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -152,9 +156,13 @@ void _FlipClockPageState::initState()
     // 18: the welcome dialog, once per process, in the main window only.
     if (SettingsManager::_firstRun) {
         SettingsManager::_firstRun = false;
-        Timers::singleShot(100, this, [this] {
+        Timers::singleShot(100, this, [this, self] {
+            // The dialog may outlive the page (a mode change replaces it).
             if (mounted() && isMainWindow())
-                services().showWelcomeDialog(m_page, [this] { _startWelcomeTooltips(); });
+                services().showWelcomeDialog(m_page, [self] {
+                    if (self)
+                        self->_startWelcomeTooltips();
+                });
         });
     }
 }
@@ -286,6 +294,9 @@ void _FlipClockPageState::dispose()
     _isMomentVideoPlaying = false;
     ++_momentPlaybackGeneration;
     _lightweightMoment.reset();
+    dropPreparedVideo();
+    // Every hold the page took goes with it: nobody else would give it back.
+    releaseMomentTick();
     // 4
     delete _dateTextNotifier;
     _dateTextNotifier = nullptr;
@@ -407,8 +418,18 @@ QDateTime _FlipClockPageState::buildTimeTick()
     const bool screenSaverWithSound = isScreenSaver() && SettingsManager::screenSaverAudioEnabled;
     const bool mayPlay = isMainWindow() || screenSaverWithSound;
     const bool silenced = SettingsManager::tickSuppressed || TickSilence::isHeld();
-    if (tickOn && secondsShown && mayPlay && !silenced && !_compactTickMuted)
+    const bool ticks = tickOn && secondsShown && mayPlay && !silenced && !_compactTickMuted;
+    if (ticks)
         PlayerManager::playBim(PlayerManager::bimSoundPath(SettingsManager::_bimSoundIndex));
+    // One log line when the tick stops or starts again (not one per second).
+    if (ticks != m_ticking) {
+        m_ticking = ticks;
+        QStringList owners = TickSilence::owners().values();
+        owners.sort();
+        logInfo(ticks ? QStringLiteral("Tick: playing")
+                      : QStringLiteral("Tick: quiet") + (owners.isEmpty() ? QString()
+                                                                           : QStringLiteral(" (held by %1)").arg(owners.join(QStringLiteral(", ")))));
+    }
 
     // 5: the hourly chime, when the display time turns the hour.
     const std::optional<QDateTime> previous = std::exchange(m_previousTickTime, display);
@@ -644,10 +665,14 @@ FlipClock *_FlipClockPageState::_flipClock()
         m_clock->show();
     }
     m_plainCountdown = setup.plainCountdown;
-    // A plain countdown's days go to the badge beside the clock.
+    // A plain countdown's days go to the badge beside the clock. It counts
+    // to the target of now in the colours of now: a resume or a loop restart
+    // in the compact view moves the target in place, and the carousel
+    // changes the colours under a running countdown.
     if (m_plainCountdown && _countdownTargetTime) {
         const FlipClockConfig &c = setup.config;
-        if (!m_dayBadge)
+        if (!m_dayBadge || m_dayBadgeTarget != *_countdownTargetTime || m_dayBadge->cardColor() != c.panelColor ||
+            m_dayBadge->digitColor() != c.digitColor)
             _buildCountdownDayBadge(c.panelColor, c.digitColor, *_countdownTargetTime);
     } else {
         delete m_dayBadge.data();

@@ -308,6 +308,9 @@ public:
     void _playMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis);
     void _playLightweightMoment(const CountdownMomentRef &moment, qint64 triggerMillis);
     void _stopMomentVideo();
+    // Loads the video of a moment that is a few seconds ahead, so that it
+    // starts on its second; the moment's playback takes it when reached.
+    void _prepareMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis);
 
     QPointer<MomentVideoController> _momentVideoController;
     bool _isMomentVideoPlaying = false;
@@ -412,6 +415,15 @@ private:
     void playConfiguredLoops(const std::shared_ptr<LoopRun> &run);
     void endPlay(const std::shared_ptr<LoopRun> &run, int play);
     void failMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis, const QString &error);
+    void holdSounds(const CountdownMoment &moment);
+    struct PreparedVideo;
+    std::shared_ptr<PreparedVideo> m_preparedVideo;
+    std::shared_ptr<PreparedVideo> takePreparedVideo(const QString &id, qint64 triggerMillis);
+    void dropPreparedVideo();
+    // Leaving a timer whose time mode could not be written: logged and toasted.
+    void _reportLeaveWriteFailure(const QString &error);
+    void releaseMomentTick();
+    bool m_holdsMomentTick = false;  // this page's playback holds the tick silent
     void publishVideoState(const _VideoState &state);
     static bool controlsVisibleAtStart();
     void _initTooltips();
@@ -427,11 +439,13 @@ private:
     ScreensaverInputExit *m_inputExit = nullptr;
     QPointer<FlipClock> m_clock;
     QPointer<CountdownDayBadge> m_dayBadge;
+    QDateTime m_dayBadgeTarget;  // the target the badge counts to
     void placeDayBadge();
     QString m_clockKey;
     bool m_plainCountdown = false;
     int m_clockListener = 0;
     std::optional<QDateTime> m_previousTickTime;  // display time of the last running tick
+    bool m_ticking = false;                       // the last running tick played the tick sound
     QPointer<DesktopCompactTimer> m_compactView;
     int m_compactListener = 0;
     std::optional<QDateTime> m_lastCompactTime;  // the stream's last value while compact shows

@@ -340,10 +340,12 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
         return FutureSteps::done();
     _focusEndingClaimed = true;
     qint64 s = duration_cast<seconds>(_currentFreeFocusDuration()).count();
+    qint64 ended = Clock::nowMicros();
     QPointer<_FlipClockPageState> self(this);
-    // A retry after a failed write: the store took the record into its memory
-    // all the same, and the next write (time mode, below) carries it to the
-    // file. Recording it again would count the session twice.
+    // A retry after a failed write records the session as it was ended the
+    // first time, under the same id. When the store took that record into
+    // its memory all the same, the next write (time mode, below) carries it
+    // to the file; recording it again would count the session twice.
     if (_freeFocusFailedRecord) {
         const auto [failedEnd, failedSeconds] = *_freeFocusFailedRecord;
         const QString id = focusRecordId(FocusTimerMode::free, FocusTime{failedEnd, false}, 1);
@@ -354,11 +356,12 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
             services().focusCloudSync(false);
             return _endFocusSession(true, failedSeconds, true);
         }
+        ended = failedEnd;
+        s = failedSeconds;
     }
     if (s < kFocusMinCountedSeconds)
         return _endFocusSession(true, s, true);
 
-    const qint64 ended = Clock::nowMicros();
     FocusRound round;
     round.durationSeconds = int(qMin<qint64>(s, std::numeric_limits<int>::max()));
     round.endedAt = ended;

@@ -8,7 +8,9 @@
 #include "generated/intl/s.h"
 #include "settings/settings_manager.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -154,6 +156,49 @@ constexpr double kIconSize = 20;
 constexpr double kIconGap = 6;
 }  // namespace
 
+// One button of the bar: a real button, so that it takes the keyboard focus
+// (Tab, Space and Enter) and a click acts on its release; it draws itself at
+// the bar's scale and fade.
+class FocusBarButton : public QAbstractButton {
+public:
+    FocusBarButton(FocusControlBar *bar) : QAbstractButton(bar), m_bar(bar)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (m_bar->isShown())
+                m_bar->press(objectName());
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Enter presses the focused button as Space does.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            if (isEnabled())
+                click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        const FocusControlBar::Button *b = m_bar->buttonById(objectName());
+        if (!b || m_bar->opacity() <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(m_bar->opacity());
+        p.scale(m_bar->barScale(), m_bar->barScale());
+        m_bar->paintButton(p, *b, hasFocus(), isDown() || underMouse());
+    }
+
+private:
+    FocusControlBar *m_bar;
+};
+
 FocusControlBar::FocusControlBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("focus-control-bar"));
@@ -171,8 +216,43 @@ QFont FocusControlBar::labelFont() const
 void FocusControlBar::setButtons(QList<Button> buttons)
 {
     m_buttons = std::move(buttons);
+    // The widgets stay where they can, so the focus stays on its button
+    // through a rebuild of the page.
+    while (m_widgets.size() > m_buttons.size())
+        delete m_widgets.takeLast().data();
+    m_widgets.removeAll(nullptr);
+    while (m_widgets.size() < m_buttons.size()) {
+        auto *w = new FocusBarButton(this);
+        w->show();
+        m_widgets << w;
+    }
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        m_widgets[i]->setObjectName(m_buttons[i].id);
+        m_widgets[i]->setAccessibleName(m_buttons[i].label);
+        m_widgets[i]->setFocusPolicy(m_shown ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    for (qsizetype i = 1; i < m_widgets.size(); ++i)
+        QWidget::setTabOrder(m_widgets[i - 1], m_widgets[i]);
     layoutButtons();
     update();
+    for (const auto &w : m_widgets)
+        w->update();
+}
+
+const FocusControlBar::Button *FocusControlBar::buttonById(const QString &id) const
+{
+    for (const Button &b : m_buttons)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+QAbstractButton *FocusControlBar::buttonWidget(const QString &id) const
+{
+    for (const auto &w : m_widgets)
+        if (w && w->objectName() == id)
+            return w;
+    return nullptr;
 }
 
 void FocusControlBar::layoutButtons()
@@ -188,7 +268,15 @@ void FocusControlBar::layoutButtons()
         x += w;
     }
     m_size = QSizeF(x + kBarPadding, kButtonHeight + 2 * kBarPadding);
+    placeButtons();
     updateGeometry();
+}
+
+void FocusControlBar::placeButtons()
+{
+    for (qsizetype i = 0; i < m_buttons.size() && i < m_widgets.size(); ++i)
+        if (m_widgets[i])
+            m_widgets[i]->setGeometry(buttonRect(m_buttons[i].id));
 }
 
 void FocusControlBar::setShown(bool shown)
@@ -197,6 +285,21 @@ void FocusControlBar::setShown(bool shown)
         return;
     m_shown = shown;
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    // A hidden bar's buttons take no focus; a focused one gives it to the page.
+    bool hadFocus = false;
+    for (const auto &w : m_widgets) {
+        if (!w)
+            continue;
+        hadFocus = hadFocus || w->hasFocus();
+        w->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    if (hadFocus) {
+        QWidget *page = parentWidget();
+        while (page && !qobject_cast<FlipClockPage *>(page))
+            page = page->parentWidget();
+        if (page)
+            page->setFocus(Qt::OtherFocusReason);
+    }
     if (m_fade)
         m_fade->stop();
     const double target = shown ? 1 : 0;
@@ -207,6 +310,9 @@ void FocusControlBar::setShown(bool shown)
     connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_opacity = v.toDouble();
         update();
+        for (const auto &w : m_widgets)
+            if (w)
+                w->update();
     });
     m_fade = a;
     a->start(QAbstractAnimation::DeleteWhenStopped);
@@ -218,6 +324,7 @@ void FocusControlBar::setScale(double scale)
     if (s == m_scale)
         return;
     m_scale = s;
+    placeButtons();
     updateGeometry();
     update();
 }
@@ -247,30 +354,6 @@ bool FocusControlBar::press(const QString &id)
     return false;
 }
 
-int FocusControlBar::buttonAt(const QPointF &point) const
-{
-    const QPointF p = point / m_scale;
-    for (int i = 0; i < m_buttons.size(); ++i)
-        if (m_buttons[i].rect.contains(p))
-            return i;
-    return -1;
-}
-
-void FocusControlBar::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton ? buttonAt(event->position()) : -1;
-    event->accept();
-}
-
-void FocusControlBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    const int at = buttonAt(event->position());
-    const int pressed = std::exchange(m_pressed, -1);
-    event->accept();
-    if (pressed >= 0 && pressed == at && m_shown)
-        press(m_buttons[at].id);
-}
-
 void FocusControlBar::paintEvent(QPaintEvent *)
 {
     if (m_opacity <= 0)
@@ -283,23 +366,32 @@ void FocusControlBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(alpha(0xFF000000, 0.46));
     p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-    p.setFont(labelFont());
-    for (const Button &b : m_buttons) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(alpha(0xFFFFFFFF, b.chip ? 0.14 : 0.10));
-        p.drawRoundedRect(b.rect, b.rect.height() / 2, b.rect.height() / 2);
-        const QRectF icon(b.rect.left() + kButtonPadding, b.rect.top() + (kButtonHeight - kIconSize) / 2, kIconSize,
-                          kIconSize);
-        AppIcons::paint(p, icon, b.icon, kIconSize, QColor::fromRgba(b.iconColor));
-        const double textLeft = icon.right() + kIconGap;
-        const double textRight = b.rect.right() - kButtonPadding - (b.chip ? kIconSize + 2 : 0);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(textLeft, b.rect.top(), textRight - textLeft + 2, kButtonHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, b.label);
-        if (b.chip)
-            AppIcons::paint(p, QRectF(textRight + 2, icon.top(), kIconSize, kIconSize), AppIcons::arrowDropDown,
-                            kIconSize, Qt::white);
+}
+
+// In the button's own coordinates at scale 1.
+void FocusControlBar::paintButton(QPainter &p, const Button &b, bool focused, bool hot) const
+{
+    const QRectF r(QPointF(0, 0), b.rect.size());
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(0xFFFFFFFF, (b.chip ? 0.14 : 0.10) + (hot ? 0.08 : 0.0)));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    if (focused) {
+        // The focus ring: white on the dark bar, inside the button.
+        p.setPen(QPen(alpha(0xFFFFFFFF, 0.9), 2));
+        p.setBrush(Qt::NoBrush);
+        const QRectF ring = r.adjusted(1, 1, -1, -1);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
     }
+    p.setFont(labelFont());
+    const QRectF icon(kButtonPadding, (kButtonHeight - kIconSize) / 2, kIconSize, kIconSize);
+    AppIcons::paint(p, icon, b.icon, kIconSize, QColor::fromRgba(b.iconColor));
+    const double textLeft = icon.right() + kIconGap;
+    const double textRight = r.right() - kButtonPadding - (b.chip ? kIconSize + 2 : 0);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(textLeft, 0, textRight - textLeft + 2, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter, b.label);
+    if (b.chip)
+        AppIcons::paint(p, QRectF(textRight + 2, icon.top(), kIconSize, kIconSize), AppIcons::arrowDropDown, kIconSize,
+                        Qt::white);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,11 +11,13 @@
 // round (its own animation key) shows its first value at once.
 #include "focus/focus_overlays.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+class QPainter;
 class QVariantAnimation;
 class TimeStream;
 class _FlipClockPageState;
@@ -71,7 +73,8 @@ private:
 
 // The control bar: a dark translucent rounded bar of text buttons that
 // fades in and out over 220 ms and lets every pointer event through while
-// hidden. It paints its buttons itself, so a fade is one repaint.
+// hidden. Its buttons are real buttons: they take the keyboard focus while
+// the bar is shown and act on a click's release.
 class FocusControlBar : public QWidget {
     Q_OBJECT
 public:
@@ -102,24 +105,27 @@ public:
     QRect buttonRect(const QString &id) const;
     // Presses the button as a click would (tests, keys).
     bool press(const QString &id);
+    // The button's widget (its object name is its id); nullptr when unknown.
+    QAbstractButton *buttonWidget(const QString &id) const;
+    const Button *buttonById(const QString &id) const;
+    // Draws one button in its own coordinates at scale 1.
+    void paintButton(QPainter &p, const Button &b, bool focused, bool hot) const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutButtons();
-    int buttonAt(const QPointF &point) const;
+    void placeButtons();
     QFont labelFont() const;
 
     QList<Button> m_buttons;
+    QList<QPointer<QAbstractButton>> m_widgets;
     bool m_shown = true;
     double m_opacity = 1;
     double m_scale = 1;
-    int m_pressed = -1;
     QSizeF m_size;  // at scale 1
     QPointer<QVariantAnimation> m_fade;
 };

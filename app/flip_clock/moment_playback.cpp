@@ -8,23 +8,39 @@
 //   the length is known (GStreamer reports 0 before playing); a length that
 //   stays unknown with no end for kStallLimitMs is a stall, which fails the
 //   playback like an error;
+// - a video is loaded a few seconds ahead of its moment when the engine
+//   announces it, so that it starts on the moment's own second;
 // - at the end only the playback's own hold on the tick is released, and
-//   white noise resumes only when an open settings screen does not hold it.
+//   white noise resumes only when an open settings screen does not hold it;
+// - a page that goes while its moment plays gives its hold on the tick back
+//   (the next page would otherwise never hear a tick again).
 #include "audio/tick_silence.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "moment/countdown_moment_manager.h"
 #include "moment/moment_video.h"
+#include "platform/clock.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace {
 constexpr int kPlayTailMs = 200;
 FlipClockPageServices &services() { return FlipClockPageServices::instance(); }
 }  // namespace
+
+// A video loaded ahead of its moment: its load's answer, or the playback
+// waiting for it.
+struct _FlipClockPageState::PreparedVideo {
+    QPointer<MomentVideoController> controller;
+    QString id;
+    qint64 triggerMillis = 0;
+    std::optional<QString> loadError;  // set once loaded: empty when it loaded
+    MomentVideoController::Done waiting;
+};
 
 struct _FlipClockPageState::LoopRun {
     QPointer<MomentVideoController> controller;
@@ -80,14 +96,68 @@ double playbackClockOpacity(const CountdownMoment &m)
     return m.showClock ? qBound(0.0, m.clockOpacity, 1.0) : 0.0;
 }
 
-void holdSounds(const CountdownMoment &m)
+}  // namespace
+
+void _FlipClockPageState::holdSounds(const CountdownMoment &m)
 {
     PlayerManager::pauseWhiteNoise();
-    if (!m.keepBimSound)
+    if (!m.keepBimSound) {
         TickSilence::hold(TickSilence::momentPlayback);
+        m_holdsMomentTick = true;
+    }
 }
 
-}  // namespace
+void _FlipClockPageState::releaseMomentTick()
+{
+    if (!m_holdsMomentTick)
+        return;
+    m_holdsMomentTick = false;
+    TickSilence::release(TickSilence::momentPlayback);
+}
+
+void _FlipClockPageState::_prepareMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis)
+{
+    if (!mounted() || !moment || moment->usesLightweightTemplate())
+        return;
+    dropPreparedVideo();
+    qDebug().noquote() << "⏳ 预加载倒计时视频: " + moment->title;
+    auto prepared = std::make_shared<PreparedVideo>();
+    prepared->id = moment->id;
+    prepared->triggerMillis = triggerMillis;
+    prepared->controller = MomentVideo::create(moment->videoPath, this);
+    m_preparedVideo = prepared;
+    prepared->controller->initialize([prepared](const QString &error) {
+        prepared->loadError = error;
+        if (MomentVideoController::Done waiting = std::exchange(prepared->waiting, {}))
+            waiting(error);
+    });
+    // Not taken by its moment (switched off or removed meanwhile): let it go.
+    const qint64 untilUnused = triggerMillis + CountdownMomentManager::kGraceMillis + 1000 - Clock::nowMicros() / 1000;
+    QPointer<_FlipClockPageState> self(this);
+    Timers::singleShot(int(std::clamp<qint64>(untilUnused, 0, 60000)), this, [self, prepared] {
+        if (self && self->m_preparedVideo == prepared)
+            self->dropPreparedVideo();
+    });
+}
+
+std::shared_ptr<_FlipClockPageState::PreparedVideo> _FlipClockPageState::takePreparedVideo(const QString &id,
+                                                                                            qint64 triggerMillis)
+{
+    std::shared_ptr<PreparedVideo> prepared = std::exchange(m_preparedVideo, nullptr);
+    if (prepared && prepared->controller && prepared->id == id && prepared->triggerMillis == triggerMillis)
+        return prepared;
+    if (prepared)
+        releaseController(prepared->controller);
+    return nullptr;
+}
+
+void _FlipClockPageState::dropPreparedVideo()
+{
+    if (std::shared_ptr<PreparedVideo> prepared = std::exchange(m_preparedVideo, nullptr)) {
+        prepared->waiting = {};
+        releaseController(prepared->controller);
+    }
+}
 
 void _FlipClockPageState::_playMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis)
 {
@@ -98,11 +168,14 @@ void _FlipClockPageState::_playMomentVideo(const CountdownMomentRef &moment, qin
     holdSounds(*moment);
     releaseController(_momentVideoController);
     _isMomentVideoPlaying = false;
-    // 3, 4
-    MomentVideoController *controller = MomentVideo::create(moment->videoPath, this);
+    // 3, 4: the video loaded ahead when there is one, else it loads now. A
+    // video that failed to load ahead fails here, and its moment is done.
+    const std::shared_ptr<PreparedVideo> prepared = takePreparedVideo(moment->id, triggerMillis);
+    MomentVideoController *controller =
+        prepared ? prepared->controller.data() : MomentVideo::create(moment->videoPath, this);
     QPointer<MomentVideoController> guard(controller);
     QPointer<_FlipClockPageState> self(this);
-    controller->initialize([self, guard, generation, moment, triggerMillis](const QString &error) {
+    MomentVideoController::Done loaded = [self, guard, generation, moment, triggerMillis](const QString &error) {
         if (!guard)
             return;
         if (!self || !self->mounted() || self->_momentPlaybackGeneration != generation) {
@@ -157,7 +230,13 @@ void _FlipClockPageState::_playMomentVideo(const CountdownMomentRef &moment, qin
         });
         // 8
         self->playConfiguredLoops(run);
-    });
+    };
+    if (!prepared)
+        controller->initialize(std::move(loaded));
+    else if (prepared->loadError)
+        loaded(*prepared->loadError);
+    else
+        prepared->waiting = std::move(loaded);
 }
 
 void _FlipClockPageState::failMomentVideo(const CountdownMomentRef &moment, qint64 triggerMillis, const QString &error)
@@ -263,7 +342,7 @@ void _FlipClockPageState::_stopMomentVideo()
     if (mounted())
         markNeedsBuild();
     qDebug().noquote() << "=================== ValueNotifier 更新（恢复背景） ===================";
-    TickSilence::release(TickSilence::momentPlayback);
+    releaseMomentTick();
     // An open settings screen keeps the sounds quiet until it closes.
     if (!TickSilence::isHeldBy(TickSilence::settingsScreen))
         _resumeWhiteNoiseIfAllowed();

@@ -85,8 +85,9 @@ QFont ScreensaverInstallPrompt::promptFont()
     return f;
 }
 
-ScreensaverInstallPrompt::ScreensaverInstallPrompt(const QStringList &steps, std::function<void()> onClose,
-                                                   std::function<void()> onEnter, QWidget *parent)
+ScreensaverInstallPrompt::ScreensaverInstallPrompt(const QString &message, const QStringList &steps,
+                                                   std::function<void()> onClose, std::function<void()> onEnter,
+                                                   QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("screensaver-install-prompt"));
@@ -95,10 +96,11 @@ ScreensaverInstallPrompt::ScreensaverInstallPrompt(const QStringList &steps, std
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    m_message = selectable(s.screensaverNotInstalled(), this);
+    m_message = selectable(message, this);
     m_message->setObjectName(QStringLiteral("install-prompt-message"));
     column->addWidget(m_message);
-    column->addSpacing(8);
+    if (!steps.isEmpty())
+        column->addSpacing(8);
     for (int i = 0; i < steps.size(); ++i) {
         if (i > 0)
             column->addSpacing(2);
@@ -113,26 +115,25 @@ ScreensaverInstallPrompt::ScreensaverInstallPrompt(const QStringList &steps, std
     row->addStretch(1);
     m_close = new PromptButton(s.closePrompt(), false, this);
     m_close->setObjectName(QStringLiteral("install-prompt-close"));
-    m_enter = new PromptButton(s.enterInstallDir(), true, this);
-    m_enter->setObjectName(QStringLiteral("install-prompt-enter"));
     row->addWidget(m_close);
-    row->addWidget(m_enter);
+    if (onEnter) {
+        m_enter = new PromptButton(s.enterInstallDir(), true, this);
+        m_enter->setObjectName(QStringLiteral("install-prompt-enter"));
+        row->addWidget(m_enter);
+        connect(m_enter, &QAbstractButton::clicked, this, [onEnter = std::move(onEnter)] { onEnter(); });
+    }
     row->addStretch(1);
     column->addLayout(row);
     connect(m_close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] {
         if (onClose)
             onClose();
     });
-    connect(m_enter, &QAbstractButton::clicked, this, [onEnter = std::move(onEnter)] {
-        if (onEnter)
-            onEnter();
-    });
 }
 
 QSize ScreensaverInstallPrompt::sizeHint() const
 {
     const QFontMetrics fm(promptFont());
-    int widest = m_close->sizeHint().width() + 10 + m_enter->sizeHint().width();
+    int widest = m_close->sizeHint().width() + (m_enter ? 10 + m_enter->sizeHint().width() : 0);
     widest = std::max(widest, fm.horizontalAdvance(m_message->text()));
     for (const QLabel *step : m_steps)
         widest = std::max(widest, fm.horizontalAdvance(step->text()));

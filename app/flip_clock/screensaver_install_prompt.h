@@ -17,14 +17,16 @@ public:
     static constexpr quint32 kCloseText = 0xFF616161;   // grey 700
     static constexpr quint32 kEnterFill = 0xFF2374D9;
 
-    // steps: the two install steps; onClose and onEnter: the two buttons.
-    ScreensaverInstallPrompt(const QStringList &steps, std::function<void()> onClose, std::function<void()> onEnter,
-                             QWidget *parent = nullptr);
+    // message: the first line; steps: the install steps; onClose and onEnter:
+    // the two buttons. Without onEnter there is only the Close button (a
+    // system without a screensaver file has no folder to show).
+    ScreensaverInstallPrompt(const QString &message, const QStringList &steps, std::function<void()> onClose,
+                             std::function<void()> onEnter, QWidget *parent = nullptr);
 
     QLabel *message() const { return m_message; }
     QList<QLabel *> steps() const { return m_steps; }
     QAbstractButton *closeButton() const { return m_close; }
-    QAbstractButton *enterButton() const { return m_enter; }
+    QAbstractButton *enterButton() const { return m_enter; }  // nullptr without onEnter
 
     // As wide as its longest line, at most kMaxWidth; as tall as its content.
     QSize sizeHint() const override;
@@ -36,5 +38,5 @@ private:
     QLabel *m_message;
     QList<QLabel *> m_steps;
     QAbstractButton *m_close;
-    QAbstractButton *m_enter;
+    QAbstractButton *m_enter = nullptr;
 };

@@ -35,7 +35,14 @@ double _FocusBarChart::axisTop(const QList<_FocusChartPoint> &points)
     for (const _FocusChartPoint &p : points)
         if (std::isfinite(p.minutes))
             largest = std::max(largest, p.minutes);
-    return std::max(1.25 * largest, 30.0);
+    // At least 1.25 x the largest bar and 30, rounded up so that the four grid
+    // steps are round: 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten.
+    const double step = std::max(1.25 * largest, 30.0) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (double nice : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
+        if (nice * power >= step - 1e-9)
+            return 4 * nice * power;
+    return 4 * 10 * power;
 }
 
 QString _FocusBarChart::tooltipText(const _FocusChartPoint &point, _FocusStatsRange range)

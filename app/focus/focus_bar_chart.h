@@ -62,7 +62,7 @@ private:
     QList<bool> m_current;
     _FocusStatsRange m_range = _FocusStatsRange::day;
     QList<double> m_from, m_shown;  // animated minutes per bar
-    double m_fromTop = 30, m_shownTop = 30;
+    double m_fromTop = axisTop({}), m_shownTop = axisTop({});
     QVariantAnimation *m_animation;
     int m_hover = -1;
 };

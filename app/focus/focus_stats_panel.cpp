@@ -14,6 +14,7 @@
 #include "user/user_manager.h"
 #include "utils/toast.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -672,7 +673,13 @@ void FocusStatsPanel::refresh()
     const _FocusLeaderboardPeriod period = m_state->_leaderboardPeriod;
     m_periodTabs->setSelected({period == _FocusLeaderboardPeriod::day, period == _FocusLeaderboardPeriod::week,
                                period == _FocusLeaderboardPeriod::month, period == _FocusLeaderboardPeriod::all});
-    rebuildLeaderboard();
+    // A range change redraws the chart only: the rows and their pictures stay.
+    const std::pair<quint64, qint64> boardKey{m_state->leaderboardRevision(),
+                                              UserManager::isLogin() ? UserManager::_userInfo.id : qint64(0)};
+    if (m_builtBoard != boardKey) {
+        m_builtBoard = boardKey;
+        rebuildLeaderboard();
+    }
 }
 
 void FocusStatsPanel::rebuildLeaderboard()
@@ -788,15 +795,24 @@ void FocusStatsPanel::rebuildRecent()
 
 void FocusStatsPanel::shareCurrentRecords()
 {
+    if (m_sharing)
+        return;
+    m_sharing = true;
     QPointer<FocusStatsPanel> self(this);
     m_state->start();
     m_state->whenRecordsLoaded([self](const QList<FocusSessionRecord> &records) {
-        if (!self || !self->isVisible())
+        if (!self)
             return;
-        if (records.isEmpty())
+        if (!self->isVisible()) {
+            self->m_sharing = false;
+            return;
+        }
+        if (records.isEmpty()) {
+            self->m_sharing = false;
             self->_showShareEmptyTip();
-        else
+        } else {
             self->_openShareDialog(records);
+        }
     });
 }
 
@@ -808,8 +824,15 @@ void FocusStatsPanel::_openShareDialog(const QList<FocusSessionRecord> &records)
         stat(QStringLiteral("focusShare"));
     QPointer<FocusStatsPanel> self(this);
     m_state->ownEntry(shareEntryWaitMs, [self, records](std::optional<FocusLeaderboardEntry> entry) {
-        if (!self || !self->isVisible())
+        if (!self)
             return;
-        showFocusShareDialog(self, entry, records);
+        if (!self->isVisible()) {
+            self->m_sharing = false;
+            return;
+        }
+        showFocusShareDialog(self, entry, records).then(QCoreApplication::instance(), [self](QFuture<void>) {
+            if (self)
+                self->m_sharing = false;
+        });
     });
 }

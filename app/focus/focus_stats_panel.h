@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QNetworkAccessManager;
 class QScrollArea;
 class QStackedLayout;
@@ -125,6 +128,10 @@ private:
     QVBoxLayout *m_boardLayout = nullptr;
     QWidget *m_recentCard = nullptr;
     bool m_built = false;
+    // What the leaderboard rows were last built from: the board's revision and the signed-in user.
+    std::optional<std::pair<quint64, qint64>> m_builtBoard;
+    // Share was pressed and its dialog has not closed yet: further presses wait.
+    bool m_sharing = false;
 };
 
 // Today's progress drawing of the hero card.

@@ -89,6 +89,7 @@ void State::loadLeaderboard()
 {
     const quint64 generation = ++m_generation;
     m_leaderboard = Leaderboard();
+    ++m_boardRevision;
     m_future = m_loaders.leaderboard(_leaderboardPeriod);
     whenDone(*m_future, this, [this, generation](const QFuture<std::optional<FocusLeaderboardResult>> &future) {
         if (generation != m_generation)
@@ -97,6 +98,7 @@ void State::loadLeaderboard()
         m_leaderboard.status = result ? Leaderboard::Status::ready : Leaderboard::Status::failed;
         if (result)
             m_leaderboard.result = *result;
+        ++m_boardRevision;
         Q_EMIT changed();
     });
 }

@@ -56,6 +56,9 @@ public:
     bool recordsLoaded() const { return m_recordsLoaded; }
     const QList<FocusSessionRecord> &records() const { return m_records; }
     const Leaderboard &leaderboard() const { return m_leaderboard; }
+    // Counts every change of the leaderboard (a new request, its answer):
+    // what is drawn of it is built again only when this moves.
+    quint64 leaderboardRevision() const { return m_boardRevision; }
     // The pending or finished leaderboard request (none before start).
     std::optional<QFuture<std::optional<FocusLeaderboardResult>>> _leaderboardFuture() const { return m_future; }
 
@@ -89,6 +92,7 @@ private:
     Leaderboard m_leaderboard;
     std::optional<QFuture<std::optional<FocusLeaderboardResult>>> m_future;
     quint64 m_generation = 0;
+    quint64 m_boardRevision = 0;
 };
 
 }  // namespace _FocusStatsPanelState

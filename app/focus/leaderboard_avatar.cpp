@@ -3,8 +3,10 @@
 #include "design/app_icons.h"
 #include "design/app_theme.h"
 #include "user/api_client.h"
+#include "utils/capped_reply.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,7 +19,21 @@
 
 namespace {
 constexpr AppIcons::Icon personIcon = AppIcons::person;
+
+// Pictures already loaded, by address and side: a leaderboard built again
+// (another period, a sign-in) shows them without asking the network. Each is
+// at most a few kilobytes at the circle's size.
+QCache<QString, QImage> &loadedPictures()
+{
+    static QCache<QString, QImage> cache(200);
+    return cache;
 }
+
+QString pictureKey(const QString &headUrl, int sidePixels)
+{
+    return QString::number(sidePixels) + QLatin1Char(' ') + headUrl.trimmed();
+}
+}  // namespace
 
 bool _LeaderboardAvatar::loadable(const QString &headUrl)
 {
@@ -58,6 +74,13 @@ _LeaderboardAvatar::_LeaderboardAvatar(const QString &headUrl, QNetworkAccessMan
     setFixedSize(size, size);
     if (!network || !loadable(headUrl))
         return;
+    m_key = pictureKey(headUrl, sidePixels());
+    if (const QImage *known = loadedPictures().object(m_key)) {
+        m_picture = *known;
+        // Told from the event loop, as a load would be.
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT loadEnded(true); }, Qt::QueuedConnection);
+        return;
+    }
     QNetworkRequest request{QUrl(headUrl.trimmed())};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
@@ -74,10 +97,7 @@ _LeaderboardAvatar::_LeaderboardAvatar(const QString &headUrl, QNetworkAccessMan
     // The reply belongs to this widget: it is aborted when the widget goes.
     reply->setParent(this);
     m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
+    m_body = CappedReply::attach(reply, maxBytes);
     connect(reply, &QNetworkReply::finished, this, &_LeaderboardAvatar::finished);
 }
 
@@ -89,12 +109,18 @@ void _LeaderboardAvatar::finished()
         return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
-        m_picture = decode(reply->read(maxBytes + 1), int(std::ceil(size * ratio)));
+    if (m_body && !m_body->tooLarge() && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        m_picture = decode(m_body->body(), sidePixels());
+        if (!m_picture.isNull())
+            loadedPictures().insert(m_key, new QImage(m_picture));
     }
     update();
     Q_EMIT loadEnded(!m_picture.isNull());
+}
+
+int _LeaderboardAvatar::sidePixels() const
+{
+    return int(std::ceil(size * std::max<qreal>(1, devicePixelRatioF())));
 }
 
 void _LeaderboardAvatar::paintEvent(QPaintEvent *)

@@ -5,12 +5,14 @@
 // Only http and https addresses are asked for. A reply larger than
 // maxBytes is cut off, and the bytes are decoded under an allocation limit
 // straight to the circle's size; anything that is not such a picture keeps
-// the placeholder. The request ends with the widget.
+// the placeholder. The request ends with the widget. Shown pictures are kept
+// in memory by address, so a rebuilt leaderboard does not load them again.
 #include <QImage>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QWidget>
 
+class CappedReply;
 class QNetworkAccessManager;
 
 class _LeaderboardAvatar : public QWidget {
@@ -42,7 +44,10 @@ protected:
 
 private:
     void finished();
+    int sidePixels() const;
 
     QPointer<QNetworkReply> m_reply;
+    QString m_key;
+    QPointer<CappedReply> m_body;
     QImage m_picture;
 };

@@ -1,5 +1,6 @@
 #include "main/app_window.h"
 
+#include "design/enter_presses_buttons.h"
 #include "main/logger.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
     setWindowTitle(QStringLiteral("Tavlen"));
+    EnterPressesButtons::install();
     if (qApp)
         qApp->installEventFilter(this);  // until the first frame
 }

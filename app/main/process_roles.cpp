@@ -1,5 +1,6 @@
 #include "main/process_roles.h"
 
+#include "generated/intl/s.h"
 #include "generated/intl/text_loading.h"
 #include "main/app_window.h"
 #include "main/logger.h"
@@ -10,12 +11,16 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "screensaver/screen_saver_placement.h"
+#include "utils/toast.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 namespace {
 
@@ -38,6 +43,21 @@ void startRoot(QWidget *page)
     intl::localizeRoot(AppWindow::instance());
 }
 
+// After a damaged main settings file was kept aside (and its settings
+// reset), the first frame says so and where the copy is, instead of a
+// silent first run.
+void tellOfKeptSettingsCopy()
+{
+    const QString copy = services().settingsKeptAside ? services().settingsKeptAside() : QString();
+    if (copy.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(copy).absolutePath());
+    AppWindow::afterFirstFrame([folder] {
+        constexpr int kNoticeMs = 8000;
+        AppToast::show(AppWindow::instance(), S::current().settingsKeptAsideNotice(folder), kNoticeMs);
+    });
+}
+
 }  // namespace
 
 std::optional<QString> redirectToken(const QStringList &arguments)
@@ -58,13 +78,24 @@ namespace {
 void acceptRedirectToken(const QString &token, const RoleServices::TokenCheck &check)
 {
     logInfo(QStringLiteral("Sign-in redirect received"));
-    check(token, [token](bool valid) {
-        if (!valid) {
+    check(token, [token](TokenSignIn outcome) {
+        switch (outcome) {
+        case TokenSignIn::signedIn:
+            logInfo(QStringLiteral("Sign-in redirect accepted"));
+            services().setUserToken(token);
+            break;
+        case TokenSignIn::refused:
             logInfo(QStringLiteral("Sign-in redirect rejected: the token did not check out"));
-            return;
+            break;
+        case TokenSignIn::unreachable:
+            logInfo(QStringLiteral("Sign-in redirect not checked: the account server could not be reached"));
+            break;
+        case TokenSignIn::notSaved:
+            logInfo(QStringLiteral("Sign-in redirect not taken: the sign-in could not be stored"));
+            break;
         }
-        logInfo(QStringLiteral("Sign-in redirect accepted"));
-        services().setUserToken(token);
+        if (services().showTokenSignIn)
+            services().showTokenSignIn(outcome);
     });
 }
 }  // namespace
@@ -114,6 +145,7 @@ AppEntry handleSettingsAppEntry(AppEntry entry, const QStringList &arguments)
     });
     installPageOpeners();
     startRoot(services().makeSettingsApp());
+    tellOfKeptSettingsCopy();
     entry.runMode = RunMode::settings;
     return entry;
 }
@@ -179,6 +211,17 @@ void applyTransparentWindowEffect(QWidget &window)
     // window whose page paints what should be seen.
     window.setWindowFlag(Qt::FramelessWindowHint, true);
     window.setAttribute(Qt::WA_TranslucentBackground, true);
+    // A native window made before this (the start makes the handle first)
+    // has no alpha channel, and what Qt paints into it keeps that depth. When
+    // a later change of its flags (on top, for the mini widget) makes the
+    // window again with an alpha channel, nothing painted reaches it any more:
+    // a black window. So a window that is not shown yet is made again now,
+    // see-through from the start.
+    QWindow *handle = window.windowHandle();
+    if (handle && handle->handle() && !window.isVisible() && handle->format().alphaBufferSize() <= 0) {
+        handle->destroy();
+        window.winId();
+    }
 }
 
 void initSettingsWindow(QWidget &window, const QSize &size)

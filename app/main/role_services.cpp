@@ -22,6 +22,8 @@
 #include "weixin/weixin_manager.h"
 #include "user/user_manager.h"
 #include "utils/player_manager.h"
+#include "utils/toast.h"
+#include "generated/intl/s.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -54,6 +56,7 @@ void RoleServices::reset()
     setScreenIndex = [](int index) { SettingsManager::_screenIndex = index; };
     setScreenSaverAudioEnabled = [](bool enabled) { SettingsManager::screenSaverAudioEnabled = enabled; };
     setUserToken = [](const QString &token) { SettingsManager::setUserToken(token); };
+    settingsKeptAside = [] { return SettingsManager::keptAsideAtStart(); };
     initWeixin = [] { WeixinManager::init(); };
     initUpdate = [] { UpdateManager::init(); };
     setAppVersion = [](const QString &version) {
@@ -78,8 +81,20 @@ void RoleServices::reset()
     // A user-info request with the token; only a good answer signs in. A
     // token that another start hands over through the local socket goes
     // through the same check.
-    checkToken = [](const QString &token, std::function<void(bool)> done) {
-        UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](bool valid) { done(valid); });
+    checkToken = [](const QString &token, std::function<void(TokenSignIn)> done) {
+        UserManager::signInWithToken(token).then(QCoreApplication::instance(), [done](TokenSignIn outcome) { done(outcome); });
+    };
+    showTokenSignIn = [](TokenSignIn outcome) {
+        QWidget *window = AppWindow::instance();
+        if (!window)
+            return;
+        const S &s = S::of(window);
+        switch (outcome) {
+        case TokenSignIn::signedIn: return AppToast::show(window, s.loginSuccess());
+        case TokenSignIn::refused: return AppToast::show(window, s.signInLinkRefused());
+        case TokenSignIn::unreachable: return AppToast::show(window, s.networkErrorPleaseRetry());
+        case TokenSignIn::notSaved: return AppToast::show(window, s.signInFailed());
+        }
     };
     checkHandedOverToken = checkToken;
     claimPluginInstance = [](int index, bool replaceExisting) { return PluginInstance::claim(index, replaceExisting); };

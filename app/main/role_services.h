@@ -1,6 +1,7 @@
 #pragma once
 #include "main/app_entry.h"
 #include "platform/platform.h"
+#include "user/token_sign_in.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct RoleServices {
     std::function<void(int screenIndex)> setScreenIndex;
     std::function<void(bool enabled)> setScreenSaverAudioEnabled;
     std::function<void(const QString &token)> setUserToken;
+    // The copy of the main settings file this start kept aside ("" for none).
+    std::function<QString()> settingsKeptAside;
 
     // Online services.
     std::function<void()> initWeixin;                           // not awaited
@@ -35,14 +38,16 @@ struct RoleServices {
     std::function<void(std::function<void()> done)> reportUninstall;
 
     // A sign-in token from a redirect is checked with the account service
-    // (a user-info request) before it is stored; done(true) means it is valid.
-    using TokenCheck = std::function<void(const QString &token, std::function<void(bool valid)> done)>;
+    // (a user-info request) before it is stored; done tells how it ended.
+    using TokenCheck = std::function<void(const QString &token, std::function<void(TokenSignIn outcome)> done)>;
     TokenCheck checkToken;
     // A token handed over by a later instance through the local socket: any
     // process of this user can send one, so it is taken only through the
     // account client's check. Empty until that check exists: such tokens are
     // refused.
     TokenCheck checkHandedOverToken;
+    // Tells the user how a sign-in with a handed-over token ended (a toast).
+    std::function<void(TokenSignIn outcome)> showTokenSignIn;
 
     // Desktop widgets.
     // One widget process per number: false when this start raised the running

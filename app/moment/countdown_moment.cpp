@@ -16,25 +16,6 @@
 namespace {
 
 constexpr qint64 kMicrosPerSecond = 1000000;
-constexpr qint64 kSecondsPerDay = 86400;
-
-// The local zone's offset from UTC, in seconds, at an instant.
-int localOffsetAt(qint64 utcSeconds) { return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime).offsetFromUtc(); }
-
-// The instant of a local wall time given as seconds since the epoch as if it
-// were UTC: the first pass of a repeated wall time; a wall time in a gap
-// moves forward by the gap's length (it is read with the offset before the gap).
-qint64 instantOfWallSeconds(qint64 wall)
-{
-    const int before = localOffsetAt(wall - kSecondsPerDay);
-    std::optional<qint64> best;
-    for (const int offset : {before, localOffsetAt(wall), localOffsetAt(wall + kSecondsPerDay)}) {
-        const qint64 utc = wall - offset;
-        if (localOffsetAt(utc) == offset && (!best || utc < *best))
-            best = utc;
-    }
-    return best ? *best : wall - before;
-}
 
 // --- reading a record ---------------------------------------------------------
 
@@ -177,7 +158,7 @@ qint64 CountdownRecurrence::instanceMicros(int year) const
     const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
     const qint64 midnight = QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
     const qint64 wall = midnight + qint64(hour) * 3600 + qint64(minute) * 60 + second;
-    return instantOfWallSeconds(wall) * kMicrosPerSecond;
+    return instantOfLocalWallSeconds(wall) * kMicrosPerSecond;
 }
 
 std::optional<CountdownRecurrence> CountdownRecurrence::fromJson(const OrderedJson &json, QString *error)

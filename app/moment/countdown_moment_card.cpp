@@ -1,6 +1,7 @@
 #include "moment/countdown_moment_card.h"
 
 #include "design/app_icons.h"
+#include "design/focus_ring.h"
 #include "flip_clock/digit_font.h"
 #include "generated/intl/s.h"
 #include "moment/moment_flip_tile.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,6 +85,22 @@ CountdownMomentCard::CountdownMomentCard(const CountdownMoment &moment, double w
     rebuildLayers();
     if (!m_moment.usesLightweightTemplate())
         loadThumbnail();
+    // A list card takes the keyboard: Space or Enter opens it as a tap does.
+    if (!m_isPreview)
+        FocusRing::attach(this, 14);
+}
+
+void CountdownMomentCard::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!m_isPreview && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (m_onTap)
+            m_onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QSize CountdownMomentCard::sizeHint() const

@@ -663,13 +663,14 @@ void CountdownMomentEditPage::rebuildPicker()
     option.dateFormat.locale = QLocale().name();
     option.minimum = localAt(_CountdownMomentEditPageState::_pickerMinimum(now));
     option.maximum = localAt(_CountdownMomentEditPageState::_pickerMaximum());
-    option.initialDate = localAt(state()._selectedDateTime);
+    option.initialDate = localAt(state()._pickerInitial(now));
     DateTimePickerStyle style;
     style.activeStyle = PickerTextStyle{18, 600, 0xDE000000u};
     style.inactiveStyle = PickerTextStyle{18, 400, 0x42000000u};
     style.disabledStyle = PickerTextStyle{18, 400, 0x1F000000u};
     auto *picker = new AdaptiveScrollDateTimePicker(40, 4, option, style, [this](const QDateTime &chosen) {
         state()._setPickedDateTime(chosen.toMSecsSinceEpoch() * 1000);
+        refreshPreview();
     }, m_timeCard);
     picker->setObjectName(QStringLiteral("moment_time_picker"));
     if (state()._isLockedBuiltInMoment()) {

@@ -50,6 +50,7 @@ _CountdownMomentEditPageState::_CountdownMomentEditPageState(std::optional<Count
         _selectedDateTime = wholeSeconds(*m.targetDateTime);
     } else if (m.recurrence) {
         _selectedDateTime = m.recurrence->instanceMicros(localAt(nowMicros).date().year());
+        _yearlyPick = m.recurrence;
     } else {
         // Neither a target nor a recurrence: nothing to show, so a one-off a day ahead.
         _isRecurring = false;
@@ -178,8 +179,37 @@ void _CountdownMomentEditPageState::_setRecurring(bool on)
 
 void _CountdownMomentEditPageState::_setPickedDateTime(qint64 micros)
 {
-    _selectedDateTime = micros;
     _timeTouched = true;
+    if (!_isRecurring) {
+        _selectedDateTime = micros;
+        _yearlyPick.reset();
+        return;
+    }
+    // Yearly, the picker runs in a leap year; the time keeps its own year.
+    const QDateTime at = localAt(micros);
+    _yearlyPick = CountdownRecurrence{at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
+                                      at.time().second()};
+    _selectedDateTime = _yearlyPick->instanceMicros(localAt(_selectedDateTime).date().year());
+}
+
+CountdownRecurrence _CountdownMomentEditPageState::_recurrence() const
+{
+    if (_yearlyPick)
+        return *_yearlyPick;
+    const QDateTime at = localAt(_selectedDateTime);
+    return CountdownRecurrence{at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
+                               at.time().second()};
+}
+
+qint64 _CountdownMomentEditPageState::_pickerInitial(qint64 nowMicros) const
+{
+    if (!_isRecurring)
+        return _selectedDateTime;
+    // The first leap year after this one: inside the picker's range as a whole.
+    int year = localAt(nowMicros).date().year() + 1;
+    while (!QDate::isLeapYear(year))
+        ++year;
+    return _recurrence().instanceMicros(year);
 }
 
 void _CountdownMomentEditPageState::_setLoopCount(double value) { _loopCount = std::clamp(int(value), 1, 10); }
@@ -219,9 +249,7 @@ _CountdownMomentEditPageState::_buildMomentToSave(const QString &preparedVideoPa
             out.targetDateTime = moment->targetDateTime;
             out.recurrence = moment->targetDateTime ? std::nullopt : moment->recurrence;
         } else if (_isRecurring) {
-            const QDateTime at = localAt(_selectedDateTime);
-            out.recurrence = CountdownRecurrence{at.date().month(), at.date().day(), at.time().hour(),
-                                                 at.time().minute(), at.time().second()};
+            out.recurrence = _recurrence();
         } else {
             out.targetDateTime = _selectedDateTime;
         }
@@ -247,9 +275,7 @@ CountdownMoment _CountdownMomentEditPageState::_previewMoment(qint64 nowMicros) 
     m.id = QStringLiteral("preview");
     m.title = _title;
     if (_isRecurring) {
-        const QDateTime at = localAt(_selectedDateTime);
-        m.recurrence = CountdownRecurrence{at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
-                                           at.time().second()};
+        m.recurrence = _recurrence();
     } else {
         m.targetDateTime = _selectedDateTime;
     }

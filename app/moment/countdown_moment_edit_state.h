@@ -9,9 +9,10 @@
 // Time: `_selectedDateTime` is local wall time in microseconds. The picker
 // reports whole seconds; a page that was never moved keeps what it opened
 // with. Save keeps the stored time of an edited moment unless the picker was
-// moved or "Repeat yearly" switched: rebuilding a yearly 29 February from the
-// picker in a common year would store 1 March, and a one-off moment older
-// than the picker's range would be pulled into it by an unrelated edit.
+// moved or "Repeat yearly" switched: a one-off moment older than the
+// picker's range would be pulled into it by an unrelated edit. A yearly day
+// is kept as chosen (_yearlyPick), so 29 February is not turned into 1 March
+// by the year it is shown in.
 #include "moment/countdown_moment.h"
 #include "moment/moment_template_catalog.h"
 
@@ -54,6 +55,9 @@ public:
     bool _keepBimSound = false;
     // The picker was moved or "Repeat yearly" switched since the page opened.
     bool _timeTouched = false;
+    // The yearly day as chosen: 29 February stays itself here, while
+    // _selectedDateTime (a time of its own year) cannot hold it in a common year.
+    std::optional<CountdownRecurrence> _yearlyPick;
 
     // Derived flags.
     bool _isLockedBuiltInMoment() const;
@@ -101,6 +105,12 @@ public:
     // The picker: its pattern and range.
     QString _pickerPattern() const { return _isRecurring ? QStringLiteral("MMMdHHmmss") : QStringLiteral("yMMMdHHmmss"); }
     static qint64 _pickerMinimum(qint64 nowMicros) { return nowMicros - 365 * kDayMicros; }
+    // What the picker starts at. Yearly, its day rows are those of a leap
+    // year (the year is not shown), so that 29 February can be chosen; the
+    // recurrence rule decides when it fires in a common year.
+    qint64 _pickerInitial(qint64 nowMicros) const;
+    // The yearly day and time the page holds.
+    CountdownRecurrence _recurrence() const;
     static qint64 _pickerMaximum();  // 1 January 2100, 00:00 local
 
     // Value texts of the sliders.

@@ -2,6 +2,7 @@
 
 #include "design/app_theme.h"
 #include "design/desktop_dialog_frame.h"
+#include "design/focus_ring.h"
 #include "design/settings_page_theme.h"
 #include "generated/intl/s.h"
 #include "moment/countdown_moment_card.h"
@@ -276,7 +277,12 @@ QWidget *CountdownMomentListPage::_buildMomentGrid(const std::vector<CountdownMo
             [self, ref] {
                 if (!self)
                     return;
-                self->_showEditPage(*ref).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
+                // The record as the store holds it now, not as it was when the grid was built.
+                CountdownMomentRef current = ref;
+                for (const CountdownMomentRef &m : CountdownMomentManager::instance().getMoments())
+                    if (m->id == ref->id)
+                        current = m;
+                self->_showEditPage(*current).then(QtFuture::Launch::Sync, [self](std::optional<CountdownMoment> saved) {
                     if (self && saved)
                         self->_buildMomentOverview();
                 });
@@ -368,6 +374,8 @@ QWidget *CountdownMomentListPage::_buildQuickTemplateCard(const QString &templat
     auto *border = new Card(Qt::transparent, QColor(255, 255, 255, 46), 1, 14, card);
     border->setAttribute(Qt::WA_TransparentForMouseEvents);
     border->setGeometry(backdrop->geometry());
+    // Tab reaches each shortcut; Space or Enter opens it.
+    FocusRing::attach(card, 14);
     QPointer<CountdownMomentListPage> self(this);
     connect(card, &QAbstractButton::clicked, this, [self, templateId] {
         if (self)

@@ -6,9 +6,13 @@
 #include "main/logger.h"
 #include "moment/moment_list_codec.h"
 #include "platform/clock.h"
+#include "settings/json_file_store.h"
 #include "settings/settings_manager.h"
+#include "utils/future_steps.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPromise>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QFuture>
@@ -214,8 +218,27 @@ std::vector<CountdownMomentRef> CountdownMomentManager::getMoments() const
 
 QFuture<void> CountdownMomentManager::addMoment(const CountdownMoment &moment)
 {
-    m_moments.push_back(std::make_shared<CountdownMoment>(_normalizeMomentForPersistence(moment)));
-    return _save();
+    auto added = std::make_shared<CountdownMoment>(_normalizeMomentForPersistence(moment));
+    m_moments.push_back(added);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    FutureSteps::whenFinished(_save(), QCoreApplication::instance(), [this, added, promise](std::optional<QString> error) {
+        if (error) {
+            // A failed add leaves the list as it was: the page's Cancel leaves
+            // nothing behind and its next Save adds the moment once. The list
+            // is written again so that the store's memory loses it too.
+            const std::size_t before = m_moments.size();
+            std::erase(m_moments, added);
+            if (m_moments.size() != before)
+                FutureSteps::whenFinished(_save(), QCoreApplication::instance(), [](std::optional<QString> again) {
+                    if (again)
+                        logInfo(QStringLiteral("Moments: the list without a failed addition was not saved: ") + *again);
+                });
+            promise->setException(SettingsWriteError(*error));
+        }
+        promise->finish();
+    });
+    return promise->future();
 }
 
 QFuture<void> CountdownMomentManager::updateMoment(const CountdownMoment &moment)
@@ -279,6 +302,7 @@ void CountdownMomentManager::dispose()
     stopTimer();
     playingKeys.clear();
     completedKeys.clear();
+    announcedKeys.clear();
 }
 
 void CountdownMomentManager::markAsCompleted(const QString &id, qint64 triggerMillis)
@@ -293,6 +317,7 @@ void CountdownMomentManager::clearPlayingKeys()
     const qsizetype count = playingKeys.size() + completedKeys.size();
     playingKeys.clear();
     completedKeys.clear();
+    announcedKeys.clear();
     qDebug().noquote() << QStringLiteral("CountdownMomentManager: cleared %1 moment marks").arg(count);
 }
 
@@ -303,17 +328,17 @@ QString CountdownMomentManager::_momentKey(const QString &id, qint64 triggerMill
 
 void CountdownMomentManager::_pruneCompletedKeys(qint64 nowMillis, qint64 graceMillis)
 {
-    if (completedKeys.isEmpty())
-        return;
     const qint64 cutoff = nowMillis - graceMillis - kCompletedKeepMillis;
-    for (auto it = completedKeys.begin(); it != completedKeys.end();) {
-        const qsizetype underscore = it->lastIndexOf(QLatin1Char('_'));
-        bool ok = false;
-        const qint64 millis = underscore < 0 ? 0 : it->mid(underscore + 1).toLongLong(&ok);
-        if (!ok || millis < cutoff)
-            it = completedKeys.erase(it);
-        else
-            ++it;
+    for (QSet<QString> *keys : {&completedKeys, &announcedKeys}) {
+        for (auto it = keys->begin(); it != keys->end();) {
+            const qsizetype underscore = it->lastIndexOf(QLatin1Char('_'));
+            bool ok = false;
+            const qint64 millis = underscore < 0 ? 0 : it->mid(underscore + 1).toLongLong(&ok);
+            if (!ok || millis < cutoff)
+                it = keys->erase(it);
+            else
+                ++it;
+        }
     }
 }
 
@@ -333,6 +358,15 @@ void CountdownMomentManager::_checkMoments(qint64 tickMicros)
             continue;
         const qint64 triggerMillis = *trigger / 1000;
         const qint64 delta = nowMillis - triggerMillis;
+        if (delta < 0 && -delta <= kPrepareLeadMillis) {
+            const QString key = _momentKey(moment->id, triggerMillis);
+            if (!announcedKeys.contains(key) && !completedKeys.contains(key) && !playingKeys.contains(key)) {
+                announcedKeys.insert(key);
+                if (const MomentReached upcoming = onMomentUpcoming)
+                    upcoming(moment, triggerMillis);
+            }
+            continue;
+        }
         if (delta < 0 || delta > kGraceMillis)
             continue;
         const QString key = _momentKey(moment->id, triggerMillis);

@@ -29,6 +29,12 @@
 // 0..1500 ms after its trigger time; an occurrence is named by its key
 // (id "_" trigger milliseconds), which is "playing" until the page reports
 // the celebration's end and "completed" for 6.5 s after the trigger time.
+//
+// A moment is also announced once ahead, by the first check that lies within
+// kPrepareLeadMillis before its trigger time (onMomentUpcoming): the page
+// loads its video then, so that the video starts on the trigger's own second
+// (the New Year video's 3-2-1 ends with the clock's midnight) instead of
+// after the load.
 #include "moment/countdown_moment.h"
 
 #include <QFuture>
@@ -47,6 +53,7 @@ public:
 
     static constexpr qint64 kGraceMillis = 1500;
     static constexpr qint64 kCompletedKeepMillis = 5000;  // beyond the grace
+    static constexpr qint64 kPrepareLeadMillis = 5000;
     static inline const char *const kStorageKey = "countdown_moments";
 
     static CountdownMomentManager &instance();
@@ -68,13 +75,15 @@ public:
     std::vector<CountdownMomentRef> getMoments() const;
 
     // Each changes the list at once and ends when the settings write ends
-    // (a failed write fails the future; the change in memory stays).
+    // (a failed write fails the future; the change in memory stays, except
+    // for an addition, which a failed write takes back out of the list).
     QFuture<void> addMoment(const CountdownMoment &moment);
     QFuture<void> updateMoment(const CountdownMoment &moment);
     QFuture<void> deleteMoment(const QString &id);
     QFuture<void> toggleEnabled(const QString &id);
 
     MomentReached onMomentReached;
+    MomentReached onMomentUpcoming;  // the same arguments, before the trigger time
 
     // The steps, open for tests.
     QFuture<void> _loadFromStorage();
@@ -90,6 +99,7 @@ public:
     // Keys of occurrences being celebrated, and of those that ended.
     QSet<QString> playingKeys;
     QSet<QString> completedKeys;
+    QSet<QString> announcedKeys;  // announced ahead; kept as long as completed keys
 
     // Tests: a fresh instance's state.
     static void resetForTests();

@@ -5,6 +5,7 @@
 #include "platform/timers.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -14,6 +15,10 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 QtMomentVideoController::QtMomentVideoController(const QString &filePath, QObject *parent)
     : MomentVideoController(parent), m_path(filePath)
 {
@@ -21,6 +26,7 @@ QtMomentVideoController::QtMomentVideoController(const QString &filePath, QObjec
 
 void QtMomentVideoController::makePlayer()
 {
+    mapLargeVideoBuffers();
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_sink = new QVideoSink(this);
@@ -71,8 +77,50 @@ void QtMomentVideoController::makePlayer()
 
 QtMomentVideoController::~QtMomentVideoController()
 {
-    if (m_player)
+    if (m_player) {
+        // The pipeline goes now, with its decoder threads and frame buffers,
+        // not with the children after this object is half gone.
         m_player->stop();
+        m_player->setSource(QUrl());
+        delete m_player;
+        delete m_sink;
+        delete m_audio;
+        m_player = nullptr;
+    }
+    m_frame = QImage();
+    releaseFreedVideoMemory();
+}
+
+// glibc raises its mmap threshold each time a mapped block is freed, so after
+// the first video the frame buffers (several MB each) come from the heap
+// arenas, where a trim cannot hand all of them back. A fixed threshold keeps
+// every big block mapped on its own and unmapped when it is freed.
+void mapLargeVideoBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1; }();
+    Q_UNUSED(once);
+#endif
+}
+
+// A video's frames are decoded on the pipeline's own threads, each with its
+// own malloc arena: after the player is gone those arenas keep the freed
+// frame buffers (about a hundred MB for a full HD video) unless they are
+// handed back. Some buffers are freed by the streaming threads a little
+// after the player is deleted: a second pass catches them.
+void releaseFreedVideoMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    Timers::singleShot(kReleaseAgainMs, QCoreApplication::instance(), [] {
+        pending = false;
+        malloc_trim(0);
+    });
+#endif
 }
 
 void QtMomentVideoController::answer(const QString &error)
@@ -153,6 +201,7 @@ public:
     FirstFrameGrab(const QString &source, const QString &target, QObject *context, std::function<void(bool)> done)
         : m_target(target), m_context(context), m_done(std::move(done))
     {
+        mapLargeVideoBuffers();
         m_player.setVideoSink(&m_sink);
         connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
             if (frame.isValid())
@@ -192,6 +241,7 @@ private:
             return;
         m_finished = true;
         m_player.stop();
+        releaseFreedVideoMemory();  // its second pass comes after this grab is gone
         if (m_context && m_done)
             m_done(written);
         deleteLater();

@@ -10,6 +10,14 @@ class QMediaPlayer;
 class QVideoSink;
 class QTimer;
 
+// Big blocks (decoded frames) get mappings of their own; called before a
+// player is made.
+void mapLargeVideoBuffers();
+constexpr int kMappedBlockBytes = 256 * 1024;
+// Hands memory that the video pipelines freed back to the system.
+void releaseFreedVideoMemory();
+constexpr int kReleaseAgainMs = 1000;
+
 class QtMomentVideoController : public MomentVideoController {
     Q_OBJECT
 public:

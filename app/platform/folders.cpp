@@ -15,6 +15,11 @@ QString &tempOverride()
     static QString s;
     return s;
 }
+QString &cacheOverride()
+{
+    static QString s;
+    return s;
+}
 
 QString ensurePrivateDir(const QString &path)
 {
@@ -49,6 +54,12 @@ QString Folders::defaultTemp()
 #endif
 }
 
+QString Folders::defaultCache()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QDir::homePath() + "/.cache/tavlen" : cache;
+}
+
 QString Folders::appSupport()
 {
     if (appSupportOverride().isEmpty())
@@ -63,10 +74,19 @@ QString Folders::temp()
     return tempOverride();
 }
 
+QString Folders::cache()
+{
+    if (cacheOverride().isEmpty())
+        cacheOverride() = defaultCache();
+    return cacheOverride();
+}
+
 void Folders::setAppSupport(const QString &path) { appSupportOverride() = path; }
 void Folders::setTemp(const QString &path) { tempOverride() = path; }
+void Folders::setCache(const QString &path) { cacheOverride() = path; }
 void Folders::reset()
 {
     appSupportOverride().clear();
     tempOverride().clear();
+    cacheOverride().clear();
 }

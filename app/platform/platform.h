@@ -41,6 +41,9 @@ public:
     virtual std::uint32_t currentProcessId() = 0;
     // Whether a process with this id runs the given executable (by file name).
     virtual bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) = 0;
+    // The product name in the running executable's version information
+    // (Windows: its version resource); empty when it has none.
+    virtual std::string productName() { return {}; }
 };
 
 // Native window operations; a handle of 0 is never touched.
@@ -149,6 +152,9 @@ public:
     virtual std::optional<std::string> storedCommand(const std::string &name) = 0;
     // The command this entry stores (Windows: the quoted program and the arguments).
     virtual std::string commandOf(const AutostartEntry &entry) = 0;
+    // Why the last enable or disable failed, readable for the user and the
+    // log; empty when there is nothing to say.
+    virtual std::string lastError() { return {}; }
 };
 
 // The hardware queries of the device identifier: runs the system's WMI

@@ -1,5 +1,6 @@
 #include "plugin/plugin_app.h"
 
+#include "desktop/desktop_screens.h"
 #include "main/logger.h"
 #include "main/process_roles.h"
 #include "main/role_services.h"
@@ -45,11 +46,10 @@ void PluginWidget::monitorPluginPosAndSize()
 
 void PluginWidget::trackOnce()
 {
-    QWidget *w = window();
-    const double dpr = w->devicePixelRatioF();
-    const QRect g = w->frameGeometry();
-    const double left = std::round(g.x() * dpr), top = std::round(g.y() * dpr);
-    const double width = std::round(g.width() * dpr), height = std::round(g.height() * dpr);
+    // The native frame: on a scaled screen away from the desktop's origin the
+    // toolkit's position is not the native one times the ratio.
+    const QRect g = DesktopScreens::toNative(window()->frameGeometry(), DesktopScreens::toolkitScreens());
+    const double left = g.x(), top = g.y(), width = g.width(), height = g.height();
     if (left != P::dx || top != P::dy) {
         P::setX(left);
         P::setY(top);
@@ -73,6 +73,8 @@ PluginApp::PluginApp(int, QWidget *parent) : QWidget(parent)
     m_widget = new PluginWidget;
     m_drag = new WindowDragArea(m_widget, this);
     m_drag->setDoubleClickMaximises(false);
+    // A long press anywhere opens the menu, as a right click does.
+    m_drag->setLongPressHandler([this](QPoint globalPos) { PluginContextMenu::open(window(), globalPos); });
 }
 
 void PluginApp::resizeEvent(QResizeEvent *event)
@@ -90,24 +92,28 @@ void initPluginWindow(QWidget &window)
     window.setWindowFlag(Qt::FramelessWindowHint, true);
     applyTransparentWindowEffect(window);
 
+    const std::vector<DesktopToolkitScreen> toolkit = DesktopScreens::toolkitScreens();
     QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const double dpr = screen ? screen->devicePixelRatio() : 1.0;
     PluginWindowPlacementInput in;
     in.dx = P::dx;
     in.dy = P::dy;
     in.width = P::width;
     in.height = P::height;
     in.scale = P::scale;
-    in.dpiFactor = dpr;
-    in.windowCentre = screen ? screen->geometry().center() * dpr : QPoint();
-    const PluginWindowPlacement placed = placePluginWindow(in);
+    in.dpiFactor = screen ? screen->devicePixelRatio() : 1.0;
+    in.windowCentre = screen ? DesktopScreens::toNative(screen->geometry(), toolkit).center() : QPoint();
+    PluginWindowPlacement placed = placePluginWindow(in);
+    // The window takes the ratio of the screen it lands on.
+    if (const DesktopToolkitScreen *target = DesktopScreens::nativeScreenOf(placed.rect, toolkit);
+        target && target->devicePixelRatio != in.dpiFactor) {
+        in.dpiFactor = target->devicePixelRatio;
+        placed = placePluginWindow(in);
+    }
     for (const QString &line : placed.logLines)
         logInfo(line);
 
-    // Qt places in logical pixels.
-    const double f = dpr > 0 ? dpr : 1.0;
-    const QRect logical(int(std::lround(placed.rect.x() / f)), int(std::lround(placed.rect.y() / f)),
-                        int(std::lround(placed.rect.width() / f)), int(std::lround(placed.rect.height() / f)));
+    // Qt places in its own pixels: native origin per screen, logical within.
+    const QRect logical = DesktopScreens::toLogical(placed.rect, toolkit);
     window.setMinimumSize(logical.size());
     window.setMaximumSize(logical.size());
     window.setGeometry(logical);

@@ -7,7 +7,7 @@ class PluginFlipClockView;
 class WindowDragArea;
 
 // The widget area: the clock in the middle, the context menu on a right
-// click. On creation it writes or removes its log-on entry to match the
+// click or a long press. On creation it writes or removes its log-on entry to match the
 // store; from 1 s on, every second, the tracker stores the window's place
 // and size (physical pixels) when they have changed.
 class PluginWidget : public QWidget {

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPromise>
 #include <QTimer>
 #include <cmath>
@@ -152,7 +154,7 @@ Answer sendAndWait(int index, const Request &request, int timeoutMs)
 }
 
 Server::Server(int index, Handler handler, AfterAnswer afterAnswer, QObject *parent)
-    : QObject(parent), m_name(serverName(index)), m_handler(std::move(handler)), m_afterAnswer(std::move(afterAnswer))
+    : QObject(parent), m_index(index), m_name(serverName(index)), m_handler(std::move(handler)), m_afterAnswer(std::move(afterAnswer))
 {
 }
 
@@ -164,16 +166,39 @@ Server::~Server()
 
 bool Server::isListening() const { return m_server && m_server->isListening(); }
 
+bool hasLiveOwner(int index, int timeoutMs)
+{
+    QLocalSocket probe;
+    probe.connectToServer(serverName(index));
+    // A pipe whose instances are all busy, or a socket whose queue is full,
+    // has an owner too: the wait for it runs out instead of being refused.
+    const bool live = probe.waitForConnected(std::max(timeoutMs, 1)) || probe.error() == QLocalSocket::SocketTimeoutError;
+    probe.abort();
+    return live;
+}
+
 bool Server::listen()
 {
     if (isListening())
         return true;
+    // Starts of the same widget take the name one at a time: between the
+    // look for a live owner and the listen nobody else may take it.
+    QDir().mkpath(Folders::temp());
+    QLockFile lock(QDir(Folders::temp()).filePath(QFileInfo(m_name).fileName() + QStringLiteral(".lock")));
+    if (!lock.tryLock(kAnswerTimeoutMs)) {
+        logInfo(QStringLiteral("Widget channel: another start of this widget holds its lock"));
+        return false;
+    }
+    if (hasLiveOwner(m_index, kProbeTimeoutMs)) {
+        // Never take the name from a widget that still runs, however slow it is.
+        logInfo(QStringLiteral("Widget channel: another widget of this number owns the channel"));
+        return false;
+    }
     auto *server = new QLocalServer(this);
     // Only this user may connect (a socket of mode 0700 / a pipe for the user's SID).
     server->setSocketOptions(QLocalServer::UserAccessOption);
 #ifndef Q_OS_WIN
-    QDir().mkpath(Folders::temp());
-    QLocalServer::removeServer(m_name);  // left behind by a widget that died
+    QLocalServer::removeServer(m_name);  // left behind by a widget that died: nobody answers on it
 #endif
     if (!server->listen(m_name)) {
         logInfo(QStringLiteral("Widget channel: cannot listen: ") + server->errorString());

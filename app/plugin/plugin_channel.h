@@ -64,6 +64,11 @@ QFuture<Answer> send(int index, const Request &request, int timeoutMs = kAnswerT
 // yet (a widget's start-up).
 Answer sendAndWait(int index, const Request &request, int timeoutMs = kAnswerTimeoutMs);
 
+// Whether widget N's channel has an owner that takes connections (a live
+// widget, answering or not); a socket left by a widget that died has none.
+inline constexpr int kProbeTimeoutMs = 1000;
+bool hasLiveOwner(int index, int timeoutMs = kProbeTimeoutMs);
+
 // The widget's end: listens on widget N's channel and hands each valid
 // request to the handler, which answers true to carry it out ("ok") or false
 // ("no"). A request is answered after the handler has run; `afterAnswer`
@@ -76,7 +81,8 @@ public:
 
     Server(int index, Handler handler, AfterAnswer afterAnswer = {}, QObject *parent = nullptr);
     ~Server() override;
-    // Listens; false (and a log line) when the name cannot be taken.
+    // Listens; false (and a log line) when the name cannot be taken, or
+    // when another widget of this number still owns it.
     bool listen();
     QString name() const { return m_name; }
     bool isListening() const;
@@ -84,6 +90,7 @@ public:
 private:
     void accept(QLocalSocket *socket);
 
+    int m_index = 0;
     QString m_name;
     Handler m_handler;
     AfterAnswer m_afterAnswer;

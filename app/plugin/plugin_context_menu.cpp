@@ -11,12 +11,14 @@
 #include "plugin/plugin_startup_manager.h"
 #include "utils/utils.h"
 
+#include <QCloseEvent>
+#include <algorithm>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -91,11 +93,15 @@ PluginContextMenu::PluginContextMenu(QWidget *widgetWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     const S &s = S::current();
 
-    auto *column = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_body = new QWidget(this);
+    outer->addWidget(m_body);
+    auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *topmostRow = new QWidget(this);
+    auto *topmostRow = new QWidget(m_body);
     topmostRow->setFixedHeight(kRowHeight);
     auto *row = new QHBoxLayout(topmostRow);
     row->setContentsMargins(16, 0, 12, 0);
@@ -112,7 +118,7 @@ PluginContextMenu::PluginContextMenu(QWidget *widgetWindow)
     column->addWidget(topmostRow);
     connect(m_topmost, &QAbstractButton::toggled, this, [this](bool on) { setTopmost(on); });
 
-    m_settings = new MenuItem(s.settings(), this);
+    m_settings = new MenuItem(s.settings(), m_body);
     m_settings->setObjectName(QStringLiteral("plugin-menu-settings"));
     column->addWidget(m_settings);
     connect(m_settings, &QAbstractButton::clicked, this, [this] {
@@ -123,7 +129,7 @@ PluginContextMenu::PluginContextMenu(QWidget *widgetWindow)
             logInfo(QStringLiteral("Widget settings did not start: ") + QString::fromStdString(started.error));
     });
 
-    m_close = new MenuItem(s.closeWidget(), this);
+    m_close = new MenuItem(s.closeWidget(), m_body);
     m_close->setObjectName(QStringLiteral("plugin-menu-close"));
     column->addWidget(m_close);
     // The menu stays as it is while the sequence runs; the process then ends.
@@ -142,16 +148,76 @@ PluginContextMenu *PluginContextMenu::open(QWidget *widgetWindow, const QPoint &
         at.setY(std::min(at.y(), area.bottom() - menu->height() + 1));
     }
     menu->move(at);
-    if (!OverlayLayer::reducedMotion()) {
-        menu->setWindowOpacity(0);
-        auto *fade = new QPropertyAnimation(menu, "windowOpacity", menu);
-        fade->setDuration(150);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    if (!OverlayLayer::reducedMotion())
+        menu->animateIn(globalPos - at);
     menu->show();
     return menu;
+}
+
+QAbstractAnimation *PluginContextMenu::animation() const { return m_animation.data(); }
+
+void PluginContextMenu::animateIn(QPoint anchor)
+{
+    // The entries are real widgets: while the menu grows, a picture of it is
+    // drawn scaled about the pointer and the entries wait hidden.
+    m_anchor = QPoint(std::clamp(anchor.x(), 0, width()), std::clamp(anchor.y(), 0, height()));
+    layout()->activate();
+    m_snapshot = grab();
+    m_body->hide();
+    auto *grow = new QVariantAnimation(this);
+    grow->setDuration(kInMs);
+    grow->setStartValue(0.0);
+    grow->setEndValue(1.0);
+    grow->setEasingCurve(QEasingCurve::OutCubic);
+    connect(grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setReveal(v.toDouble()); });
+    connect(grow, &QAbstractAnimation::finished, this, [this] { endReveal(); });
+    m_animation = grow;
+    setReveal(0);
+    grow->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PluginContextMenu::setReveal(double t)
+{
+    setWindowOpacity(t);
+    m_scale = kStartScale + (1 - kStartScale) * t;
+    update();
+}
+
+void PluginContextMenu::endReveal()
+{
+    setReveal(1);
+    m_snapshot = QPixmap();
+    m_body->show();
+    update();
+}
+
+void PluginContextMenu::closeEvent(QCloseEvent *event)
+{
+    if (m_faded || OverlayLayer::reducedMotion() || !isVisible()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // Fades out first; the close that ends the fade goes through.
+    event->ignore();
+    if (m_fading)
+        return;
+    m_fading = true;
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running) {
+        m_animation->disconnect(this);
+        m_animation->stop();
+        endReveal();
+    }
+    auto *fade = new QVariantAnimation(this);
+    fade->setDuration(kOutMs);
+    fade->setStartValue(windowOpacity());
+    fade->setEndValue(0.0);
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setWindowOpacity(v.toDouble()); });
+    connect(fade, &QAbstractAnimation::finished, this, [this] {
+        m_faded = true;
+        close();
+    });
+    m_animation = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void PluginContextMenu::setTopmost(bool on)
@@ -165,6 +231,14 @@ void PluginContextMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!m_snapshot.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(m_anchor);
+        p.scale(m_scale, m_scale);
+        p.translate(-m_anchor);
+        p.drawPixmap(0, 0, m_snapshot);
+        return;
+    }
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(path, AppTheme::color(kCard));

@@ -297,24 +297,35 @@ void PluginSettingsWidget::pickColor(const QString &key)
         *field, 280);
 }
 
+void PluginSettingsWidget::setBusy(bool busy)
+{
+    m_cancel->setEnabled(!busy);
+    m_save->setEnabled(!busy);
+}
+
 void PluginSettingsWidget::cancel()
 {
-    if (m_saving)
+    // Once Cancel has begun the process ends; once Save has begun it decides.
+    if (m_saving || m_cancelling)
         return;
+    m_cancelling = true;
+    setBusy(true);
     PluginSettingsSave::cancel(index, windowHandle, values);
 }
 
 void PluginSettingsWidget::save()
 {
-    if (m_saving)
-        return;  // one Save at a time
+    if (m_saving || m_cancelling)
+        return;  // one Save at a time, and none after Cancel
     m_saving = true;
+    setBusy(true);
     QPointer<PluginSettingsWidget> self(this);
     FutureSteps::whenFinished(PluginSettingsSave::save(index, windowHandle, values, this), this,
                               [self](std::optional<QString> error) {
                                   if (!self || !error)
                                       return;  // saved: the process ends in a moment
                                   self->m_saving = false;
+                                  self->setBusy(false);
                                   AppToast::show(self, *error);
                               });
 }

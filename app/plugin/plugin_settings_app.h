@@ -47,6 +47,7 @@ private:
     QWidget *colorRowFor(const QString &key, const QString &title, quint32 *field);
     QWidget *sliderRow(const QString &title, QLabel **value, TvSlider *slider);
     void refreshValues();
+    void setBusy(bool busy);  // Cancel and Save refuse while either runs
 
     QList<QPair<QString, QAbstractButton *>> m_switches;
     QList<QPair<QString, QAbstractButton *>> m_colors;
@@ -58,6 +59,7 @@ private:
     QAbstractButton *m_cancel = nullptr;
     QAbstractButton *m_save = nullptr;
     bool m_saving = false;
+    bool m_cancelling = false;  // the process is about to end
 };
 
 // The process's root: on a transparent page a rounded light card (corner

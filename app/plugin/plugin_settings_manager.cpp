@@ -28,7 +28,15 @@ std::optional<qint64> truncated(double value)
 }
 
 constexpr double kMaxCoordinate = 1e7;
-constexpr double kMaxScale = 10000;
+
+// The scale within what the settings window offers; a value that is not a
+// number keeps the current one.
+double clampedScale(double value, double current)
+{
+    if (!std::isfinite(value))
+        return current;
+    return std::clamp(value, PluginSettingsManager::kMinScale, PluginSettingsManager::kMaxScale);
+}
 
 QFuture<void> completed()
 {
@@ -129,7 +137,7 @@ void PluginSettingsManager::init(int index)
     dy = std::clamp(_readDouble(v("dy"), dy), -kMaxCoordinate, kMaxCoordinate);
     width = std::clamp(_readDouble(v("width"), width), 0.0, kMaxCoordinate);
     height = std::clamp(_readDouble(v("height"), height), 0.0, kMaxCoordinate);
-    scale = std::clamp(_readDouble(v("scale"), scale), -kMaxScale, kMaxScale);
+    scale = clampedScale(_readDouble(v("scale"), scale), scale);
 }
 
 QFuture<void> PluginSettingsManager::_setItem(const std::string &key, const OrderedJson &value)
@@ -162,7 +170,11 @@ QFuture<void> PluginSettingsManager::setX(double value) { dx = value; return _se
 QFuture<void> PluginSettingsManager::setY(double value) { dy = value; return _setItem("dy", value); }
 QFuture<void> PluginSettingsManager::setWidth(double value) { width = value; return _setItem("width", value); }
 QFuture<void> PluginSettingsManager::setHeight(double value) { height = value; return _setItem("height", value); }
-QFuture<void> PluginSettingsManager::setScale(double value) { scale = value; return _setItem("scale", value); }
+QFuture<void> PluginSettingsManager::setScale(double value)
+{
+    scale = clampedScale(value, scale);
+    return _setItem("scale", scale);
+}
 
 QFuture<void> PluginSettingsManager::destory()
 {

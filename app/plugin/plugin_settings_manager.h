@@ -46,7 +46,8 @@ public:
     static inline double dy = 0.0;
     static inline double width = 0.0;
     static inline double height = 0.0;
-    static inline double scale = 100.0;
+    static inline double scale = 100.0;  // kMinScale..kMaxScale, as the settings window offers
+    static constexpr double kMinScale = 60, kMaxScale = 180;
 
     // Opens the store of widget `index` and loads every key. Only the first
     // call in a process has an effect.

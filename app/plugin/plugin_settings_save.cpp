@@ -208,8 +208,12 @@ QFuture<void> save(int index, platform::WindowHandle handle, const PluginSetting
         const QFuture<void> appearance = ignoringFailure(saveCompactAppearance(v),
                                                          context, QStringLiteral("the compact timer's appearance"));
         FutureSteps::whenFinished(appearance, context, [=](std::optional<QString>) {
-            if (!PluginStartupManager::setEnabled(v.startup, index))
-                logInfo(QStringLiteral("Widget settings: the log-on entry could not be changed"));
+            QString entryError;
+            if (!PluginStartupManager::setEnabled(v.startup, index, {}, &entryError)) {
+                // The store holds the new values, but the widget keeps running as it is.
+                logInfo(QStringLiteral("Widget settings: Save stopped at the log-on entry: ") + entryError);
+                return fail(S::current().saveFailed(entryError));
+            }
             FutureSteps::whenFinished(closeRunningWidget(index, handle, context), context, [=](std::optional<QString>) {
                 const platform::StartResult started = Utils::createPlugin(index, true);
                 if (!started.ok) {

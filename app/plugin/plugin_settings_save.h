@@ -17,8 +17,9 @@
 //  7. the replacement widget starts (marked as one) and reads the store
 //     just written;
 //  8. only once it has started, this process ends 1 s later.
-// The future fails with the text to show: a failed write ("saveFailed") or a
-// replacement that did not start ("widgetRestartFailed"); the window stays.
+// The future fails with the text to show: a failed write or log-on entry
+// ("saveFailed") or a replacement that did not start ("widgetRestartFailed");
+// the window stays.
 // The store merges writes, so Save writes only the keys it changed: a widget
 // moved while the window was open keeps its new place.
 #include "platform/platform.h"

@@ -28,7 +28,11 @@ QStringList PluginStartupManager::launchArgumentsForIndex(int index)
 
 QString PluginStartupManager::_windowsAppNameForIndex(int index)
 {
-    QString app = QCoreApplication::applicationName();
+    // The product name of the program's version information (Windows); a
+    // program without one (Linux) goes by the application's name.
+    QString app = QString::fromStdString(platform::processes().productName()).trimmed();
+    if (app.isEmpty())
+        app = QCoreApplication::applicationName();
     if (app.isEmpty())
         app = QStringLiteral("Tavlen");
     return app + QStringLiteral("_plugin_") + QString::number(index);
@@ -46,17 +50,25 @@ void PluginStartupManager::setup(int index)
 
 platform::AutostartEntry PluginStartupManager::configured() { return entry(); }
 
-bool PluginStartupManager::setEnabled(bool enabled, int index, const QStringList &)
+bool PluginStartupManager::setEnabled(bool enabled, int index, const QStringList &, QString *error)
 {
     setup(index);
     const platform::AutostartEntry &e = entry();
     const QString name = QString::fromStdString(e.name);
     platform::Autostart &autostart = platform::autostart();
+    auto failed = [&](const QString &what) {
+        QString why = QString::fromStdString(autostart.lastError());
+        if (why.isEmpty())
+            why = QStringLiteral("the log-on entry %1 could not be %2").arg(name, what);
+        logInfo(QStringLiteral("Start at log-on: %1 could not be %2: %3").arg(name, what, why));
+        if (error)
+            *error = why;
+        return false;
+    };
     if (enabled) {
         if (autostart.enable(e))
             return true;
-        logInfo(QStringLiteral("Start at log-on: %1 could not be written").arg(name));
-        return false;
+        return failed(QStringLiteral("written"));
     }
     const auto stored = autostart.storedCommand(e.name);
     switch (autostart.disable(e)) {
@@ -69,6 +81,5 @@ bool PluginStartupManager::setEnabled(bool enabled, int index, const QStringList
         return true;
     case platform::AutostartRemoval::failed: break;
     }
-    logInfo(QStringLiteral("Start at log-on: %1 could not be removed").arg(name));
-    return false;
+    return failed(QStringLiteral("removed"));
 }

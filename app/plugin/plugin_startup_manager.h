@@ -14,16 +14,18 @@ public:
     // Configures the entry of widget N; the next setEnabled uses it.
     static void setup(int index);
     // setup(index), then writes or removes the entry. False when the log-on
-    // list could not be changed. `args` (the process's own arguments) are
-    // accepted and not used: the entry is always built from the index.
-    static bool setEnabled(bool enabled, int index, const QStringList &args = {});
+    // list could not be changed, with the reason in *error. `args` (the
+    // process's own arguments) are accepted and not used: the entry is always
+    // built from the index.
+    static bool setEnabled(bool enabled, int index, const QStringList &args = {}, QString *error = nullptr);
     static bool removeStartupRegistration(int index) { return setEnabled(false, index); }
 
     // [launchArgumentForIndex(N), "--desktop-widget"]
     static QStringList launchArgumentsForIndex(int index);
     // Base64 of {"name":"plugin","plugin_index":N}.
     static QString launchArgumentForIndex(int index);
-    // The application's name, "_plugin_" and N.
+    // The product name of the program's version information (else the
+    // application's name), "_plugin_" and N.
     static QString _windowsAppNameForIndex(int index);
 
     // The entry setup made last (tests).

@@ -1,6 +1,7 @@
 #include "plugin/plugin_window_placement.h"
 
 #include "desktop/desktop_window_size.h"
+#include "plugin/plugin_settings_manager.h"
 #include "utils/utils.h"
 
 #include <algorithm>
@@ -26,9 +27,14 @@ QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("f
 
 QSize pluginWindowPhysicalSize(double scale, double dpiFactor)
 {
-    const double s = std::isfinite(scale) && scale > 0 ? scale : 100.0;
-    const QSizeF physical = desktopPhysicalWindowSize(QSizeF(kBaseWidth * s / 100, kBaseHeight * s / 100), dpiFactor);
-    auto side = [](double v) { return int(std::clamp(v, 1.0, kMaxSide)); };
+    // The scales the settings window offers; the window fits the largest screen.
+    const double s = std::clamp(std::isfinite(scale) && scale > 0 ? scale : 100.0, PluginSettingsManager::kMinScale,
+                                PluginSettingsManager::kMaxScale);
+    const QSizeF physical = desktopFitToLargestScreen(
+        desktopPhysicalWindowSize(QSizeF(kBaseWidth * s / 100, kBaseHeight * s / 100), dpiFactor),
+        platform::screens().screens());
+    // Whole pixels; a hair of rounding error does not cost a pixel.
+    auto side = [](double v) { return int(std::clamp(std::floor(v + 1e-6), 1.0, kMaxSide)); };
     return QSize(side(physical.width()), side(physical.height()));
 }
 

@@ -10,7 +10,7 @@
 // the stored place, the stored scale and the screens (platform::screens()).
 //
 // - Size: 400 x 160 at scale 100, times the window's dpi factor; a scale
-//   that is not finite or not above 0 counts as 100.
+//   that is not finite or not above 0 counts as 100 (pluginWindowPhysicalSize).
 // - A stored place is used unless all four values are 0 or it lies on no
 //   screen; else the default place: flush with the right edge of the
 //   visible frame of the screen the window is on (a taskbar on the right
@@ -31,6 +31,8 @@ struct PluginWindowPlacementInput {
 
 PluginWindowPlacement placePluginWindow(const PluginWindowPlacementInput &input);
 
-// The window size for a scale at a dpi factor, in physical pixels (at most
-// 16384 on a side, at least 1).
+// The window size for a scale at a dpi factor, in physical pixels: the
+// scale within 60..180 (the settings window's range; not finite or not
+// above 0 counts as 100), the size shrunk to fit the largest screen, at
+// least 1 on a side.
 QSize pluginWindowPhysicalSize(double scale, double dpiFactor);

@@ -127,6 +127,12 @@ QString linkTitle(const S &s, const QString &key)
     return s.privacy();
 }
 
+bool usable(const UpdateInfo &info)
+{
+    const auto &check = PageContents::instance().updateOfferUsable;
+    return info.type > 0 && (!check || check(info));
+}
+
 }  // namespace
 
 AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
@@ -138,11 +144,15 @@ AboutWidget::AboutWidget(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
 
     // The text is taken now and stays while the page is open.
-    const UpdateInfo info = PageContents::instance().updateInfo ? PageContents::instance().updateInfo() : UpdateInfo{};
+    UpdateInfo info = PageContents::instance().updateInfo ? PageContents::instance().updateInfo() : UpdateInfo{};
+    // An offer this build cannot carry out (an installer without a launcher) is none here.
+    if (!usable(info))
+        info.type = 0;
     auto *versionCard = new AboutCard(this);
     auto *version = new AboutRow(kUpgrade, s.version(), versionCard);
     version->setObjectName(QStringLiteral("about-version"));
-    version->trailing()->setText(versionRowText(info.type, info.newVersion, info.version));
+    const auto &checked = PageContents::instance().updateChecked;
+    version->trailing()->setText(versionRowText(info.type, info.newVersion, info.version, checked && checked()));
     m_versionRow = version;
     m_versionText = version->trailing();
     connect(version, &QAbstractButton::clicked, this, &AboutWidget::checkForUpdate);
@@ -170,11 +180,13 @@ QAbstractButton *AboutWidget::linkRow(const QString &key) const
     return findChild<QAbstractButton *>(QStringLiteral("about-") + key);
 }
 
-QString AboutWidget::versionRowText(int type, const QString &newVersion, const QString &currentVersion)
+QString AboutWidget::versionRowText(int type, const QString &newVersion, const QString &currentVersion, bool checked)
 {
     const S &s = S::current();
     if (type != 0)
         return s.newVersionAvailable(newVersion).trimmed();
+    if (!checked)
+        return currentVersion.trimmed().isEmpty() ? QString() : QStringLiteral("v") + currentVersion;
     if (currentVersion.trimmed().isEmpty())
         return s.latest();
     return QStringLiteral("v") + currentVersion + QLatin1Char(' ') + s.latest();
@@ -200,7 +212,7 @@ void AboutWidget::checkForUpdate()
             showIconTips(self, s.networkErrorPleaseRetry(), 2000, AppIcons::errorOutline);
             return;
         }
-        if (info->type < 1) {
+        if (info->type < 1 || !usable(*info)) {
             showIconTips(self, s.alreadyLatestVersion(), 1000, kDone);
             return;
         }

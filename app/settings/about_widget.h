@@ -19,8 +19,9 @@ public:
 
     // The version row's text for what the update check found: the new
     // version when there is one, else "v<current> latest" (just "latest"
-    // while the current version is not known).
-    static QString versionRowText(int type, const QString &newVersion, const QString &currentVersion);
+    // while the current version is not known). Without an answered check
+    // (none yet, still running, or failed) it claims nothing: "v<current>".
+    static QString versionRowText(int type, const QString &newVersion, const QString &currentVersion, bool checked);
     // The site's page: the base address, then the path ("" for the home page).
     static QString pageAddress(const QString &path);
 

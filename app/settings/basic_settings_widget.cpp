@@ -9,6 +9,7 @@
 #include "design/themed_switch.h"
 #include "generated/intl/s.h"
 #include "settings/about_widget.h"
+#include "settings/date_line.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
 #include "utils/common_dialog.h"
@@ -54,6 +55,8 @@ QLabel *textLabel(const QString &text, double size, int weight = 400, quint32 co
 {
     auto *label = new QLabel(text);
     label->setFont(AppTheme::font(size, weight));
+    // Long translations wrap rather than run under what sits beside them.
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(rgba(colour)));
     return label;
 }
@@ -193,16 +196,19 @@ QWidget *BasicSettingsWidget::buildCard1()
     card->add(switchRow(QStringLiteral("hour24"), textLabel(s.hour24(), 14), &values.enable24Hour));
     card->add(switchRow(QStringLiteral("displaySeconds"), textLabel(s.displaySeconds(), 14), &values.showSeconds));
 
-    auto *dateTitle = new QWidget;
-    auto *dateRow = new QHBoxLayout(dateTitle);
-    dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(8);
+    // The title, then the solar/lunar selector 8 after it, or 4 under it
+    // when the two do not fit side by side (relayout).
+    m_dateTitle = new QWidget;
+    m_dateLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_dateTitle);
+    m_dateLayout->setContentsMargins(0, 0, 0, 0);
+    m_dateLayout->setSpacing(8);
     QLabel *dateText = textLabel(s.displayDate(), 14);
     dateText->setWordWrap(true);
-    dateRow->addWidget(dateText);
-    dateRow->addWidget(buildSolarLunarWidget());
-    dateRow->addStretch(1);
-    card->add(switchRow(QStringLiteral("displayDate"), dateTitle, &values.showDate));
+    m_dateLayout->addWidget(dateText);
+    m_dateLayout->addWidget(buildSolarLunarWidget());
+    m_dateLayout->addStretch(1);
+    m_dateTitle->installEventFilter(this);
+    card->add(switchRow(QStringLiteral("displayDate"), m_dateTitle, &values.showDate));
 
     card->add(switchRow(QStringLiteral("showCurrentTime"), textLabel(s.showCurrentTime(), 14), &values.showCurrentTime));
     card->add(switchRow(QStringLiteral("paddingZero"), textLabel(s.paddingZero(), 14), &values.paddingZero));
@@ -394,6 +400,7 @@ QWidget *BasicSettingsWidget::buildCard2()
     chimeRow->addWidget(textLabel(s.hourlyVoiceChime(), 14));
     auto *options = new TextButton(s.options(), TextButton::outlined, 14);
     options->setObjectName(QStringLiteral("hourly-chime-options"));
+    options->setTextColor(AppTheme::color(0xFF757575));  // grey, not the accent
     connect(options, &QAbstractButton::clicked, this, [this] { _openHourPicker(); });
     m_options = options;
     chimeRow->addWidget(options);
@@ -421,7 +428,7 @@ QWidget *BasicSettingsWidget::buildCard3()
                                            "QLineEdit:disabled { background: #F3F5F8; color: #8A919E; }"));
     connect(m_slogan, &QLineEdit::textEdited, this, [this](const QString &text) { values.slogan = text; });
     fieldLayout->addWidget(m_slogan);
-    QLabel *tips = textLabel(s.sloganTips(), 12, 400, kGrey);
+    QLabel *tips = textLabel(DateLine::isolatePlaceholderSyntax(s.sloganTips()), 12, 400, kGrey);
     tips->setObjectName(QStringLiteral("slogan-tips"));
     tips->setWordWrap(true);
     fieldLayout->addWidget(tips);
@@ -556,6 +563,14 @@ void BasicSettingsWidget::refresh()
 
 void BasicSettingsWidget::relayout()
 {
+    // Date: the selector under the title when both do not fit in one line.
+    if (m_dateTitle->width() > 0) {
+        const double need = _settingTextWidth(texts().displayDate(), 14) + 8 + m_solarLunar->sizeHint().width();
+        const bool wrap = need > m_dateTitle->width();
+        m_dateLayout->setDirection(wrap ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_dateLayout->setSpacing(wrap ? 4 : 8);
+        m_dateLayout->setAlignment(m_solarLunar, wrap ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
     // Flip effect: the row's width less its side insets.
     if (m_flipRow->width() > 0) {
         const double w = m_flipRow->width() - 32;
@@ -603,7 +618,7 @@ void BasicSettingsWidget::resizeEvent(QResizeEvent *event)
 
 bool BasicSettingsWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && (watched == m_flipRow || watched == m_antiBurnRow))
+    if (event->type() == QEvent::Resize && (watched == m_flipRow || watched == m_antiBurnRow || watched == m_dateTitle))
         relayout();
     return QWidget::eventFilter(watched, event);
 }

@@ -85,6 +85,8 @@ private:
     QList<std::pair<QString, QAbstractButton *>> m_switches;
     QList<std::pair<QString, QAbstractButton *>> m_rows;
     QWidget *m_column = nullptr;
+    QWidget *m_dateTitle = nullptr;
+    QBoxLayout *m_dateLayout = nullptr;
     QWidget *m_solarLunar = nullptr;
     AppSegmentedControl *m_solarLunarControl = nullptr;
     QWidget *m_flipRow = nullptr;

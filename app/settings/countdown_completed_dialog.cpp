@@ -127,7 +127,7 @@ CountdownCompletedContent::CountdownCompletedContent(bool loopMode, int loopCoun
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    auto *title = label(QStringLiteral("⏰") + s.countdownComplete(), AppTheme::font(20, 500), this);
+    auto *title = label(QStringLiteral("⏰ ") + s.countdownComplete(), AppTheme::font(20, 500), this);
     title->setObjectName(QStringLiteral("countdownCompletedTitle"));
     title->setFixedHeight(24);
     titleRow->addWidget(title);
@@ -198,6 +198,9 @@ QFuture<QVariant> showCountdownCompleted(QWidget *context)
         return future;
     }
     openDialogs().append(layer);
+    // The keyboard starts on the button, and Escape presses it.
+    layer->setEscapeButton(content->button());
+    content->button()->setFocus(Qt::OtherFocusReason);
     QObject::connect(content->button(), &QAbstractButton::clicked, layer, [dialog] {
         if (dialog->dialogClosed)
             return;

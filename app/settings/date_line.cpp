@@ -137,6 +137,20 @@ QString formatSlogan(const QString &slogan, const QDate &today)
 
 }  // namespace DateLine
 
+QString DateLine::isolatePlaceholderSyntax(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(DaysUntil\([^()\n]*\))"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        out += QChar(0x2066) + m.captured() + QChar(0x2069);
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
 QStringList extractDaysUntil(const QString &text)
 {
     QStringList found;

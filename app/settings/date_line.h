@@ -30,6 +30,11 @@ QString formatWesternDate(const QDate &date, int languageIndex);
 // passed. A placeholder whose date is not a valid date stays as written.
 QString formatSlogan(const QString &slogan, const QDate &today);
 
+// `text` with each DaysUntil(...) run wrapped as an isolated left-to-right
+// run (U+2066 … U+2069), so a right-to-left hint shows the syntax to copy in
+// its written order.
+QString isolatePlaceholderSyntax(const QString &text);
+
 }  // namespace DateLine
 
 // The placeholder texts in `text`, in order; one that occurs twice is listed twice.

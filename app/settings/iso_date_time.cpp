@@ -2,6 +2,28 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+// The local zone's offset from UTC, in seconds, at an instant.
+int localOffsetAt(qint64 utcSeconds) { return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime).offsetFromUtc(); }
+
+}  // namespace
+
+qint64 instantOfLocalWallSeconds(qint64 wall)
+{
+    const int before = localOffsetAt(wall - kSecondsPerDay);
+    std::optional<qint64> best;
+    for (const int offset : {before, localOffsetAt(wall), localOffsetAt(wall + kSecondsPerDay)}) {
+        const qint64 utc = wall - offset;
+        if (localOffsetAt(utc) == offset && (!best || utc < *best))
+            best = utc;
+    }
+    return best ? *best : wall - before;
+}
 
 QString toIsoTextMicros(qint64 microsSinceEpoch)
 {
@@ -44,7 +66,10 @@ std::optional<qint64> parseIsoTextMicros(const QString &text)
     QDateTime result;
     const QString zone = m.captured(8);
     if (zone.isEmpty()) {
-        result = QDateTime(date, time);
+        // Qt makes a wall time in a gap invalid and may take the second pass
+        // of a repeated one.
+        const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
+        return instantOfLocalWallSeconds(wall) * 1000000 + fractionMicros;
     } else if (zone == QLatin1String("Z")) {
         result = QDateTime(date, time, QTimeZone::utc());
     } else {

@@ -3,6 +3,7 @@
 #include "main/logger.h"
 #include "platform/clock.h"
 #include "utils/limited_json.h"
+#include "utils/plain_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,8 @@ struct Registry {
     QMap<QString, std::shared_ptr<JsonFileStore>> stores;
     std::function<QString(const QString &)> fault;
     std::function<void()> betweenChunks;
+    std::function<QString(const QString &)> readFault;
+    std::function<void()> retryPause;
     std::atomic<int> lockWaitMs = kLockWaitMs;
 };
 Registry &registry()
@@ -110,6 +113,14 @@ QString writeAtomically(const QString &path, const QByteArray &bytes, bool priva
             return QStringLiteral("cannot write %1: %2").arg(path, error);
         }
     }
+    // A text that fits the write buffer reaches the disk only here, and a
+    // failure of that last write (a full disk) is not reported by commit():
+    // flush and check first, so that a short file never replaces the old one.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
+    }
     if (!file.commit())
         return QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
     if (privateFile)
@@ -117,31 +128,114 @@ QString writeAtomically(const QString &path, const QByteArray &bytes, bool priva
     return {};
 }
 
-// The file's object, or nothing when it cannot be read as one. A missing or
-// empty file is an empty object.
-std::optional<OrderedJson> readObject(const QString &path, QString *why, QByteArray *content = nullptr)
+constexpr int kOpenTries = 4;
+constexpr int kRetryPauseMs = 100;
+
+// The file as read for a store, tried a few times when it will not open (a
+// virus scanner or a backup holds it for a moment). Nothing else is retried.
+PlainFileRead readStoreFile(const QString &path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.exists())
-        return OrderedJson::object();
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("cannot open: ") + file.errorString();
-        return std::nullopt;
+    for (int attempt = 1;; ++attempt) {
+        std::function<QString(const QString &)> fault;
+        std::function<void()> pause;
+        {
+            std::lock_guard guard(registry().lock);
+            fault = registry().readFault;
+            pause = registry().retryPause;
+        }
+        const QString failure = fault ? fault(path) : QString();
+        PlainFileRead read = failure.isEmpty()
+                                 ? readPlainFile(path, maxBytes)
+                                 : PlainFileRead{PlainFileRead::Status::failed, {}, QStringLiteral("cannot open: ") + failure};
+        if (read.status != PlainFileRead::Status::failed || attempt == kOpenTries)
+            return read;
+        if (pause)
+            pause();
+        else
+            QThread::msleep(kRetryPauseMs);
     }
-    const QByteArray bytes = file.readAll();
-    if (content)
-        *content = bytes;
-    if (bytes.trimmed().isEmpty())
-        return OrderedJson::object();
+}
+
+// What reading a store's file found.
+struct StoreFile {
+    enum class Kind {
+        object,      // object holds the file's members (a missing or empty file: none)
+        damaged,     // read, but not a JSON object (or past the JSON limits): bytes hold it
+        unreadable,  // could not be read at all (see why): nothing may replace it
+    };
+    Kind kind = Kind::object;
+    OrderedJson object = OrderedJson::object();
+    QByteArray bytes;
+    QString why;
+};
+
+StoreFile readObject(const QString &path, qint64 maxBytes)
+{
+    StoreFile out;
+    PlainFileRead read = readStoreFile(path, maxBytes);
+    switch (read.status) {
+    case PlainFileRead::Status::missing: return out;
+    case PlainFileRead::Status::read: break;
+    case PlainFileRead::Status::notPlain:
+    case PlainFileRead::Status::tooLarge:
+    case PlainFileRead::Status::failed:
+        out.kind = StoreFile::Kind::unreadable;
+        out.why = read.error;
+        return out;
+    }
+    out.bytes = std::move(read.bytes);
+    if (out.bytes.trimmed().isEmpty())
+        return out;
     JsonParseError error;
-    std::optional<OrderedJson> parsed = parseLimitedJson(std::string_view(bytes.constData(), size_t(bytes.size())), &error);
-    if (!parsed)
-        *why = error.message;
-    else if (!parsed->is_object()) {
-        *why = QStringLiteral("not a JSON object");
-        return std::nullopt;
+    std::optional<OrderedJson> parsed =
+        parseLimitedJson(std::string_view(out.bytes.constData(), size_t(out.bytes.size())), &error);
+    if (!parsed) {
+        out.kind = StoreFile::Kind::damaged;
+        out.why = error.message;
+    } else if (!parsed->is_object()) {
+        out.kind = StoreFile::Kind::damaged;
+        out.why = QStringLiteral("not a JSON object");
+    } else {
+        out.object = std::move(*parsed);
     }
-    return parsed;
+    return out;
+}
+
+// A copy of bytes that an earlier start kept beside path, or "".
+QString findCopy(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    const QString prefix = info.fileName() + QStringLiteral(".corrupt-");
+    for (const QString &name : folder.entryList({prefix + '*'}, QDir::Files | QDir::Hidden)) {
+        const QString candidate = folder.filePath(name);
+        if (QFileInfo(candidate).size() != bytes.size())
+            continue;
+        const PlainFileRead existing = readPlainFile(candidate, bytes.size());
+        if (existing.status == PlainFileRead::Status::read && existing.bytes == bytes)
+            return candidate;
+    }
+    return {};
+}
+
+// A copy of bytes kept beside path as "<file>.corrupt-<timestamp>": a copy
+// already there with the same content, or a new one written whole. Returns
+// its path ("" when none could be made: a part-written copy is removed) and
+// whether it is new.
+std::pair<QString, bool> keepCopy(const QString &path, const QByteArray &bytes)
+{
+    if (QString found = findCopy(path, bytes); !found.isEmpty())
+        return {found, false};
+    const QString aside = JsonFileStore::corruptCopyPath(path);
+    QFile copy(aside);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    const bool whole = copy.write(bytes) == bytes.size() && copy.flush() && copy.error() == QFileDevice::NoError;
+    copy.close();
+    if (whole && copy.error() == QFileDevice::NoError)
+        return {aside, true};
+    QFile::remove(aside);
+    return {};
 }
 
 // What identifies one version of a file: its inode, size and change time
@@ -206,7 +300,8 @@ JsonFileStore::JsonFileStore(QString folder, QString fileName, bool privateFile)
 {
 }
 
-std::shared_ptr<JsonFileStore> JsonFileStore::open(const QString &folder, const QString &fileName, bool privateFile)
+std::shared_ptr<JsonFileStore> JsonFileStore::open(const QString &folder, const QString &fileName, bool privateFile,
+                                                   qint64 maxBytes)
 {
     {
         std::lock_guard guard(registry().lock);
@@ -214,6 +309,7 @@ std::shared_ptr<JsonFileStore> JsonFileStore::open(const QString &folder, const 
             return found;
     }
     auto store = std::shared_ptr<JsonFileStore>(new JsonFileStore(folder, fileName, privateFile));
+    store->m_maxBytes = maxBytes;
     store->load();
     std::lock_guard guard(registry().lock);
     registry().stores.insert(fileName, store);
@@ -230,21 +326,49 @@ void JsonFileStore::load()
     if (locked)
         removeStaleTemporaryFiles();
 
-    QString why;
-    std::optional<OrderedJson> object = readObject(m_path, &why, &m_loadedBytes);
-    if (!object) {
-        const QString aside = corruptCopyPath(m_path);
-        const bool moved = QFile::rename(m_path, aside);
+    StoreFile file = readObject(m_path, m_maxBytes);
+    switch (file.kind) {
+    case StoreFile::Kind::object:
+        m_data = std::move(file.object);
+        m_loadedBytes = std::move(file.bytes);
+        break;
+    case StoreFile::Kind::unreadable:
+        // Perhaps only for now (a scanner, a wrong permission): what it holds
+        // may be fine, so it is neither set aside nor written over.
+        m_readable = false;
+        m_unreadable = file.why;
+        logInfo(QStringLiteral("Settings file %1 could not be read (%2); this process runs on defaults and leaves "
+                               "the file as it is")
+                    .arg(m_fileName, file.why));
+        break;
+    case StoreFile::Kind::damaged: {
+        // Read, and it does not parse: set it aside (renamed, which needs no
+        // room on the disk; or dropped when an earlier start kept the same
+        // bytes) and start afresh.
+        QString aside = findCopy(m_path, file.bytes);
+        bool removed = false;
+        if (!aside.isEmpty()) {
+            removed = QFile::remove(m_path);
+        } else {
+            aside = corruptCopyPath(m_path);
+            removed = QFile::rename(m_path, aside);
+            if (removed)
+                m_newCopy = aside;
+        }
+        if (!removed) {
+            m_readable = false;
+            m_unreadable = QStringLiteral("damaged, and it could not be set aside");
+        }
         logInfo(QStringLiteral("Settings file %1 is unreadable (%2); %3; starting with defaults")
-                    .arg(m_fileName, why, moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
-                                                : QStringLiteral("it could not be moved aside")));
-        object = OrderedJson::object();
+                    .arg(m_fileName, file.why,
+                         removed ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
+                                 : QStringLiteral("it could not be set aside and is left as it is")));
+        break;
     }
-    m_data = std::move(*object);
+    }
 
     // A missing, empty or set-aside file starts as an empty object on disk.
-    QFile file(m_path);
-    if (!file.exists() || file.size() == 0) {
+    if (m_readable && (!QFile::exists(m_path) || QFileInfo(m_path).size() == 0)) {
         const QString error = writeAtomically(m_path, QByteArrayLiteral("{}"), m_private);
         if (!error.isEmpty())
             logInfo(QStringLiteral("Settings file %1 could not be created: %2").arg(m_fileName, error));
@@ -326,6 +450,10 @@ void JsonFileStore::runWrite(const Changes &changes)
         throw SettingsWriteError(message);
     };
 
+    if (!m_readable)
+        fail(QStringLiteral("not written: %1 could not be read when the program started (%2); it is left as it is")
+                 .arg(m_path, m_unreadable));
+
     const QString fault = currentFault(m_path);
     if (!fault.isEmpty())
         fail(fault);
@@ -335,23 +463,29 @@ void JsonFileStore::runWrite(const Changes &changes)
     if (!lock.tryLock(registry().lockWaitMs))
         fail(QStringLiteral("cannot lock %1").arg(m_path));
 
-    QString why;
     std::optional<OrderedJson> base;
     const QByteArray stamp = fileStamp(m_path);
-    if (m_lastWritten && !stamp.isEmpty() && stamp == m_lastStamp)
+    if (m_lastWritten && !stamp.isEmpty() && stamp == m_lastStamp) {
         base = std::move(m_lastWritten);  // the file is still the one this store wrote
-    else
-        base = readObject(m_path, &why);
-    m_lastWritten.reset();
-    if (!base) {
-        // Someone left an unreadable file: keep it and write what this process holds.
-        const QString aside = corruptCopyPath(m_path);
-        QFile::copy(m_path, aside);
-        logFromAnyThread(QStringLiteral("Settings file %1 is unreadable (%2); kept as %3 and rewritten")
-                             .arg(m_fileName, why, QFileInfo(aside).fileName()));
-        std::lock_guard guard(m_dataMutex);
-        base = m_data;
+    } else {
+        StoreFile file = readObject(m_path, m_maxBytes);
+        if (file.kind == StoreFile::Kind::unreadable)
+            fail(QStringLiteral("not written: %1 could not be read (%2); it is left as it is").arg(m_path, file.why));
+        if (file.kind == StoreFile::Kind::damaged) {
+            // Someone left a damaged file: keep it and write what this process holds.
+            const auto [aside, isNew] = keepCopy(m_path, file.bytes);
+            if (aside.isEmpty())
+                fail(QStringLiteral("not written: %1 is damaged (%2) and no copy of it could be kept")
+                         .arg(m_path, file.why));
+            logFromAnyThread(QStringLiteral("Settings file %1 is unreadable (%2); kept as %3 and rewritten")
+                                 .arg(m_fileName, file.why, QFileInfo(aside).fileName()));
+            std::lock_guard guard(m_dataMutex);
+            base = m_data;
+        } else {
+            base = std::move(file.object);
+        }
     }
+    m_lastWritten.reset();
     applyChanges(*base, pending);
     const std::string text = encodeSettingsJson(*base);
     const QString error = writeAtomically(m_path, QByteArray::fromStdString(text), m_private);
@@ -386,22 +520,28 @@ QFuture<void> JsonFileStore::closeAndDelete()
     return future;
 }
 
-QString JsonFileStore::keepCopyAside(const QString &reason)
+QString JsonFileStore::keepCopyAside(const QString &reason, bool *isNew)
 {
+    if (isNew)
+        *isNew = false;
     if (!m_keptAside.isEmpty()) {  // one copy of the loaded file is enough
         logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); a copy is kept as %3")
                     .arg(m_fileName, reason, QFileInfo(m_keptAside).fileName()));
         return m_keptAside;
     }
-    const QString aside = corruptCopyPath(m_path);
-    QFile copy(aside);
-    const bool copied = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                        copy.write(m_loadedBytes) == m_loadedBytes.size() && copy.flush();
+    // A copy of the same content kept by an earlier start (whose repair could
+    // not be written) serves again.
+    const auto [aside, fresh] = keepCopy(m_path, m_loadedBytes);
     logInfo(QStringLiteral("Settings file %1 holds values that cannot be used (%2); %3")
-                .arg(m_fileName, reason, copied ? QStringLiteral("kept a copy as ") + QFileInfo(aside).fileName()
-                                                 : QStringLiteral("no copy could be kept")));
-    if (copied)
-        m_keptAside = aside;
+                .arg(m_fileName, reason,
+                     aside.isEmpty() ? QStringLiteral("no copy could be kept")
+                                     : (fresh ? QStringLiteral("kept a copy as ") : QStringLiteral("a copy is kept as ")) +
+                                           QFileInfo(aside).fileName()));
+    m_keptAside = aside;
+    if (fresh)
+        m_newCopy = aside;
+    if (isNew)
+        *isNew = fresh;
     return m_keptAside;
 }
 
@@ -441,6 +581,18 @@ void JsonFileStore::setBetweenChunksHook(std::function<void()> hook)
     registry().betweenChunks = std::move(hook);
 }
 
+void JsonFileStore::setReadFault(std::function<QString(const QString &)> fault)
+{
+    std::lock_guard guard(registry().lock);
+    registry().readFault = std::move(fault);
+}
+
+void JsonFileStore::setRetryPause(std::function<void()> pause)
+{
+    std::lock_guard guard(registry().lock);
+    registry().retryPause = std::move(pause);
+}
+
 void JsonFileStore::setLockWait(int ms) { registry().lockWaitMs = ms; }
 
 void JsonFileStore::resetAll()
@@ -452,4 +604,6 @@ void JsonFileStore::resetAll()
     registry().stores.clear();
     registry().fault = nullptr;
     registry().betweenChunks = nullptr;
+    registry().readFault = nullptr;
+    registry().retryPause = nullptr;
 }

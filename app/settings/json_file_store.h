@@ -40,9 +40,15 @@ private:
 //   process loaded and changed.
 // - The new text goes to a temporary file in the same folder, is flushed and
 //   renamed over the old file: a crash leaves the old or the new file.
-// - A file that is not a JSON object (or is nested deeper than
-//   kJsonMaxNesting) is kept aside as "<file>.corrupt-<timestamp>" and the
-//   store starts empty.
+// - Only a plain file of at most maxBytes is read. A file that was read and
+//   is not a JSON object (or lies past the JSON limits) is kept aside as
+//   "<file>.corrupt-<timestamp>" (once per content: an identical copy is not
+//   made again) and the store starts empty. A file that cannot be read (it
+//   will not open after a few tries, is no plain file, or is too large) may
+//   be fine and only out of reach for now: it is left as it is, the store
+//   runs on an empty map, and its writes fail instead of replacing it.
+// - A write counts only once every byte has reached the file: a full disk
+//   fails the write and leaves the old file.
 // - Opening removes the temporary files "<file>.XXXXXX" that a killed writer
 //   left behind. It does so under the lock, which every writer holds for the
 //   whole life of its temporary file, so a live writer's file is never touched.
@@ -54,10 +60,24 @@ public:
     // The store of this file name, opened from folder on first use; a second
     // call with the same name returns the same store, whatever the folder.
     // privateFile restricts the file to the user (user token).
-    static std::shared_ptr<JsonFileStore> open(const QString &folder, const QString &fileName, bool privateFile = false);
+    // maxBytes: a larger file is not read (see readable()).
+    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+    static std::shared_ptr<JsonFileStore> open(const QString &folder, const QString &fileName, bool privateFile = false,
+                                               qint64 maxBytes = kMaxFileBytes);
 
     QString path() const { return m_path; }
     QString fileName() const { return m_fileName; }
+
+    // False when the file was there but could not be read at open (it would
+    // not open, is no plain file, or is larger than the limit). The store
+    // then runs on an empty map for this process and never writes over the
+    // file: every write fails.
+    bool readable() const { return m_readable; }
+
+    // The copy of the file that this process kept aside (at open, or through
+    // keepCopyAside), or "" when it made none; a copy of the same content
+    // that an earlier start kept does not count.
+    QString newCopy() const { return m_newCopy; }
 
     // Memory reads (the UI thread).
     const OrderedJson &data() const { return m_data; }
@@ -75,9 +95,12 @@ public:
     QFuture<void> closeAndDelete();
 
     // Keeps the file as it was when the store opened as "<file>.corrupt-<timestamp>";
-    // used when the load found values it could not use. Returns the copy's path.
-    // One copy per store: later calls return the first copy.
-    QString keepCopyAside(const QString &reason);
+    // used when the load found values it could not use. Returns the copy's path
+    // ("" when none could be written whole; a part-written copy is removed).
+    // One copy per store: later calls return the first copy. One copy per
+    // content: a copy of the same bytes that is there already is returned
+    // (*isNew false) instead of a second one.
+    QString keepCopyAside(const QString &reason, bool *isNew = nullptr);
 
     // Waits, at most timeoutMs, until every queued write of every store has
     // ended. Returns whether they all did.
@@ -98,6 +121,14 @@ public:
     // written (a slow disk, so that a kill lands in the middle of a write).
     static void setBetweenChunksHook(std::function<void()> hook);
 
+    // Tests: a fault called before each try to open a file for reading; a
+    // non-empty text fails that try with it.
+    static void setReadFault(std::function<QString(const QString &path)> fault);
+
+    // Tests: the pause between tries to open a file that would not open
+    // (default: a short sleep).
+    static void setRetryPause(std::function<void()> pause);
+
     // Tests: how long opening and writing wait for the lock file (default 5 s).
     static void setLockWait(int ms);
 
@@ -116,6 +147,10 @@ private:
     QString m_fileName;
     QString m_path;
     bool m_private = false;
+    qint64 m_maxBytes = kMaxFileBytes;
+    bool m_readable = true;
+    QString m_unreadable;  // why, when not readable
+    QString m_newCopy;
     OrderedJson m_data = OrderedJson::object();
     QByteArray m_loadedBytes;  // the file's content when the store opened
     QString m_keptAside;       // the copy keepCopyAside made, if any

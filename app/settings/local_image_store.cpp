@@ -65,16 +65,31 @@ QString LocalImageStore::_stablePathId(const QString &path)
 
 CacheLocalImagesResult LocalImageStore::cacheFiles(const QStringList &paths, bool stableFileNames)
 {
+    return copyIntoPool(paths, stableFileNames, Clock::nowMicros(), {});
+}
+
+CacheLocalImagesResult LocalImageStore::cacheFiles(const QStringList &paths, qint64 stamp,
+                                                   const std::function<void(int handled)> &progress)
+{
+    return copyIntoPool(paths, false, stamp, progress);
+}
+
+CacheLocalImagesResult LocalImageStore::copyIntoPool(const QStringList &paths, bool stableFileNames, qint64 stamp,
+                                                     const std::function<void(int handled)> &progress)
+{
     CacheLocalImagesResult result;
     const QString pool = managedDirectory();
     if (!QDir().mkpath(pool)) {
         result.error = QStringLiteral("could not create the picture folder ") + pool;
         return result;
     }
-    const qint64 stamp = Clock::nowMicros();
     int counter = 0;
+    int handled = 0;
     QSet<QString> seen;
     for (const QString &given : paths) {
+        if (progress && handled > 0)
+            progress(handled);
+        ++handled;
         const QString source = normalizePath(given);
         if (!source.isEmpty() && seen.contains(source))
             continue;
@@ -102,6 +117,8 @@ CacheLocalImagesResult LocalImageStore::cacheFiles(const QStringList &paths, boo
         }
         result.cached.append({source, target});
     }
+    if (progress && handled > 0)
+        progress(handled);
     return result;
 }
 

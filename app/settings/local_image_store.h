@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One picture copied into the picture pool.
 struct CachedLocalImage {
@@ -29,6 +30,11 @@ public:
     // Stable names: "legacy_<path id>_<base name>"; an existing stable copy is
     // refreshed when the source's size or modification time differs.
     static CacheLocalImagesResult cacheFiles(const QStringList &paths, bool stableFileNames = false);
+    // The same with unique names, the batch's stamp given by the caller, and
+    // progress called after each given path with how many are done: nothing
+    // here reads the clock or touches a widget, so a worker thread may run it.
+    static CacheLocalImagesResult cacheFiles(const QStringList &paths, qint64 stamp,
+                                             const std::function<void(int handled)> &progress);
 
     // The first 16 lower-case hexadecimal digits of the SHA-1 of the UTF-8 path.
     static QString _stablePathId(const QString &path);
@@ -42,6 +48,10 @@ public:
     // Deletes a file of the pool. A path whose resolved location is outside the
     // pool is never deleted (logged, false). False also when the deletion fails.
     static bool deletePoolFile(const QString &path);
+
+private:
+    static CacheLocalImagesResult copyIntoPool(const QStringList &paths, bool stableFileNames, qint64 stamp,
+                                               const std::function<void(int handled)> &progress);
 };
 
 struct FileListResult {

@@ -37,10 +37,12 @@ void PageContents::reset()
     showUpdateDialog = [](QWidget *context, const QString &, const QString &, bool forced, const QString &, int height) {
         showUpdateOffer(context, UpdateManager::_updateInfo, forced, height);
     };
+    updateOfferUsable = [](const UpdateInfo &info) { return ::updateOfferUsable(info); };
     updateInfo = [] {
         UpdateInfo info = UpdateManager::_updateInfo;
         if (info.version.isEmpty())
             info.version = UpdateManager::_version;
         return info;
     };
+    updateChecked = [] { return UpdateManager::_checkAnswered; };
 }

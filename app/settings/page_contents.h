@@ -52,6 +52,11 @@ struct PageContents {
     // The update service's shared result (what the last check found, and
     // this program's version).
     std::function<UpdateInfo()> updateInfo;
+    // Whether this build can carry an offer out (a web page, or an installer
+    // where one can be started); one it cannot is not offered.
+    std::function<bool(const UpdateInfo &)> updateOfferUsable;
+    // Whether an update check has answered (a failed or unfinished one has not).
+    std::function<bool()> updateChecked;
     // The update dialog: download address, text, forced, title, height.
     std::function<void(QWidget *context, const QString &url, const QString &text, bool forced, const QString &title,
                        int height)>

@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <algorithm>
 #include <limits>
@@ -35,6 +36,7 @@ struct BadKey {
     std::optional<OrderedJson> repair;
 };
 std::vector<BadKey> g_badKeys;
+QString g_keptAsideAtStart;  // the copy of the main file this start kept aside
 
 // Developer prints of the start-up go to the console, not to the log.
 void print(const QString &text) { qDebug().noquote() << text; }
@@ -275,6 +277,8 @@ HourChimeMap SettingsManager::defaultHourlyChimeList()
 
 bool SettingsManager::isInitialized() { return g_initialized; }
 
+QString SettingsManager::keptAsideAtStart() { return g_keptAsideAtStart; }
+
 QFuture<void> SettingsManager::init(RunMode mode)
 {
     if (g_initialized) {
@@ -414,6 +418,7 @@ QFuture<void> SettingsManager::init(RunMode mode)
 
     if (!g_badKeys.empty())
         repairBadKeys();
+    g_keptAsideAtStart = _prefs->newCopy();
     return readyFuture();
 }
 
@@ -709,6 +714,46 @@ QFuture<void> SettingsManager::setUserToken(const QString &token)
     if (!token.isEmpty() && storedForm.isEmpty())  // never stored in the clear, and the stored one stays
         return failedFuture(QStringLiteral("the user token could not be protected"));
     return _userPrefs->set("userToken", k(storedForm));
+}
+
+QFuture<void> SettingsManager::setUserAccount(const QString &token, const QString &userInfo)
+{
+    if (!_userPrefs)
+        return failedFuture(QStringLiteral("settings are not loaded"));
+    const QString storedForm = token.isEmpty() ? QString() : SettingsServices::instance().protectToken(token);
+    if (!token.isEmpty() && storedForm.isEmpty())
+        return failedFuture(QStringLiteral("the user token could not be protected"));
+    auto previous = [store = _userPrefs](const char *key) -> std::optional<OrderedJson> {
+        if (!store->contains(key))
+            return std::nullopt;
+        return store->value(key);
+    };
+    const JsonFileStore::Changes undo{{"userToken", previous("userToken")}, {"userInfo", previous("userInfo")}};
+    const QString previousToken = _userToken;
+    _userToken = token;
+    const QFuture<void> written = _userPrefs->apply({{"userToken", k(storedForm)}, {"userInfo", k(userInfo)}});
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto *watcher = new QFutureWatcher<void>(QCoreApplication::instance());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, written, promise, token, previousToken, undo, store = _userPrefs] {
+                         watcher->deleteLater();
+                         try {
+                             QFuture<void>(written).waitForFinished();
+                         } catch (const SettingsWriteError &error) {
+                             // Memory goes back; this write may fail as well, and the
+                             // store then writes the old values with its next write.
+                             if (store == _userPrefs) {
+                                 store->apply(undo);
+                                 if (_userToken == token)
+                                     _userToken = previousToken;
+                             }
+                             promise->setException(error);
+                         }
+                         promise->finish();
+                     });
+    watcher->setFuture(written);
+    return promise->future();
 }
 
 QFuture<void> SettingsManager::setUserItem(const QString &userInfo)
@@ -1143,6 +1188,7 @@ void SettingsManager::reset()
     _prefsWriteQueue = QFuture<void>();
     g_initialized = false;
     g_badKeys.clear();
+    g_keptAsideAtStart.clear();
     BackgroundCarouselRevision::instance().reset();
 }
 

@@ -182,6 +182,10 @@ public:
     // process; a second call changes nothing. The returned future has ended.
     static QFuture<void> init(RunMode mode);
     static bool isInitialized();
+    // The copy of the main file that this start kept aside because the file
+    // was damaged (it did not parse, or held values that could not be used),
+    // or "" when the start kept none.
+    static QString keptAsideAtStart();
 
     // --- storage --------------------------------------------------------
     static OrderedJson getItem(const QString &key);  // null when absent or before init
@@ -197,6 +201,11 @@ public:
     static QFuture<void> setDeviceId(const QString &deviceId);
     static QFuture<void> setUserToken(const QString &token);   // direct, user file
     static QFuture<void> setUserItem(const QString &userInfo); // direct, user file
+    // The token and the stored user record in one write of the user file.
+    // _userToken takes the token at once; a failed write puts memory (the
+    // token and the store's copy) back as it was, so no later write of the
+    // user file carries the failed values.
+    static QFuture<void> setUserAccount(const QString &token, const QString &userInfo);
     // Chains a write operation after the queued ones; the caller gets that
     // operation's own result.
     static QFuture<void> _queuePrefsOperation(const std::function<QFuture<void>()> &operation);
@@ -296,6 +305,10 @@ public:
     static void initDefaultSkinItem();
     static bool _appendMissingDefaultSkinItems();
     static int addImageSkins(const QList<ImageSkinItem> &items);  // the number added; the list write is queued
+    // The same, completing with the number added once the list is stored.
+    // When that write fails, the entries it added leave the list again and
+    // the future fails with the write's error.
+    static QFuture<int> addImageSkinsStored(const QList<ImageSkinItem> &items);
     static bool containsImageSkin(const ImageSkinItem &item);
     static QFuture<void> removeImageSkinByIndex(int index);
     static std::optional<ImageSkinItem> getBackgroundImageSkin();
@@ -373,6 +386,8 @@ public:
     static void reset();
 
 private:
+    // Appends the entries not in the list yet and queues the list's write.
+    static QList<ImageSkinItem> appendImageSkins(const QList<ImageSkinItem> &items, QFuture<void> &written);
     static void loadAll();
     static void loadFocus();
     static void loadTimes();

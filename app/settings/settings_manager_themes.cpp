@@ -7,7 +7,9 @@
 #include "settings/settings_services.h"
 #include "settings/theme_visual_migration.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPromise>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -156,10 +158,45 @@ bool SettingsManager::_appendMissingDefaultSkinItems()
 
 int SettingsManager::addImageSkins(const QList<ImageSkinItem> &items)
 {
+    QFuture<void> written;
+    return appendImageSkins(items, written).size();
+}
+
+QFuture<int> SettingsManager::addImageSkinsStored(const QList<ImageSkinItem> &items)
+{
+    QFuture<void> written;
+    const QList<ImageSkinItem> added = appendImageSkins(items, written);
+    if (added.isEmpty())
+        return QtFuture::makeReadyFuture(0);
+    auto promise = std::make_shared<QPromise<int>>();
+    promise->start();
+    QFuture<int> result = promise->future();
+    written.then(QCoreApplication::instance(), [promise, added](QFuture<void> write) {
+        try {
+            write.waitForFinished();
+            promise->addResult(int(added.size()));
+        } catch (...) {
+            // Not stored: the list in memory goes back to what the file holds.
+            QSet<QString> gone;
+            for (const ImageSkinItem &item : added)
+                gone.insert(item.identity());
+            const auto drop = [&gone](const ImageSkinItem &item) { return gone.contains(item.identity()); };
+            _imageSkinList.removeIf(drop);
+            _imageSkinNonFolderList.removeIf(drop);
+            BackgroundCarouselRevision::instance().increment();
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return result;
+}
+
+QList<ImageSkinItem> SettingsManager::appendImageSkins(const QList<ImageSkinItem> &items, QFuture<void> &written)
+{
+    QList<ImageSkinItem> appended;
     QSet<QString> identities;
     for (const ImageSkinItem &item : _imageSkinNonFolderList)
         identities.insert(item.identity());
-    int added = 0;
     for (const ImageSkinItem &given : items) {
         ImageSkinItem item = given;
         if (item.type == SkinType::builtin)
@@ -170,13 +207,13 @@ int SettingsManager::addImageSkins(const QList<ImageSkinItem> &items)
         identities.insert(identity);
         _imageSkinList.append(item);
         _imageSkinNonFolderList.append(item);
-        ++added;
+        appended.append(item);
     }
-    if (added == 0)
-        return 0;
-    queued("imageSkinList", ImageSkinList::encode(_imageSkinList));
+    if (appended.isEmpty())
+        return appended;
+    written = queued("imageSkinList", ImageSkinList::encode(_imageSkinList));
     BackgroundCarouselRevision::instance().increment();
-    return added;
+    return appended;
 }
 
 bool SettingsManager::containsImageSkin(const ImageSkinItem &item)

@@ -8,8 +8,10 @@
 #include "generated/intl/s.h"
 #include "main/logger.h"
 #include "main/role_services.h"
+#include "platform/clock.h"
 #include "platform/assets.h"
 #include "platform/file_dialogs.h"
+#include "settings/json_file_store.h"
 #include "settings/local_image_store.h"
 #include "settings/settings_manager.h"
 #include "skin/carousel_settings.h"
@@ -29,9 +31,11 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPromise>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
@@ -168,12 +172,133 @@ private:
     SelectionFade m_fade{this, 150, false};
 };
 
-int addLocal(const QStringList &paths)
+QList<ImageSkinItem> localItems(const QStringList &paths)
 {
     QList<ImageSkinItem> items;
     for (const QString &path : paths)
         items << ImageSkinItem{SkinType::local, path};
+    return items;
+}
+
+int addLocal(const QStringList &paths)
+{
+    const QList<ImageSkinItem> items = localItems(paths);
     return items.isEmpty() ? 0 : SM::addImageSkins(items);
+}
+
+// The error text of a failed list write.
+QString writeError(const QFuture<int> &failed)
+{
+    try {
+        QFuture<int>(failed).waitForFinished();
+    } catch (const SettingsWriteError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+// Adds the entries and runs done once the list is stored: with the number
+// added, or with the write's error (nothing added then).
+void addStored(const QList<ImageSkinItem> &items, QObject *context,
+               std::function<void(int added, const QString &error)> done)
+{
+    SM::addImageSkinsStored(items).then(context, [done](QFuture<int> stored) {
+        const QString error = writeError(stored);
+        if (done)
+            done(error.isEmpty() && stored.resultCount() > 0 ? stored.result() : 0, error);
+    });
+}
+
+// The line that counts the copies while picked files are copied.
+class CopyProgress : public QWidget {
+public:
+    explicit CopyProgress(int total) : m_total(total)
+    {
+        setObjectName(QStringLiteral("copy-progress-view"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 8, 16, 8);
+        column->setSpacing(8);
+        m_line = text(QString(), this, 14);
+        m_line->setObjectName(QStringLiteral("copy-progress"));
+        column->addWidget(m_line);
+        m_bar = new QProgressBar(this);
+        m_bar->setRange(0, std::max(1, total));
+        m_bar->setTextVisible(false);
+        m_bar->setFixedHeight(6);
+        column->addWidget(m_bar);
+        column->addStretch(1);
+        setDone(0);
+    }
+    void setDone(int done)
+    {
+        m_line->setText(S::current().picturesCopied(done, m_total));
+        m_bar->setValue(done);
+    }
+
+private:
+    int m_total;
+    QLabel *m_line;
+    QProgressBar *m_bar;
+};
+
+// Checks the picked files and copies the pictures among them into the pool on
+// a worker thread, with a dialog that counts the copies over context; done
+// (on the event loop) gets the pool paths, or none when the pool could not be
+// made. Copies whose context has gone are deleted again.
+void copyPicked(QWidget *context, const QStringList &picked, std::function<void(std::optional<QStringList>)> done)
+{
+    const int total = int(picked.size());
+    QPointer<CopyProgress> view;
+    if (context) {
+        view = new CopyProgress(total);
+        CommonDialogOptions o;
+        o.title = S::of(context).addImages();
+        o.height = 64;
+        o.showActions = false;
+        o.showClose = false;
+        o.barrierDismissible = false;
+        showCommonDialog(context, view, std::move(o));
+    }
+    QPointer<QWidget> owner(context);
+    const qint64 stamp = Clock::nowMicros();
+    QThreadPool::globalInstance()->start([picked, stamp, view, owner, done] {
+        // Off the event loop: no widget, no clock, no log here.
+        QStringList accepted, skipped;
+        for (const QString &path : picked)
+            (AddPictures::isAcceptablePicture(path) ? accepted : skipped) << path;
+        const int rejected = int(skipped.size());
+        const auto report = [view, rejected](int handled) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [view, count = rejected + handled] {
+                if (view)
+                    view->setDone(count);
+            }, Qt::QueuedConnection);
+        };
+        report(0);
+        const CacheLocalImagesResult copies = accepted.isEmpty()
+            ? CacheLocalImagesResult{}
+            : LocalImageStore::cacheFiles(accepted, stamp, report);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [view, owner, done, copies, skipped] {
+            if (view)
+                closeCommonDialog(view);
+            for (const QString &path : skipped)
+                logInfo(QStringLiteral("Picked file skipped: not a BMP, GIF, JPEG or PNG picture of at most 50 MB: ") +
+                        path);
+            if (!skipped.isEmpty() && owner)
+                showIconTips(owner, S::of(owner).picturesSkipped(int(skipped.size())), 3000, AppIcons::infoOutline,
+                             std::nullopt, 360);
+            if (!copies.ok()) {
+                logInfo(QStringLiteral("Pictures not added: ") + copies.error);
+                done(std::nullopt);
+                return;
+            }
+            QStringList pool;
+            for (const CachedLocalImage &copy : copies.cached)
+                pool << copy.path;
+            done(pool);
+        }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
@@ -213,46 +338,43 @@ void _pickLocalImagePaths(QWidget *context, std::function<void(std::optional<QSt
     request.multiple = true;
     QPointer<QWidget> owner(context);
     FileDialogs::current().openFiles(context, request, [owner, done](const QStringList &picked) {
-        QStringList accepted;
-        int skipped = 0;
-        for (const QString &path : picked) {
-            if (path.isEmpty())
-                continue;
-            if (AddPictures::isAcceptablePicture(path)) {
-                accepted << path;
-            } else {
-                ++skipped;
-                logInfo(QStringLiteral("Picked file skipped: not a BMP, GIF, JPEG or PNG picture of at most 50 MB: ") +
-                        path);
-            }
-        }
-        if (skipped > 0 && owner)
-            showIconTips(owner, S::of(owner).picturesSkipped(skipped), 3000, AppIcons::infoOutline, std::nullopt, 360);
-        if (accepted.isEmpty()) {
+        QStringList given;
+        for (const QString &path : picked)
+            if (!path.isEmpty())
+                given << path;
+        if (given.isEmpty()) {
             done(QStringList());
             return;
         }
-        const CacheLocalImagesResult copies = LocalImageStore::cacheFiles(accepted);
-        if (!copies.ok()) {
-            logInfo(QStringLiteral("Pictures not added: ") + copies.error);
-            done(std::nullopt);
-            return;
-        }
-        QStringList pool;
-        for (const CachedLocalImage &copy : copies.cached)
-            pool << copy.path;
-        done(pool);
+        copyPicked(owner, given, done);
     });
 }
 
 void pickAndAddLocalImages(QWidget *context, std::function<void(int)> done)
 {
-    _pickLocalImagePaths(context, [done](std::optional<QStringList> paths) {
+    QPointer<QWidget> owner(context);
+    _pickLocalImagePaths(context, [owner, done](std::optional<QStringList> paths) {
         if (!paths)
             return;  // the pool could not be made: the flow ends there
-        const int added = addLocal(*paths);
-        if (done)
-            done(added);
+        const QList<ImageSkinItem> items = localItems(*paths);
+        if (items.isEmpty()) {
+            if (done)
+                done(0);
+            return;
+        }
+        const QStringList copies = *paths;
+        addStored(items, QCoreApplication::instance(), [owner, done, copies](int added, const QString &error) {
+            if (!error.isEmpty()) {
+                // Nothing was added: the copies made for it go again.
+                for (const QString &copy : copies)
+                    LocalImageStore::deletePoolFile(copy);
+                logInfo(QStringLiteral("Pictures not added: the list could not be written: ") + error);
+                if (owner)
+                    showIconTips(owner, S::of(owner).saveFailed(error), 3000, AppIcons::errorOutline, std::nullopt, 360);
+            }
+            if (done)
+                done(added);
+        });
     });
 }
 
@@ -393,13 +515,29 @@ void PresetImagePickerContent::_toggle(const ThemeItem &theme)
         m_onSelectionChanged(hasSelection());
 }
 
-int PresetImagePickerContent::addSelectedImages()
+QList<ImageSkinItem> PresetImagePickerContent::selectedItems() const
 {
     QList<ImageSkinItem> items;
     for (const ImageSkinItem &item : SM::_defaultImageSkinList())
         if (m_selected.count(item.url))
             items << item;
+    return items;
+}
+
+int PresetImagePickerContent::addSelectedImages()
+{
+    const QList<ImageSkinItem> items = selectedItems();
     return items.isEmpty() ? 0 : SM::addImageSkins(items);
+}
+
+void PresetImagePickerContent::addSelectedImagesStored(std::function<void(int added, const QString &error)> done)
+{
+    const QList<ImageSkinItem> items = selectedItems();
+    if (items.isEmpty()) {
+        done(0, QString());
+        return;
+    }
+    addStored(items, this, std::move(done));
 }
 
 void showPresetImagePicker(QWidget *context, std::function<void(int)> done)
@@ -428,10 +566,18 @@ void showPresetImagePicker(QWidget *context, std::function<void(int)> done)
     bar->addStretch(1);
     layout->addLayout(bar);
     QObject::connect(cancel, &QPushButton::clicked, body, [body] { closeCommonDialog(body, 0); });
-    QObject::connect(add, &QPushButton::clicked, body, [body, content] {
-        const int added = content->addSelectedImages();
-        if (added > 0)
-            closeCommonDialog(body, added);
+    QObject::connect(add, &QPushButton::clicked, body, [body, content, add] {
+        add->setEnabled(false);
+        content->addSelectedImagesStored([body, content, add](int added, const QString &error) {
+            add->setEnabled(content->hasSelection());
+            if (!error.isEmpty()) {
+                logInfo(QStringLiteral("Pictures not added: the list could not be written: ") + error);
+                showIconTips(body, S::of(body).saveFailed(error), 3000, AppIcons::errorOutline, std::nullopt, 360);
+                return;
+            }
+            if (added > 0)
+                closeCommonDialog(body, added);
+        });
     });
     DesktopDialogFrame::Options o;
     o.title = s.presetImages();
@@ -517,15 +663,31 @@ void AddSkinWidget::showPhotoPicker()
 {
     QPointer<AddSkinWidget> self(this);
     _pickLocalImagePaths(this, [self](std::optional<QStringList> paths) {
-        if (!self || !paths)
+        if (!paths)
             return;
+        if (!self) {
+            // The form went while the files were copied: nobody adds them.
+            for (const QString &path : std::as_const(*paths))
+                LocalImageStore::deletePoolFile(path);
+            return;
+        }
         self->dropCopies();
         self->m_data.localPaths = *paths;
         self->refresh();
     });
 }
 
-void AddSkinWidget::showAddressError(bool on) { m_error->setVisible(on); }
+void AddSkinWidget::showAddressError(bool on)
+{
+    m_error->setText(S::current().webImageAddressInvalid());
+    m_error->setVisible(on);
+}
+
+void AddSkinWidget::showSaveError(const QString &error)
+{
+    m_error->setText(S::current().saveFailed(error));
+    m_error->setVisible(true);
+}
 
 QString AddSkinWidget::localTitle() const
 {
@@ -552,16 +714,39 @@ void AddSkinWidget::refresh()
     m_localLabel->setToolTip(localTitle());
 }
 
-int _saveAddSkinData(AddSkinFormData &data)
+namespace {
+
+// The entries the form holds: none for an empty address or no picked files;
+// nullopt when the address is not http or https with a host.
+std::optional<QList<ImageSkinItem>> formItems(const AddSkinFormData &data)
 {
     if (data.selectedSource == 1)
-        return addLocal(data.localPaths);
+        return localItems(data.localPaths);
     const QString url = data.url.trimmed();
     if (url.isEmpty())
-        return 0;
+        return QList<ImageSkinItem>();
     if (!AddPictures::isWebPictureAddress(url))
+        return std::nullopt;
+    return QList<ImageSkinItem>{ImageSkinItem{SkinType::web, url}};
+}
+
+QFuture<void> refused(const char *why)
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(std::make_exception_ptr(std::runtime_error(why)));
+    promise.finish();
+    return promise.future();
+}
+
+}  // namespace
+
+int _saveAddSkinData(AddSkinFormData &data)
+{
+    const auto items = formItems(data);
+    if (!items)
         return -1;
-    return SM::addImageSkins({ImageSkinItem{SkinType::web, url}});
+    return items->isEmpty() ? 0 : SM::addImageSkins(*items);
 }
 
 void showAddSkinDialog(QWidget *context, std::function<void()> done)
@@ -572,17 +757,31 @@ void showAddSkinDialog(QWidget *context, std::function<void()> done)
     o.barrierDismissible = false;
     o.onOkPressed = [](QWidget *content) -> QFuture<void> {
         auto *form = static_cast<AddSkinWidget *>(content);
-        if (_saveAddSkinData(form->data()) < 0) {
+        const auto items = formItems(form->data());
+        if (!items) {
             form->showAddressError(true);
-            QPromise<void> refused;
-            refused.start();
-            refused.setException(std::make_exception_ptr(std::runtime_error("not a web picture address")));
-            refused.finish();
-            return refused.future();
+            return refused("not a web picture address");
         }
-        if (form->data().selectedSource == 1)
-            form->releaseCopies();
-        return okDone();
+        if (items->isEmpty())
+            return okDone();
+        // The dialog closes once the list is stored; a failed write keeps it
+        // open with the picked copies still the form's.
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        QPointer<AddSkinWidget> self(form);
+        addStored(*items, form, [self, promise](int, const QString &error) {
+            if (error.isEmpty()) {
+                if (self && self->data().selectedSource == 1)
+                    self->releaseCopies();
+            } else {
+                logInfo(QStringLiteral("Pictures not added: the list could not be written: ") + error);
+                if (self)
+                    self->showSaveError(error);
+                promise->setException(std::make_exception_ptr(std::runtime_error("the list was not written")));
+            }
+            promise->finish();
+        });
+        return promise->future();
     };
     whenClosed(showCommonDialog(context, new AddSkinWidget, std::move(o)), [done](QVariant) {
         if (done)

@@ -3,6 +3,7 @@
 // theme pictures from a grid, picture files copied into the picture pool, or
 // a web address in a small form. Every route ends in
 // SettingsManager::addImageSkins, which stores the list at once.
+#include "settings/image_skin_item.h"
 #include "settings/theme_assets.h"
 
 #include <QStringList>
@@ -28,7 +29,9 @@ void showAddImageSourceChooser(QWidget *context, std::function<void(std::optiona
 // The number added (0 when closed without adding).
 void showPresetImagePicker(QWidget *context, std::function<void(int added)> done);
 
-// The number added; done is not called when the picture pool cannot be made.
+// The number added, once the list is stored; done is not called when the
+// picture pool cannot be made. A failed list write adds nothing: a tip says
+// so and the copies made for it are deleted.
 void pickAndAddLocalImages(QWidget *context, std::function<void(int added)> done);
 
 // The web form; done runs once it has closed.
@@ -47,9 +50,11 @@ bool isWebPictureAddress(const QString &text);
 
 }  // namespace AddPictures
 
-// Opens the file dialog, copies the acceptable files into the picture pool
-// and hands over the pool paths of the copies (empty when cancelled); none
-// when the pool cannot be made. A tip says how many files were skipped.
+// Opens the file dialog, then checks the picked files and copies the
+// acceptable ones into the picture pool on a worker thread, while a dialog
+// counts the copies, and hands over the pool paths of the copies (empty when
+// cancelled); none when the pool cannot be made. A tip says how many files
+// were skipped.
 void _pickLocalImagePaths(QWidget *context, std::function<void(std::optional<QStringList>)> done);
 
 // The grid of built-in theme pictures with its category row.
@@ -65,6 +70,9 @@ public:
     void _toggle(const ThemeItem &theme);
     // Adds the selected pictures in theme-table order; the number added.
     int addSelectedImages();
+    // The same, done once the list is stored (or its write failed: nothing
+    // added then, and the error's text).
+    void addSelectedImagesStored(std::function<void(int added, const QString &error)> done);
     QList<QWidget *> tiles() const { return m_tiles; }
     AppSegmentedControl *categoryBar() const { return m_bar; }
     // The five categories that have pictures, in the bar's order.
@@ -74,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QList<ImageSkinItem> selectedItems() const;
     void rebuild();
     void layoutTiles();
     ThemeCategory m_category;
@@ -101,6 +110,8 @@ public:
     void showPhotoPicker();
     // Shown under the address when OK finds no http or https address.
     void showAddressError(bool on);
+    // The same line telling that the list could not be written.
+    void showSaveError(const QString &error);
     QString localTitle() const;
     // Adding took the picked copies over: they are no longer the form's to delete.
     void releaseCopies() { m_data.localPaths.clear(); }

@@ -35,6 +35,7 @@ constexpr AppIcons::Icon kAutorenew = 0xe863;
 constexpr AppIcons::Icon kSlideshow = 0xe41b;
 constexpr AppIcons::Icon kPhotoLibrary = 0xe413;
 constexpr AppIcons::Icon kSchedule = 0xe8b5;
+constexpr AppIcons::Icon kArrowDown = 0xe5c5;
 constexpr AppIcons::Icon kShuffle = 0xe043;
 constexpr AppIcons::Icon kCategory = 0xe574;
 constexpr AppIcons::Icon kCircle = 0xef4a;  // radio_button_unchecked's outline
@@ -85,6 +86,26 @@ QHBoxLayout *settingRow(QWidget *row, AppIcons::Icon icon, int badge, const QStr
 void styleDropdown(QWidget *box)
 {
     box->setFixedSize(164, 42);
+    // Drop-downs look like the scope button beside them: a whole line of
+    // text and the arrow drawn inside the rounded frame.
+    if (qobject_cast<QComboBox *>(box))
+        box->setStyleSheet(QStringLiteral(
+            "QComboBox { background: white; border: 1px solid #D5D9E0; border-radius: 10px;"
+            " padding: 0px 8px 0px 12px; color: #202B3C; font-size: 14px; }"
+            " QComboBox:focus { border: 2px solid #2374D9; padding: 0px 7px 0px 11px; }"
+            " QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+            " width: 20px; border: none; background: transparent; }"
+            " QComboBox::down-arrow { image: none; width: 0px; height: 0px; }"));
+    if (qobject_cast<QComboBox *>(box)) {
+        // The arrow, drawn with the icon font inside the frame.
+        auto *arrow = new QLabel(QString(QChar(kArrowDown)), box);
+        arrow->setObjectName(QStringLiteral("dropdown-arrow"));
+        arrow->setFont(AppIcons::font(18));
+        arrow->setStyleSheet(QStringLiteral("color: #667085; background: transparent; border: none;"));
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrow->setAlignment(Qt::AlignCenter);
+        arrow->setGeometry(box->layoutDirection() == Qt::RightToLeft ? 6 : box->width() - 30, 0, 24, box->height());
+    }
 }
 
 }  // namespace
@@ -110,6 +131,27 @@ QString CarouselSettingsEntry::_summary()
 
 QString CarouselSettingsEntry::summaryText() const { return _summary(); }
 
+// The title may take half the row; cut shorter, it is offered whole as the tooltip.
+static int carouselTitleWidth(const QFontMetrics &fm, const QString &title, int rowWidth)
+{
+    return std::min(fm.horizontalAdvance(title), rowWidth / 2);
+}
+
+static QFont carouselTitleFont(QFont f)
+{
+    f.setPixelSize(14);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+void CarouselSettingsEntry::resizeEvent(QResizeEvent *event)
+{
+    SkinTapTarget::resizeEvent(event);
+    const QString title = S::current().carouselSettings();
+    const QFontMetrics fm(carouselTitleFont(font()));
+    setToolTip(fm.horizontalAdvance(title) > carouselTitleWidth(fm, title, width()) ? title : QString());
+}
+
 void CarouselSettingsEntry::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -123,14 +165,12 @@ void CarouselSettingsEntry::paintEvent(QPaintEvent *)
     p.setBrush(argb(0x1A2374D9));
     p.drawRoundedRect(tile, 12, 12);
     AppIcons::paint(p, tile, SM::_backgroundImagePlay ? kAutorenew : kSlideshow, 22, argb(kAccent));
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::Medium);
+    QFont f = carouselTitleFont(font());
     p.setFont(f);
     p.setPen(argb(0xFF202B3C));
     const QFontMetrics fm(f);
     const QString title = S::current().carouselSettings();
-    const int titleWidth = std::min(fm.horizontalAdvance(title), width() / 2);
+    const int titleWidth = carouselTitleWidth(fm, title, width());
     const QRect titleRect(64, 0, titleWidth, height());
     p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(title, Qt::ElideRight, titleWidth));
     f.setWeight(QFont::Normal);

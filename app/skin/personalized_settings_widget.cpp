@@ -245,6 +245,8 @@ void ClockPreviewBox::_buildPreviewClock(QPainter &p, const QRectF &area) const
     p.restore();
 }
 
+QString ClockPreviewBox::sloganText() const { return SettingsManager::getFormatSlogan(); }
+
 void ClockPreviewBox::paintEvent(QPaintEvent *)
 {
     using SM = SettingsManager;
@@ -263,9 +265,9 @@ void ClockPreviewBox::paintEvent(QPaintEvent *)
         SkinPainting::progressCircle(p, box, m_tab->previewWeb().progress());
     else if (v.backgroundImageIndex >= 0)
         drawFailure(p, box);
+    else if (!atmosphere.isEmpty())
+        p.drawImage(box.topLeft(), SkinPainting::atmosphereStill(atmosphere, box.size().toSize(), devicePixelRatioF()));
     else
-        // Atmosphere backdrops show the theme's colour until their still form
-        // can be drawn here.
         p.fillRect(box, argb(v.backgroundColor));
     const QMarginsF insets = SkinLook::previewClockInsets(orientation, SM::_showDate, SM::_enableSlogan);
     _buildPreviewClock(p, box.marginsRemoved(insets));
@@ -278,7 +280,7 @@ void ClockPreviewBox::paintEvent(QPaintEvent *)
         SkinPainting::shadowedText(p, align(0, -0.82, 18).adjusted(6, 0, -6, 0), SM::formatNowDate(), f, v.dateColor,
                                    ThemeContrast::clockTextShadows(v.dateColor, v.enableTextShadow));
     if (SM::_enableSlogan) {
-        const QString slogan = QFontMetricsF(f).elidedText(SM::_slogan, Qt::ElideRight, box.width() - 16);
+        const QString slogan = QFontMetricsF(f).elidedText(sloganText(), Qt::ElideRight, box.width() - 16);
         SkinPainting::shadowedText(p, align(0, 0.82, 18).adjusted(8, 0, -8, 0), slogan, f, v.sloganColor,
                                    ThemeContrast::clockTextShadows(v.sloganColor, v.enableTextShadow));
     }
@@ -596,7 +598,9 @@ void PersonalizedSettingsWidget::_initExampleSkinWidget()
         tile->deleteLater();
     }
     m_tiles.clear();
-    if (m_values.themeIndex >= 0) {
+    // A theme's picture stands behind the preview only while no picture of
+    // the strip is chosen: the preview shows what the strip marks.
+    if (m_values.themeIndex >= 0 && m_values.backgroundImageIndex < 0) {
         const QString picture = SettingsManager::getThemeBackgroundImage(m_values.themeIndex);
         if (!picture.isEmpty())
             m_previewImage = SkinPainting::picture(Assets::path(picture), 1024);

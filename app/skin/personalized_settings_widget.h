@@ -144,6 +144,8 @@ public:
     QSize sizeHint() const override;
     // The box inside the widget: full width x 160, or 180 x 390 centred.
     QRectF boxRect() const;
+    // The slogan line as the clock shows it, placeholders counted.
+    QString sloganText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

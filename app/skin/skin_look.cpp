@@ -47,7 +47,10 @@ bool carryOver(const ThemeItem *picked, CustomLookValues &look)
         look.enableTextShadow = picked->hasDecorativeBackground();
         return true;
     }
-    if (SettingsManager::_backgroundImageIndex < 0)
+    // The stored theme stands for the stored look only while the picture
+    // choice is still the stored one: a picture chosen (or let go) in this
+    // dialog stays as it is.
+    if (!look.stopCarousel && SettingsManager::_backgroundImageIndex < 0)
         look.themeIndex = SettingsManager::_themeIndex;
     return false;
 }

@@ -19,8 +19,9 @@ CustomLookValues storedLook();
 
 // What a switch between the tabs does to the custom tab's values: a picked
 // theme card overwrites them with that theme's look; without one, the stored
-// theme index is taken over while no picture is stored. Returns whether the
-// theme was carried over (the preview picture is then stale).
+// theme index is taken over while no picture is stored and the picture choice
+// was not changed in this dialog. Returns whether the theme was carried over
+// (the preview picture is then stale).
 bool carryOver(const ThemeItem *picked, CustomLookValues &look);
 
 // The category bar: position 0 is the featured list (no category), then

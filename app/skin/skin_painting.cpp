@@ -4,6 +4,7 @@
 #include "design/app_icons.h"
 #include "design/settings_page_theme.h"
 #include "flip_clock/digit_font.h"
+#include "moment/moment_template_backdrop.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -149,6 +150,29 @@ QImage webPicture(const QString &url, const WebPictureLoader::Result &result, in
     ++decodes();
     QImage image;
     WebPictureLoader::decodeWith(result, [&](QImageReader &reader) { image = readAtWidth(reader, width); });
+    remember(key, image);
+    return image;
+}
+
+QImage atmosphereStill(const QString &atmosphereId, QSize size, qreal dpr)
+{
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    if (atmosphereId.isEmpty() || pixels.isEmpty())
+        return QImage();
+    const QString key = QStringLiteral("atmosphere:%1:%2x%3@%4").arg(atmosphereId).arg(size.width()).arg(size.height()).arg(dpr);
+    if (QImage *hit = cache().object(key))
+        return *hit;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        // The clock's own backdrop, never shown: no animation, no celebration,
+        // so it runs no timer and draws its still frame.
+        MomentTemplateBackdrop backdrop(atmosphereId, false, false, 15, nullptr);
+        backdrop.resize(size);
+        QPainter p(&image);
+        backdrop.paintUnder(p, QRect(QPoint(0, 0), size));
+    }
     remember(key, image);
     return image;
 }

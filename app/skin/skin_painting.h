@@ -57,6 +57,10 @@ QImage picture(const QString &path, int width);
 QImage webPicture(const QString &url, const WebPictureLoader::Result &result, int width);
 std::optional<QImage> decodedWebPicture(const QString &url, int width);
 void clearPictureCache();
+// The still frame of an atmosphere backdrop (the one the clock shows, not
+// animated, without celebration) at a size, drawn once per size and kept
+// with the pictures; a null image for an empty id.
+QImage atmosphereStill(const QString &atmosphereId, QSize size, qreal dpr);
 
 // What a picture box shows while its web picture comes: a light box with a
 // 32 px ring filled to progress (0..1; below 0: length unknown).

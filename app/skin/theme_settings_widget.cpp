@@ -88,12 +88,12 @@ void ThemePreviewWidget::paintCard(QPainter &p)
     frame.addRoundedRect(r, 8, 8);
     p.save();
     p.setClipPath(frame);
-    // Atmosphere cards show the theme's colour until their still backdrop
-    // can be drawn here.
     if (!m_theme.backgroundImage.isEmpty()) {
         const QImage picture = SkinPainting::picture(Assets::path(m_theme.backgroundImage), int(m_cardWidth * 2));
         if (!picture.isNull())
             SkinPainting::cover(p, r, picture);
+    } else if (m_theme.hasAtmosphereBackground()) {
+        p.drawImage(QPointF(0, 0), SkinPainting::atmosphereStill(m_theme.atmosphereId, size(), devicePixelRatioF()));
     } else {
         p.fillRect(r, argb(m_theme.backgroundColor));
     }
@@ -279,6 +279,7 @@ void ThemeSettingsWidget::setCategory(std::optional<ThemeCategory> category)
         flags << (SkinLook::categoryAt(i) == m_category);
     m_bar->setSelected(flags);
     rebuildCards();
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void ThemeSettingsWidget::rebuildCards()

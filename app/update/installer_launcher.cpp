@@ -20,18 +20,29 @@ InstallerLauncher &InstallerLauncher::instance()
 void InstallerLauncher::reset()
 {
 #ifdef Q_OS_WIN
-    // A build without a publisher to check against starts no installer.
-    available = [] { return BuildConfig::installerPublisher[0] != '\0'; };
+    // A build without a publisher and a pinned certificate to check against starts no installer.
+    available = [] {
+        return BuildConfig::installerPublisher[0] != '\0' &&
+               !platform::win::splitPins(BuildConfig::installerCertSha256).empty();
+    };
     start = [](const QString &path) {
         const QString native = QDir::toNativeSeparators(path);
-        const auto trust = platform::win::checkInstallerSignature(
-            native.toStdWString(), QString::fromUtf8(BuildConfig::installerPublisher).toStdWString());
-        if (!trust.trusted) {
-            platform::StartResult refused;
+        platform::StartResult started;
+        // The file stays held (no writing, renaming or deleting) from the check until the shell has started it.
+        const auto trust = platform::win::startCheckedInstaller(
+            native.toStdWString(), QString::fromUtf8(BuildConfig::installerPublisher).toStdWString(),
+            platform::win::splitPins(BuildConfig::installerCertSha256), [&](std::string &error) {
+                started = platform::processes().shellExecute("open", native.toUtf8().toStdString(), {}, "", 5);
+                error = started.error;
+                return started.ok;
+            });
+        if (!trust.trusted && !started.ok) {
+            platform::StartResult refused = started;
+            refused.ok = false;
             refused.error = "installer refused: " + trust.error;
             return refused;
         }
-        return platform::processes().shellExecute("open", native.toUtf8().toStdString(), {}, "", 5);
+        return started;
     };
 #else
     available = [] { return false; };

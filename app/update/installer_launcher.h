@@ -1,9 +1,11 @@
 #pragma once
 // Starting a downloaded installer. It runs only after its signature checks
-// out and names our publisher (the build setting TAVLEN_INSTALLER_PUBLISHER);
-// a refused file is removed. A platform without such a check (Linux, and
-// until it lands the Windows build too) has no launcher: no update that needs
-// one is offered there. Tests install a fake.
+// out, names our publisher (the build setting TAVLEN_INSTALLER_PUBLISHER) and
+// was made with one of our pinned certificates (TAVLEN_INSTALLER_CERT_SHA256),
+// and the file checked is the file started (held from the check to the
+// start). A refused file is removed with its folder. A build without both
+// settings, and Linux, which has no such check, have no launcher: no update
+// that needs one is offered there. Tests install a fake.
 #include "platform/platform.h"
 
 #include <QString>

@@ -1,32 +1,77 @@
 #include "update/update_download.h"
 
+#include "build_config.h"
+#include "platform/timers.h"
+#include "utils/loopback_host.h"
+
 #include <QDebug>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
-UpdateDownload::UpdateDownload(QUrl url, QString path, std::function<void(double)> progress,
+namespace {
+
+qint64 &maxBytesOverride()
+{
+    static qint64 bytes = 0;
+    return bytes;
+}
+
+// Memory held between reads; every piece goes to the file at once.
+constexpr qint64 kReadBuffer = 1 << 20;
+
+}  // namespace
+
+UpdateDownload::UpdateDownload(QUrl url, QString folderBase, QString fileName, std::function<void(double)> progress,
                                std::function<void(DownloadState)> state)
-    : m_url(std::move(url)), m_path(std::move(path)), m_progress(std::move(progress)), m_state(std::move(state)),
-      m_nam(new QNetworkAccessManager(this))
+    : m_url(std::move(url)), m_base(std::move(folderBase)), m_fileName(std::move(fileName)),
+      m_progress(std::move(progress)), m_state(std::move(state)), m_nam(new QNetworkAccessManager(this))
 {
 }
 
 UpdateDownload::~UpdateDownload()
 {
-    if (m_file)
+    // The file closes before its folder goes (an open file cannot be removed on Windows).
+    if (m_file) {
         m_file->cancelWriting();
+        delete m_file;
+    }
+}
+
+qint64 UpdateDownload::maxBytes()
+{
+    return maxBytesOverride() > 0 ? maxBytesOverride() : qint64(BuildConfig::installerMaxBytes);
+}
+
+void UpdateDownload::setMaxBytesForTests(qint64 bytes) { maxBytesOverride() = bytes; }
+
+bool UpdateDownload::allowedAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
 void UpdateDownload::start()
 {
-    if (!m_url.isValid() || m_url.host().isEmpty() ||
-        (m_url.scheme() != QLatin1String("https") && m_url.scheme() != QLatin1String("http"))) {
-        QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("not a web address")); }, Qt::QueuedConnection);
+    if (!allowedAddress(m_url)) {
+        QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("not an https address")); }, Qt::QueuedConnection);
         return;
     }
-    m_file = new QSaveFile(m_path, this);
+    // A folder of its own for each download, made afresh (mode 0700 where
+    // modes exist; below the per-user temporary folder elsewhere).
+    m_folder = std::make_unique<QTemporaryDir>(QDir(m_base).filePath(QStringLiteral("tavlen_update-XXXXXX")));
+    if (!m_folder->isValid()) {
+        QMetaObject::invokeMethod(this, [this, e = m_folder->errorString()] { fail(QStringLiteral("no folder: ") + e); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    m_file = new QSaveFile(m_folder->filePath(m_fileName), this);
     m_file->setDirectWriteFallback(false);
     if (!m_file->open(QIODevice::WriteOnly)) {
         QMetaObject::invokeMethod(this, [this, e = m_file->errorString()] { fail(QStringLiteral("cannot write: ") + e); },
@@ -34,15 +79,38 @@ void UpdateDownload::start()
         return;
     }
     QNetworkRequest request(m_url);
-    // Installers may sit behind a redirect to a mirror; only to https.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Installers may sit behind a redirect to a mirror: each one is checked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     m_reply = m_nam->get(request);
+    m_reply->setReadBufferSize(kReadBuffer);
+    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+        const QUrl from = m_reply ? m_reply->url() : m_url;
+        const bool lower = from.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https");
+        if (lower || !allowedAddress(target)) {
+            fail(QStringLiteral("redirect refused: ") + target.toString());
+            return;
+        }
+        if (m_reply)
+            Q_EMIT m_reply->redirectAllowed();
+    });
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &UpdateDownload::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateDownload::onProgress);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateDownload::onFinished);
+    armStallTimer();
+}
+
+void UpdateDownload::armStallTimer()
+{
+    const int generation = ++m_stallGeneration;
+    QPointer<UpdateDownload> self(this);
+    Timers::singleShot(stallTimeoutMs, this, [self, generation] {
+        if (self && !self->m_done && generation == self->m_stallGeneration)
+            self->fail(QStringLiteral("no bytes for %1 s").arg(stallTimeoutMs / 1000));
+    });
 }
 
 void UpdateDownload::abort()
@@ -55,13 +123,20 @@ void UpdateDownload::abort()
         m_reply->disconnect(this);
         m_reply->abort();
     }
-    if (m_file)
+    if (m_file) {
         m_file->cancelWriting();
+        delete m_file;
+        m_file = nullptr;
+    }
+    m_folder.reset();  // removes the folder and what is in it
     deleteLater();
 }
 
 void UpdateDownload::onMetaData()
 {
+    if (m_done)
+        return;
+    armStallTimer();
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200 && !m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) {
         qDebug().noquote() << "Download status code:" << status.toInt();
@@ -70,6 +145,8 @@ void UpdateDownload::onMetaData()
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_announced = length.isValid() ? length.toLongLong() : -1;
+    if (m_announced > maxBytes() && !m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        fail(QStringLiteral("%1 bytes announced, more than %2").arg(m_announced).arg(maxBytes()));
 }
 
 void UpdateDownload::onReadyRead()
@@ -77,6 +154,14 @@ void UpdateDownload::onReadyRead()
     if (m_done)
         return;
     const QByteArray piece = m_reply->readAll();
+    if (piece.isEmpty())
+        return;
+    armStallTimer();
+    const qint64 cap = m_announced >= 0 ? qMin(m_announced, maxBytes()) : maxBytes();
+    if (m_written + piece.size() > cap) {
+        fail(QStringLiteral("more than %1 bytes").arg(cap));
+        return;
+    }
     if (m_file->write(piece) != piece.size()) {
         fail(QStringLiteral("write error: ") + m_file->errorString());
         return;
@@ -114,17 +199,17 @@ void UpdateDownload::onFinished()
         fail(QStringLiteral("%1 of %2 bytes").arg(m_written).arg(m_announced));
         return;
     }
+    const QString path = m_file->fileName();
     if (!m_file->commit()) {
-        m_done = true;
-        qDebug().noquote() << "Download failed: " + m_file->errorString();
         m_file = nullptr;
-        if (m_state)
-            m_state(DownloadState::error);
-        deleteLater();
+        fail(QStringLiteral("cannot write the file"));
         return;
     }
     m_file = nullptr;
     m_done = true;
+    // The folder now belongs to whoever starts the installer (UpdateManager::discardDownload).
+    m_folder->setAutoRemove(false);
+    m_path = path;
     if (m_state)
         m_state(DownloadState::success);
     deleteLater();
@@ -142,9 +227,10 @@ void UpdateDownload::fail(const QString &why)
     }
     if (m_file) {
         m_file->cancelWriting();
-        m_file->deleteLater();
+        delete m_file;
         m_file = nullptr;
     }
+    m_folder.reset();
     if (m_state)
         m_state(DownloadState::error);
     deleteLater();

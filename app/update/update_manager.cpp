@@ -9,11 +9,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,25 @@ std::optional<int> lenientDays(const Json &v)
     return int(days);
 }
 
+// A version as numbers: "2.10.1" -> {2, 10, 1}; nullopt when a part is not
+// a plain number (letters, signs, an empty part) or there is no part at all.
+std::optional<std::vector<qulonglong>> versionNumbers(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    std::vector<qulonglong> parts;
+    for (const QString &part : trimmed.split(QLatin1Char('.'))) {
+        if (part.isEmpty() || part.size() > 9)
+            return std::nullopt;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+        parts.push_back(part.toULongLong());
+    }
+    return parts;
+}
+
 bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && !url.host().isEmpty() &&
@@ -105,10 +127,30 @@ bool isWebAddress(const QUrl &url)
 
 }  // namespace
 
+bool UpdateManager::isNewerVersion(const QString &offered, const QString &running)
+{
+    const auto a = versionNumbers(offered);
+    const auto b = versionNumbers(running);
+    if (!a || !b)
+        return false;
+    // Missing parts count as 0: 2.1 and 2.1.0 are the same version.
+    const std::size_t n = std::max(a->size(), b->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const qulonglong x = i < a->size() ? (*a)[i] : 0;
+        const qulonglong y = i < b->size() ? (*b)[i] : 0;
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
 void UpdateManager::init()
 {
-    _downloadPath = QDir(Folders::temp()).filePath(downloadFileName());
-    qDebug().noquote() << "DownloadFilePath: " + QDir::toNativeSeparators(_downloadPath);
+    // Each download gets a fresh folder of its own; the path is known once it has arrived.
+    _downloadPath.clear();
+    qDebug().noquote() << "DownloadFilePath: " +
+                              QDir::toNativeSeparators(QDir(Folders::temp()).filePath(
+                                  QStringLiteral("tavlen_update-XXXXXX/") + downloadFileName()));
     _version = packageVersion();
     if (_version.isEmpty() && !_versionOverride.isEmpty())
         _version = _versionOverride;
@@ -145,6 +187,12 @@ std::optional<UpdateInfo> UpdateManager::_readUpdateData(const Json &data, QStri
     }
     if (!info.bottomUrl.isEmpty() && !isWebAddress(QUrl(info.bottomUrl, QUrl::StrictMode)))
         info.bottomUrl.clear();
+    // Never back, never the same again: only a newer version is an offer.
+    if (info.type > 0 && !isNewerVersion(info.newVersion, _version)) {
+        qDebug().noquote() << QStringLiteral("checkUpdate: version \"%1\" is not newer than this one (\"%2\"); no update offered")
+                                  .arg(info.newVersion, _version);
+        info.type = 0;
+    }
     return info;
 }
 
@@ -198,6 +246,7 @@ void UpdateManager::checkUpdate(std::function<void(std::optional<UpdateInfo>)> d
                      {QStringLiteral("version"), _version},
                      {QStringLiteral("platform"), QString::number(StatManager::apiPlatform())},
                      {QStringLiteral("language"), QString::number(SettingsManager::_languageIndex)}};
+    request.maxReplyBytes = checkReplyMaxBytes;
     qDebug().noquote() << "checkUpdate url:" + ApiConfig::baseUrl() + QStringLiteral("/v1/tavlen/update/check?") +
                               QString::fromLatin1(encodeQuery(request.query));
     sendApiRequest(request, RetryPolicy::updateCheck(), [done](const ApiOutcome &o) {
@@ -228,6 +277,7 @@ void UpdateManager::checkUpdate(std::function<void(std::optional<UpdateInfo>)> d
             done(std::nullopt);
             return;
         }
+        _checkAnswered = true;
         done(_updateInfo);
     });
 }
@@ -239,12 +289,42 @@ QPointer<UpdateDownload> UpdateManager::startDownload(const QString &url, std::f
 {
     qDebug().noquote() << "StartDownload url:" + url;
     qDebug().noquote() << "tempPath: " + QDir::toNativeSeparators(Folders::temp());
-    _downloadPath = QDir(Folders::temp()).filePath(downloadFileName());
+    _downloadPath.clear();
     if (state)
         state(DownloadState::inProgress);
-    auto *download = new UpdateDownload(QUrl(url, QUrl::StrictMode), _downloadPath, std::move(progress), std::move(state));
+    auto *download = new UpdateDownload(QUrl(url, QUrl::StrictMode), Folders::temp(), downloadFileName(),
+                                        std::move(progress), {});
+    QPointer<UpdateDownload> running(download);
+    // The path is known once the installer has arrived in its own folder.
+    download->setStateCallback([running, state = std::move(state)](DownloadState s) {
+        if (s == DownloadState::success && running)
+            _downloadPath = running->path();
+        if (state)
+            state(s);
+    });
     download->start();
     return download;
+}
+
+void UpdateManager::discardDownload()
+{
+    if (_downloadPath.isEmpty())
+        return;
+    // Only a folder this program made for a download: below the temporary
+    // folder, under its own name pattern.
+    const QFileInfo file(_downloadPath);
+    const QFileInfo folder(file.absolutePath());
+    if (folder.fileName().startsWith(QLatin1String("tavlen_update-")) &&
+        QFileInfo(folder.absolutePath()).canonicalFilePath() == QFileInfo(Folders::temp()).canonicalFilePath()) {
+        if (!QDir(folder.absoluteFilePath()).removeRecursively())
+            qDebug().noquote() << "The installer's folder could not be removed (still in use)";
+    }
+    _downloadPath.clear();
+}
+
+void UpdateManager::withdrawOffer()
+{
+    _updateInfo.type = 0;
 }
 
 AdSdkInitializationDecision UpdateManager::adSdkInitializationDecision(bool) { return AdSdkInitializationDecision::unsupported; }
@@ -253,6 +333,7 @@ void UpdateManager::reset()
 {
     _checkStarted = false;
     _checkFailed = false;
+    _checkAnswered = false;
     _downloadPath.clear();
     _version.clear();
     _versionOverride.clear();

@@ -11,9 +11,14 @@
 // shows no advertising: the configuration is read leniently and recorded
 // (fail-closed: all three flags stored as false), and nothing acts on it.
 //
-// A download goes through QSaveFile into Folders::temp(): the file appears
-// under its name only when the answer was 200 with every byte it announced.
-// Only http and https addresses are downloaded.
+// An offer is only an offer when its new version is newer than this one,
+// compared number by number ("2.10" is newer than "2.9"); an older, equal or
+// unreadable version is no offer, so a server cannot send anyone back.
+//
+// A download goes into a fresh folder of its own below Folders::temp() (see
+// UpdateDownload for its limits); _downloadPath names the installer once it
+// has arrived, and discardDownload removes the folder after the start or a
+// refusal.
 #include "ad/ad_sdk_initialization_decision.h"
 #include "update/update_info.h"
 
@@ -29,6 +34,8 @@ class UpdateDownload;
 class UpdateManager {
 public:
     static inline bool _checkStarted = false;
+    // The check has answered with what the server has (it did not fail).
+    static inline bool _checkAnswered = false;
     static inline QString _downloadPath;
     static inline QString _version;
     static inline QString _versionOverride;
@@ -47,6 +54,15 @@ public:
     static QPointer<UpdateDownload> startDownload(const QString &url, std::function<void(double)> progress,
                                                   std::function<void(DownloadState)> state);
     static QString downloadFileName() { return QStringLiteral("tavlen_latest.exe"); }
+    // Removes the folder of the last download with its installer.
+    static void discardDownload();
+    // The offer could not be carried out (its installer was refused): this
+    // process treats it as no offer; the next start asks again.
+    static void withdrawOffer();
+    // Whether offered is a later version than running (both "n.n.n...").
+    static bool isNewerVersion(const QString &offered, const QString &running);
+    // The longest reply of the update check.
+    static constexpr qint64 checkReplyMaxBytes = 256 * 1024;
 
     // The advertising policy of this program: constant.
     static AdSdkInitializationDecision adSdkInitializationDecision(bool consentCurrent);

@@ -89,9 +89,12 @@ UpdateWidget::UpdateWidget(QString text, QString url, int urlType, bool forced, 
 
 UpdateWidget::~UpdateWidget()
 {
-    // Closed while downloading: the download ends and leaves no file.
+    // Closed while downloading: the download ends and leaves no file; closed
+    // before the arrived installer was started: its folder goes.
     if (m_download)
         m_download->abort();
+    if (m_installerPending)
+        UpdateManager::discardDownload();
 }
 
 QString UpdateWidget::percentText(double progress)
@@ -154,6 +157,7 @@ void UpdateWidget::onState(int state)
     const S &s = S::of(this);
     if (DownloadState(state) == DownloadState::success) {
         showIconTips(this, s.downloadSuccessful(), 1000, kDoneIcon);
+        m_installerPending = true;
         QPointer<UpdateWidget> self(this);
         Timers::singleShot(2000, this, [self] {
             if (self)
@@ -169,15 +173,27 @@ void UpdateWidget::onState(int state)
 
 void UpdateWidget::startInstaller()
 {
+    m_installerPending = false;
     const QString path = UpdateManager::_downloadPath;
-    const platform::StartResult started = InstallerLauncher::instance().start(path);
+    const platform::StartResult started = path.isEmpty() ? platform::StartResult{false, 0, "no installer"}
+                                                         : InstallerLauncher::instance().start(path);
+    // Started or not, the download's folder goes now.
+    UpdateManager::discardDownload();
     if (started.ok) {
         ProcessExit::exit(0);
         return;
     }
-    // Refused (the signature) or not started (UAC declined): no installer is kept.
+    // Refused (the signature) or not started (UAC declined).
     logInfo(QStringLiteral("Installer not started: ") + QString::fromStdString(started.error));
-    QFile::remove(path);
+    if (m_forced) {
+        // A forced offer that cannot be carried out must not hold the window:
+        // it is no offer for the rest of this run; the next start asks again.
+        logInfo(QStringLiteral("The required update cannot be installed; the program runs on without it"));
+        UpdateManager::withdrawOffer();
+        SettingsManager::exitOnInputAllowed = true;
+        closeCommonDialog(this);
+        return;
+    }
     showIconTips(this, S::of(this).downloadFailed(), 1000, AppIcons::errorOutline);
     _progress = 0;
     _downloading = false;
@@ -202,6 +218,11 @@ void showUpdateDialog(QWidget *context, const QString &url, const QString &text,
         if (!ProcessExit::exiting())
             SettingsManager::exitOnInputAllowed = true;
     });
+}
+
+bool updateOfferUsable(const UpdateInfo &info)
+{
+    return info.type > 0 && (info.urlType == 1 || InstallerLauncher::instance().available());
 }
 
 bool showUpdateOffer(QWidget *context, const UpdateInfo &info, bool forced, int height)

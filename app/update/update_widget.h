@@ -3,7 +3,10 @@
 // the installer downloads, and the buttons. The download runs while the
 // dialog is open; closing the dialog ends it and leaves no file. When it has
 // arrived the installer is checked and started (InstallerLauncher) and the
-// program exits; a refused or failed start keeps the dialog open.
+// program exits. A refused or failed start keeps an optional dialog open to
+// try again; a forced offer is then withdrawn and its dialog closes, so no
+// offer can hold the window for good. A download without a byte for 30 s
+// fails (downloadFailed), the button offers it again.
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +45,7 @@ private:
     bool m_compact;
     double _progress = 0;
     bool _downloading = false;
+    bool m_installerPending = false;  // arrived, not yet started
     QPointer<UpdateDownload> m_download;
     QLabel *m_textLabel = nullptr;
     QProgressBar *m_bar = nullptr;
@@ -63,3 +67,6 @@ struct UpdateInfo;
 // dialog where no installer can be started (InstallerLauncher): a forced one
 // would trap the user. false when nothing opened.
 bool showUpdateOffer(QWidget *context, const UpdateInfo &info, bool forced, int height);
+// Whether this build can carry info's offer out: a web page to open, or an
+// installer where an installer launcher exists.
+bool updateOfferUsable(const UpdateInfo &info);

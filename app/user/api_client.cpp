@@ -3,9 +3,10 @@
 #include "build_config.h"
 #include "platform/timers.h"
 #include "stat/stat_manager.h"
+#include "utils/capped_reply.h"
+#include "utils/loopback_host.h"
 #include "utils/limited_json.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -32,15 +33,6 @@ Config &config()
 {
     static Config c;
     return c;
-}
-
-bool isLoopback(const QUrl &url)
-{
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // A token goes into the header as it is; it must be visible ASCII.
@@ -104,7 +96,7 @@ private:
         const QString scheme = url.scheme();
         if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
             *refusal = QStringLiteral("the API address is not usable");
-        else if (m_request.authorization && scheme != QLatin1String("https") && !isLoopback(url))
+        else if (m_request.authorization && scheme != QLatin1String("https") && !isLoopbackHost(url.host()))
             *refusal = QStringLiteral("refused to send a token without https");
         else if (m_request.authorization && !isHeaderValue(*m_request.authorization))
             *refusal = QStringLiteral("refused a token that is not a header value");
@@ -153,12 +145,7 @@ private:
             break;
         }
         QNetworkReply *reply = m_reply;
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-            if (reply->bytesAvailable() > m_request.maxReplyBytes) {
-                m_oversized = true;
-                reply->abort();
-            }
-        });
+        m_body = CappedReply::attach(reply, m_request.maxReplyBytes);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     }
 
@@ -170,14 +157,15 @@ private:
         m_reply = nullptr;
         ApiOutcome o;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!m_oversized && status.isValid() && isHttpStatusError(reply->error())) {
+        const bool oversized = m_body && m_body->tooLarge();
+        if (!oversized && status.isValid() && isHttpStatusError(reply->error())) {
             o.kind = ApiOutcome::Kind::response;
             o.status = status.toInt();
             o.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
-            o.body = reply->readAll();
+            o.body = m_body ? m_body->body() : QByteArray();
         } else {
             o.kind = ApiOutcome::Kind::transportError;
-            o.errorText = m_oversized ? QStringLiteral("the reply is too large") : reply->errorString();
+            o.errorText = oversized ? QStringLiteral("the reply is too large") : reply->errorString();
         }
         const bool canRetry = m_attempt < m_policy.retries;
         const bool retry = canRetry && (o.kind == ApiOutcome::Kind::response
@@ -189,7 +177,6 @@ private:
         }
         const int delay = m_policy.delayMs ? m_policy.delayMs(m_attempt) : 0;
         ++m_attempt;
-        m_oversized = false;
         Timers::singleShot(int(std::lround(delay * ApiConfig::delayScale())), this, [this] {
             if (!m_finished)
                 send();
@@ -223,7 +210,7 @@ private:
     QUrl m_url;
     int m_attempt = 0;
     bool m_finished = false;
-    bool m_oversized = false;
+    QPointer<CappedReply> m_body;  // the current attempt's body
 };
 
 }  // namespace

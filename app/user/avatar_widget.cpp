@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace {
 
@@ -101,7 +102,11 @@ void _AvatarWidgetState::buildHasLoginWidget()
 {
     m_loginForm = true;
     const QString name = UserManager::decodeNickname(UserManager::_userInfo.nickname);
-    m_widget->setToolTip(name.isEmpty() ? S::of(m_widget).login() : name);
+    // A tooltip that looks like markup is rendered as such: a nickname is
+    // handed over as plain text made safe.
+    m_widget->setToolTip(name.isEmpty()               ? S::of(m_widget).login()
+                         : Qt::mightBeRichText(name) ? Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal)
+                                                     : name);
     // The same address keeps its picture; another one loads afresh.
     if (m_avatar && m_avatar->url() == UserManager::_userInfo.headimg)
         return;

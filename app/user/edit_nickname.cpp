@@ -199,6 +199,9 @@ QFuture<void> _EditNicknamePageState::_save()
                              if (!result.ok()) {
                                  AppToast::show(page->window(),
                                                 result.errmsg.isEmpty() ? s.nicknameUpdateFailed() : result.errmsg);
+                                 // Signed out by an expired sign-in: the opener follows.
+                                 if (!UserManager::isLogin())
+                                     closeCommonDialog(page, true);
                                  return;
                              }
                              AppToast::show(page->window(), s.nicknameUpdated());

@@ -192,15 +192,21 @@ void _LoginWidgetState::buildLoginWidget()
     column->addWidget(m_submit);
     _submitFocusNode = m_submit.data();
 
-    m_weixin = new QPushButton(materialIcon(kChatIcon, kWeChatGreen, 22), s.loginByWeChat(), m_form);
-    m_weixin->setObjectName(QStringLiteral("weixinLogin"));
-    m_weixin->setProperty("role", "text");
-    m_weixin->setCursor(Qt::PointingHandCursor);
-    m_weixin->setIconSize(QSize(22, 22));
-    m_weixin->setStyleSheet(QStringLiteral("QPushButton { color: %1; min-height: 36px; padding: 0 12px; }")
-                                .arg(cssColor(AppTheme::listTitle)));
-    QObject::connect(m_weixin, &QPushButton::clicked, this, [this] { onWeixinPressed(); });
-    column->addWidget(m_weixin, 0, Qt::AlignHCenter);
+    // The WeChat sign-in only where it can run (not on a Linux desktop
+    // without its helper).
+    if (WeixinManager::signInAvailable()) {
+        m_weixin = new QPushButton(materialIcon(kChatIcon, kWeChatGreen, 22), s.loginByWeChat(), m_form);
+        m_weixin->setObjectName(QStringLiteral("weixinLogin"));
+        m_weixin->setProperty("role", "text");
+        m_weixin->setCursor(Qt::PointingHandCursor);
+        m_weixin->setIconSize(QSize(22, 22));
+        m_weixin->setStyleSheet(QStringLiteral("QPushButton { color: %1; min-height: 36px; padding: 0 12px; }")
+                                    .arg(cssColor(AppTheme::listTitle)));
+        QObject::connect(m_weixin, &QPushButton::clicked, this, [this] { onWeixinPressed(); });
+        column->addWidget(m_weixin, 0, Qt::AlignHCenter);
+    } else {
+        m_weixin = nullptr;
+    }
     requestFocus(account);
 }
 
@@ -230,6 +236,7 @@ void _LoginWidgetState::buildSignupWidget()
         o.segments = {s.signupByEmail(), s.signupByPhone()};
         o.selected = {!_isPhoneSignup(), _isPhoneSignup()};
         o.minSegmentWidth = (m_widget->width() > 0 ? m_widget->width() - 24 : 356) / 2.0 - 1;
+        o.elideLabels = true;
         o.role = AppSelectionRole::setting;
         o.onPressed = [this](int index) {
             chooseSignupKind(index == 1 ? SignupAccountType::phone : SignupAccountType::email);

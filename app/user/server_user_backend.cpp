@@ -1,10 +1,12 @@
 #include "user/server_user_backend.h"
 
+#include "generated/intl/s.h"
 #include "settings/settings_manager.h"
 #include "stat/stat_manager.h"
 #include "user/api_client.h"
 #include "user/pwdhash.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPromise>
 
@@ -107,17 +109,23 @@ ApiRequest postJson(const QString &path, const QList<QPair<QString, QString>> &f
     return r;
 }
 
-// Stores the token, then the record; complete after both.
-void storeSignIn(const QString &token, ErrorInfo info, std::function<void(ErrorInfo)> complete)
+// A sign-in's end: token and record stored together, then the listeners are
+// told; a reply that names no user or a failed write is a failed sign-in.
+void completeSignIn(const QString &token, const std::optional<UserInfo> &record, std::function<void(ErrorInfo)> complete)
 {
-    whenFinished(SettingsManager::setUserToken(token), [info, complete](std::optional<QString> error) {
-        if (error)
-            qDebug().noquote() << "Failed to store the user token: " + *error;
-        whenFinished(UserManager::_saveUserInfo(), [info, complete](std::optional<QString>) { complete(info); });
+    UserManager::_completeSignIn(token, record).then(QCoreApplication::instance(), [complete](ErrorInfo result) {
+        complete(result);
     });
 }
 
-// The sign-in result: the token and, when the reply has one, the whole record.
+// The token of a success reply, empty when it has none of the right type.
+QString replyToken(const Json &reply)
+{
+    const auto token = reply.find("token");
+    return token != reply.end() && token->is_string() ? QString::fromStdString(token->get<std::string>()) : QString();
+}
+
+// The sign-in result: the token and the whole record, both required.
 OnReply signInResult(bool hasPasswordDefault)
 {
     return [hasPasswordDefault](const Json &reply, ErrorInfo info, std::function<void(ErrorInfo)> complete) {
@@ -125,21 +133,10 @@ OnReply signInResult(bool hasPasswordDefault)
             complete(info);
             return true;
         }
-        const auto token = reply.find("token");
-        if (token != reply.end() && !token->is_string())
-            return false;
         std::optional<UserInfo> record;
-        if (const auto user = reply.find("user_info"); user != reply.end()) {
+        if (const auto user = reply.find("user_info"); user != reply.end())
             record = UserManager::_readServerUserInfo(*user, hasPasswordDefault);
-            if (!record)
-                return false;  // all or nothing: the record in memory stays as it was
-        }
-        if (record) {
-            UserManager::_userInfo = *record;
-            userStatusChangeNotifier().update(true);
-        }
-        storeSignIn(token == reply.end() ? QString() : QString::fromStdString(token->get<std::string>()), info,
-                    complete);
+        completeSignIn(replyToken(reply), record, complete);
         return true;
     };
 }
@@ -174,6 +171,7 @@ struct UserInfoReply {
     ErrorInfo info;
     std::optional<UserInfo> record;  // errcode 0 with a readable user_info
     bool loginExpired = false;       // status 401
+    bool unreachable = false;        // no answer: transport failure, time-out or 5xx
 };
 
 void fetchUserInfo(const QString &token, std::function<void(UserInfoReply)> done)
@@ -186,21 +184,29 @@ void fetchUserInfo(const QString &token, std::function<void(UserInfoReply)> done
                        UserInfoReply r;
                        if (o.kind == ApiOutcome::Kind::timedOut) {
                            r.info = {-1, ApiTexts::timedOut()};
+                           r.unreachable = true;
                        } else if (o.kind == ApiOutcome::Kind::transportError) {
                            r.info = {-1, o.errorText};
+                           r.unreachable = true;
                        } else if (o.status == 401) {
                            r.loginExpired = true;
                            r.info = {401, ApiTexts::loginExpired()};
                        } else if (o.status != 200) {
                            r.info = {o.status, ApiTexts::httpStatus(o.status)};
+                           r.unreachable = o.status >= 500;
                        } else if (const auto reply = readApiReply(o.body, o.contentType, r.info); !reply) {
                            r.info = {-1, QStringLiteral("the reply could not be read")};
                        } else if (r.info.errcode == 0) {
                            if (const auto user = reply->find("user_info"); user != reply->end()) {
                                QString error;
                                r.record = UserManager::_readServerUserInfo(*user, false, &error);
-                               if (!r.record)
+                               if (!r.record) {
                                    r.info = {-1, error};
+                               } else if (r.record->id <= 0) {
+                                   // A record of nobody is no reason to sign anyone out.
+                                   r.record.reset();
+                                   r.info = {-1, QStringLiteral("the reply names no user")};
+                               }
                            }
                        }
                        done(r);
@@ -233,17 +239,22 @@ QFuture<ErrorInfo> ServerUserBackend::requestUserInfo(const QString &token)
     return complete.future();
 }
 
-QFuture<bool> ServerUserBackend::signInWithToken(const QString &token)
+QFuture<TokenSignIn> ServerUserBackend::signInWithToken(const QString &token)
 {
-    Completion<bool> complete;
+    Completion<TokenSignIn> complete;
     fetchUserInfo(token, [token, complete](const UserInfoReply &r) {
-        if (!r.record || r.info.errcode != 0 || r.record->id <= 0) {
-            complete(false);
+        if (r.unreachable) {
+            qDebug().noquote() << "Sign-in token not checked: the account server could not be reached: " + r.info.errmsg;
+            complete(TokenSignIn::unreachable);
             return;
         }
-        UserManager::_userInfo = *r.record;
-        userStatusChangeNotifier().update(true);
-        storeSignIn(token, r.info, [complete](ErrorInfo) { complete(true); });
+        if (!r.record || r.info.errcode != 0 || r.record->id <= 0) {
+            complete(TokenSignIn::refused);
+            return;
+        }
+        completeSignIn(token, r.record, [complete](ErrorInfo result) {
+            complete(result.ok() ? TokenSignIn::signedIn : TokenSignIn::notSaved);
+        });
     });
     return complete.future();
 }
@@ -286,15 +297,12 @@ QFuture<ErrorInfo> ServerUserBackend::signupByPhone(const QString &phone, const 
             complete(info);
             return true;
         }
-        const auto token = reply.find("token");
-        if (token != reply.end() && !token->is_string())
-            return false;
-        if (const auto user = reply.find("user_info"); user != reply.end() && user->is_object()) {
-            UserManager::_applyUserInfoPatch(*user);
-            userStatusChangeNotifier().update(true);
-        }
-        storeSignIn(token == reply.end() ? QString() : QString::fromStdString(token->get<std::string>()), info,
-                    complete);
+        std::optional<UserInfo> record;
+        // The patch itself must name the new user: an id above 0.
+        if (const auto user = reply.find("user_info"); user != reply.end() && user->is_object() &&
+                                                        UserManager::_parseIntValue(user->value("id", Json()), 0) > 0)
+            record = UserManager::_patchedUserInfo(UserManager::_userInfo, *user);
+        completeSignIn(replyToken(reply), record, complete);
         return true;
     };
     return run(x);
@@ -394,7 +402,10 @@ QFuture<ErrorInfo> ServerUserBackend::deleteAccount(const QString &password, con
             complete(info);
             return true;
         }
-        whenFinished(UserManager::logout(), [info, complete](std::optional<QString>) { complete(info); });
+        whenFinished(UserManager::logout(), [info, complete](std::optional<QString> error) {
+            // Deleted on the server, but the sign-out could not be stored: say so.
+            complete(error ? ErrorInfo{1, S::current().saveFailed(*error)} : info);
+        });
         return true;
     };
     x.onStatus = [](int status, std::function<void(ErrorInfo)> complete) {
@@ -442,7 +453,9 @@ QFuture<ErrorInfo> ServerUserBackend::updateNickname(const QString &nickname, co
         if (const auto user = reply.find("user_info"); user != reply.end() && user->is_object()) {
             UserManager::_applyUserInfoPatch(*user);
         } else {
-            UserManager::_userInfo.nickname = nickname;
+            // Stored in the server's form (Base64 of the UTF-8 bytes), so a
+            // name that happens to read as Base64 still shows as typed.
+            UserManager::_userInfo.nickname = QString::fromLatin1(nickname.toUtf8().toBase64());
             UserManager::_userInfo.nicknameManual = true;
         }
         whenFinished(UserManager::_saveUserInfo(), [info, complete](std::optional<QString>) {

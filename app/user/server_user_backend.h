@@ -7,7 +7,7 @@
 class ServerUserBackend : public UserBackend {
 public:
     QFuture<ErrorInfo> requestUserInfo(const QString &token) override;
-    QFuture<bool> signInWithToken(const QString &token) override;
+    QFuture<TokenSignIn> signInWithToken(const QString &token) override;
     QFuture<ErrorInfo> login(const QString &email, const QString &password) override;
     QFuture<ErrorInfo> loginByPhone(const QString &phone, const QString &password) override;
     QFuture<ErrorInfo> signup(const QString &email, const QString &password) override;

@@ -685,10 +685,14 @@ QFuture<void> _UserInfoPageState::_doLogout()
         this, [this, promise](QVariant answer) {
             if (!answer.toBool() || !mounted())
                 return finishWith(promise);
+            QPointer<QWidget> window = m_page->window();
             closeRoute();
-            // The sign-out follows once the page has gone.
-            Timers::singleShot(100, [onChanged = m_page->onChanged, promise] {
-                whenDone(UserManager::logout(), QCoreApplication::instance(), [onChanged, promise] {
+            // The sign-out follows once the page has gone. One that could not
+            // be stored leaves the user signed in, and says so.
+            Timers::singleShot(100, [onChanged = m_page->onChanged, promise, window] {
+                whenFinished(UserManager::logout(), [onChanged, promise, window](std::optional<QString> error) {
+                    if (error && window)
+                        AppToast::show(window, S::of(window).saveFailed(*error));
                     if (onChanged)
                         onChanged();
                     finishWith(promise);
@@ -781,7 +785,9 @@ QFuture<bool> _UserInfoPageState::_saveNickname(const QString &text)
                              const S &s = S::of(m_page);
                              if (!result.ok()) {
                                  toast(_errorText(result, s.nicknameUpdateFailed()));
-                                 return finishWith(promise, false);
+                                 // An expired sign-in signed the user out: the dialog
+                                 // closes like after a save and the page follows.
+                                 return finishWith(promise, !UserManager::isLogin());
                              }
                              toast(s.nicknameUpdated());
                              if (mounted()) {

@@ -1,9 +1,11 @@
 #include "user/user_manager.h"
 
 #include "build_config.h"
+#include "generated/intl/s.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "user/server_user_backend.h"
+#include "utils/future_steps.h"
 #include "utils/limited_json.h"
 
 #include <QCoreApplication>
@@ -114,7 +116,12 @@ void UserManager::init()
     _userInfo = *record;
 
     if (migrate) {
-        whenFinished(_saveUserInfo(), [](std::optional<QString>) {
+        // The old copy goes only once the user file really holds the record.
+        whenFinished(_saveUserInfo(), [](std::optional<QString> saveError) {
+            if (saveError) {
+                debugLine(QStringLiteral("UserManager: User info not migrated; the old copy stays"));
+                return;
+            }
             debugLine(QStringLiteral("UserManager: User info migrated to userPrefs"));
             whenFinished(SettingsManager::deleteItem(), [](std::optional<QString> error) {
                 if (error)
@@ -128,23 +135,108 @@ void UserManager::init()
         userStatusChangeNotifier().update(true);
 }
 
+namespace {
+QString storedFormOf(const UserInfo &record)
+{
+    if (!UserManager::_encrypter)
+        UserManager::_encrypter.emplace(UserManager::_encryptKey());
+    const std::string json = record.toMap().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return UserManager::_encrypter->encrypt(QByteArray::fromStdString(json));
+}
+
+QString errorTextOf(const QFuture<void> &future)
+{
+    try {
+        QFuture<void>(future).waitForFinished();
+    } catch (const SettingsWriteError &e) {
+        return e.message().isEmpty() ? QStringLiteral("the write failed") : e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("the write failed");
+    }
+    return {};
+}
+
+// Runs next with the future's error text (empty on success) once it has finished.
+void afterWrite(const QFuture<void> &future, std::function<void(const QString &error)> next)
+{
+    auto *watcher = new QFutureWatcher<void>(QCoreApplication::instance());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, future, next] {
+        watcher->deleteLater();
+        next(errorTextOf(future));
+    });
+    watcher->setFuture(future);
+}
+}  // namespace
+
 QFuture<void> UserManager::_saveUserInfo()
 {
-    if (!_encrypter)
-        _encrypter.emplace(_encryptKey());
-    const std::string json = _userInfo.toMap().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const QString stored = _encrypter->encrypt(QByteArray::fromStdString(json));
+    const QString stored = storedFormOf(_userInfo);
+    if (stored.isEmpty()) {
+        debugLine(QStringLiteral("Failed to save userInfo: the record could not be enciphered"));
+        return FutureSteps::failed(QStringLiteral("the record could not be enciphered"));
+    }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    if (stored.isEmpty()) {
-        debugLine(QStringLiteral("Failed to save userInfo: the record could not be enciphered"));
+    afterWrite(SettingsManager::setUserItem(stored), [promise](const QString &error) {
+        if (!error.isEmpty()) {
+            debugLine(QStringLiteral("Failed to save userInfo: ") + error);
+            promise->setException(SettingsWriteError(error));
+        }
         promise->finish();
-        return future;
+    });
+    return future;
+}
+
+QFuture<void> UserManager::_storeAccount(const QString &token, const UserInfo &record)
+{
+    const QString stored = storedFormOf(record);
+    if (stored.isEmpty())
+        return FutureSteps::failed(QStringLiteral("the record could not be enciphered"));
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    afterWrite(SettingsManager::setUserAccount(token, stored), [promise, record](const QString &error) {
+        if (error.isEmpty())
+            _userInfo = record;
+        else
+            promise->setException(SettingsWriteError(error));
+        promise->finish();
+    });
+    return future;
+}
+
+bool UserManager::_isUsableToken(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    for (const QChar c : token)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+QFuture<ErrorInfo> UserManager::_completeSignIn(const QString &token, const std::optional<UserInfo> &record)
+{
+    if (!_isUsableToken(token) || !record || record->id <= 0) {
+        debugLine(QStringLiteral("Sign-in refused: the reply names no user (%1)")
+                      .arg(!_isUsableToken(token) ? QStringLiteral("no usable token") : QStringLiteral("no user record")));
+        return QtFuture::makeReadyFuture(ErrorInfo{1, S::current().signInFailed()});
     }
-    whenFinished(SettingsManager::setUserItem(stored), [promise](std::optional<QString> error) {
-        if (error)
-            debugLine(QStringLiteral("Failed to save userInfo: ") + *error);
+    auto promise = std::make_shared<QPromise<ErrorInfo>>();
+    promise->start();
+    QFuture<ErrorInfo> future = promise->future();
+    afterWrite(_storeAccount(token, *record), [promise](const QString &error) {
+        ErrorInfo result{0, {}};
+        if (error.isEmpty()) {
+            userStatusChangeNotifier().update(true);
+        } else {
+            debugLine(QStringLiteral("Sign-in not stored: ") + error);
+            result = ErrorInfo{1, S::current().saveFailed(error)};
+        }
+        promise->addResult(result);
         promise->finish();
     });
     return future;
@@ -152,25 +244,25 @@ QFuture<void> UserManager::_saveUserInfo()
 
 QFuture<void> UserManager::logout()
 {
+    const UserInfo previous = _userInfo;
     _userInfo.reset();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    auto failed = [promise](const QString &error) {
-        debugLine(QStringLiteral("Logout error: ") + error);
-        _userInfo.reset();
-        userStatusChangeNotifier().update(false);
-        promise->finish();
-    };
-    whenFinished(SettingsManager::setUserToken(QString()), [promise, failed](std::optional<QString> error) {
-        if (error)
-            return failed(*error);
-        whenFinished(_saveUserInfo(), [promise](std::optional<QString>) {
-            // Listeners that run before this already see the signed-out record.
-            Timers::singleShot(50, [] { userStatusChangeNotifier().update(false); });
-            debugLine(QStringLiteral("Logout completed"));
+    afterWrite(_storeAccount(QString(), UserInfo()), [promise, previous](const QString &error) {
+        if (!error.isEmpty()) {
+            // Token and record stay as the file has them: still signed in.
+            debugLine(QStringLiteral("Logout error: ") + error);
+            if (!isLogin())
+                _userInfo = previous;
+            promise->setException(SettingsWriteError(error));
             promise->finish();
-        });
+            return;
+        }
+        // Listeners that run before this already see the signed-out record.
+        Timers::singleShot(50, [] { userStatusChangeNotifier().update(false); });
+        debugLine(QStringLiteral("Logout completed"));
+        promise->finish();
     });
     return future;
 }
@@ -278,6 +370,16 @@ std::optional<UserInfo> UserManager::_readServerUserInfo(const nlohmann::ordered
     return u;
 }
 
+UserInfo UserManager::_patchedUserInfo(const UserInfo &base, const nlohmann::ordered_json &map)
+{
+    const UserInfo current = _userInfo;
+    _userInfo = base;
+    _applyUserInfoPatch(map);
+    UserInfo patched = _userInfo;
+    _userInfo = current;
+    return patched;
+}
+
 void UserManager::_applyUserInfoPatch(const nlohmann::ordered_json &map)
 {
     if (!map.is_object())
@@ -325,7 +427,7 @@ UserBackend &UserManager::backend()
 void UserManager::setBackend(std::shared_ptr<UserBackend> backend) { installedBackend() = std::move(backend); }
 
 QFuture<ErrorInfo> UserManager::requestUserInfo(const QString &token) { return backend().requestUserInfo(token); }
-QFuture<bool> UserManager::signInWithToken(const QString &token) { return backend().signInWithToken(token); }
+QFuture<TokenSignIn> UserManager::signInWithToken(const QString &token) { return backend().signInWithToken(token); }
 QFuture<ErrorInfo> UserManager::login(const QString &e, const QString &p) { return backend().login(e, p); }
 QFuture<ErrorInfo> UserManager::loginByPhone(const QString &ph, const QString &p) { return backend().loginByPhone(ph, p); }
 QFuture<ErrorInfo> UserManager::signup(const QString &e, const QString &p) { return backend().signup(e, p); }

@@ -12,6 +12,7 @@
 // Diagnostics go to the debug output and never hold a token, a password or
 // the record.
 #include "user/error_info.h"
+#include "user/token_sign_in.h"
 #include "user/user_info.h"
 #include "user/user_record_cipher.h"
 
@@ -46,9 +47,9 @@ class UserBackend {
 public:
     virtual ~UserBackend() = default;
     virtual QFuture<ErrorInfo> requestUserInfo(const QString &token) = 0;
-    // Checks a sign-in token from a redirect (a user-info request with it);
-    // true only when it signed the user in.
-    virtual QFuture<bool> signInWithToken(const QString &token) = 0;
+    // Checks a sign-in token from a redirect (a user-info request with it)
+    // and signs in when the server confirms it.
+    virtual QFuture<TokenSignIn> signInWithToken(const QString &token) = 0;
 
     virtual QFuture<ErrorInfo> login(const QString &email, const QString &password) = 0;
     virtual QFuture<ErrorInfo> loginByPhone(const QString &phone, const QString &password) = 0;
@@ -89,11 +90,25 @@ public:
     static void init();
     static bool isLogin() { return _userInfo.id > 0; }
     static QFuture<ErrorInfo> requestUserInfo(const QString &token);
-    // Signs out: record reset, token cleared, the signed-out record stored;
-    // the notification follows 50 ms later.
+    // Signs out: record reset, token cleared, the signed-out record stored
+    // (token and record in one write); the notification follows 50 ms later.
+    // When that write fails the user stays signed in, in memory as in the
+    // file, and the future fails with the write's error.
     static QFuture<void> logout();
-    // Stores the current record; never fails towards the caller.
+    // Stores the current record; the future fails when the write did.
     static QFuture<void> _saveUserInfo();
+    // Stores token and record in one write and only then takes the record
+    // into memory (the settings store takes the token). A failed write
+    // changes nothing; the future fails with its error.
+    static QFuture<void> _storeAccount(const QString &token, const UserInfo &record);
+    // The end of every sign-in: a usable token and a record of a user (id
+    // above 0) are stored together, then listeners are told, so they find
+    // the token in place. Anything else changes nothing and gives the
+    // failure to show: signInFailed for a reply that names no user,
+    // saveFailed when the write failed.
+    static QFuture<ErrorInfo> _completeSignIn(const QString &token, const std::optional<UserInfo> &record);
+    // A token the server can be sent: not empty, visible ASCII only.
+    static bool _isUsableToken(const QString &token);
 
     static QString decodeNickname(const QString &text);
     static bool _parseBoolValue(const nlohmann::ordered_json &value);
@@ -103,11 +118,13 @@ public:
     static std::optional<UserInfo> _readServerUserInfo(const nlohmann::ordered_json &map, bool hasPasswordDefault,
                                                        QString *error = nullptr);
     static void _applyUserInfoPatch(const nlohmann::ordered_json &map);
+    // The patch reading applied to a copy of base.
+    static UserInfo _patchedUserInfo(const UserInfo &base, const nlohmann::ordered_json &map);
     // The TV platform's text for a failed sign-in transport.
     static QString _networkErrorMessage(const QString &failure);
 
     // --- the account requests (see UserBackend) ---
-    static QFuture<bool> signInWithToken(const QString &token);
+    static QFuture<TokenSignIn> signInWithToken(const QString &token);
     static QFuture<ErrorInfo> login(const QString &email, const QString &password);
     static QFuture<ErrorInfo> loginByPhone(const QString &phone, const QString &password);
     static QFuture<ErrorInfo> signup(const QString &email, const QString &password);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPromise>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -110,7 +111,18 @@ QString redactMember(QString text, const QString &key)
 
 QString UserManager::_maskWeixinReply(const QString &text)
 {
-    return redactMember(redactMember(text, QStringLiteral("token")), QStringLiteral("user_info"));
+    auto redact = [](const QString &t) {
+        return redactMember(redactMember(t, QStringLiteral("token")), QStringLiteral("user_info"));
+    };
+    // The readers also take quotes written as escapes (\", \u0022) or as
+    // HTML entities (&quot;, &#34;, &#x22;, any case, also &amp;-encoded):
+    // each round turns one layer of them into plain quotes and masks again.
+    static const QRegularExpression quoteForms(QStringLiteral(R"(&(?:amp;)*(?:quot|#0*34|#x0*22);|\\+(?:"|u0022))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString masked = redact(text);
+    for (int round = 0; round < 8 && masked.contains(quoteForms); ++round)
+        masked = redact(masked.replace(quoteForms, QStringLiteral("\"")));
+    return masked;
 }
 
 QString UserManager::_htmlReplyText(const QString &text)
@@ -198,14 +210,15 @@ QFuture<ErrorInfo> UserManager::loginByWeixin(const QString &reply)
         }
     }
 
-    if (record) {
-        _userInfo = *record;
-        userStatusChangeNotifier().update(true);
+    // A success that names no user (no usable token, no record of a user)
+    // is no sign-in: nothing changes.
+    if (!_isUsableToken(token) || !record || record->id <= 0) {
+        accountDebug(QStringLiteral("loginByWeixin: the reply names no user"));
+        finishWith(promise, unreadable);
+        return future;
     }
-    whenFinished(SettingsManager::setUserToken(token), [promise](std::optional<QString> error) {
-        if (error)
-            accountDebug(QStringLiteral("loginByWeixin: the token was not stored: ") + *error);
-        whenFinished(_saveUserInfo(), [promise](std::optional<QString>) { finishWith(promise, ErrorInfo{0, {}}); });
+    _completeSignIn(token, record).then(QCoreApplication::instance(), [promise](ErrorInfo result) {
+        finishWith(promise, result);
     });
     return future;
 }

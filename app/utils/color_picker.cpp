@@ -24,16 +24,20 @@ namespace {
 constexpr quint32 kSwatchOutline = 0xFFE0E0E0;
 constexpr AppIcons::Icon kPalette = 0xe40a;
 
-// Hex digits only, at most six, turned into upper case as they are typed.
+// Hex digits only, at most six, turned into upper case as they are typed or
+// pasted: a pasted "#1E90FF" keeps its six digits. A typed character that is
+// dropped leaves the text (and the cursor) as it was.
 class HexValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
-        const auto filtered = ColorSwatches::filterHexInput(input);
-        if (!filtered)
-            return Invalid;
-        input = *filtered;
+        const QString kept = ColorSwatches::filterHexInput(input);
+        if (kept.size() != input.size()) {
+            // Keep the cursor after the digits that stand before it.
+            pos = int(ColorSwatches::filterHexInput(input.left(pos)).size());
+        }
+        input = kept;
         return Acceptable;
     }
 };
@@ -54,7 +58,8 @@ QLineEdit *makeHexField(QWidget *parent, QWidget **box)
     auto *field = new QLineEdit(frame);
     field->setFont(AppTheme::font(13));
     field->setFrame(false);
-    field->setMaxLength(6);
+    // No length cap on the field itself: it would cut a pasted "#1E90FF" before
+    // the validator drops the "#"; the validator keeps six digits.
     field->setValidator(new HexValidator(field));
     field->setStyleSheet(QStringLiteral("border: none; background: transparent; color: #202B3C;"));
     row->addWidget(hash);

@@ -52,21 +52,20 @@ std::optional<quint32> colorFromHex(const QString &text)
         return std::nullopt;
     bool ok = false;
     const uint value = digits.toUInt(&ok, 16);
-    if (!ok || !filterHexInput(digits))
+    if (!ok || filterHexInput(digits) != digits.toUpper())
         return std::nullopt;
     return 0xFF000000u | value;
 }
 
-std::optional<QString> filterHexInput(const QString &text)
+QString filterHexInput(const QString &text)
 {
+    QString kept;
     for (QChar c : text) {
         const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-        if (!hex)
-            return std::nullopt;
+        if (hex && kept.size() < 6)
+            kept += c.toUpper();
     }
-    if (text.size() > 6)
-        return std::nullopt;
-    return text.toUpper();
+    return kept;
 }
 
 }  // namespace ColorSwatches

@@ -21,8 +21,8 @@ QString hexOf(quint32 color);
 // The opaque colour of six hex digits ("#" and spaces around are ignored);
 // nothing for any other text.
 std::optional<quint32> colorFromHex(const QString &text);
-// What the hex field lets through of a typed text: hex digits only, at most
-// six, upper case. Nothing when the text has any other character.
-std::optional<QString> filterHexInput(const QString &text);
+// What the hex field keeps of a typed or pasted text, its filters in order:
+// hex digits only (a "#" or a space is dropped), at most six, upper case.
+QString filterHexInput(const QString &text);
 
 }  // namespace ColorSwatches

@@ -141,9 +141,31 @@ bool _DesktopDateTimePicker::_initializeFromWidget()
             this);
         column->setObjectName(QStringLiteral("date-time-column-%1").arg(i));
         m_columns << column;
-        static_cast<QHBoxLayout *>(layout())->addWidget(column, 1);
     }
+    addColumnsToRow();
     return true;
+}
+
+void _DesktopDateTimePicker::addColumnsToRow()
+{
+    // The date columns follow the reading direction; a time's columns read
+    // left to right in every language. A right-to-left row puts its first
+    // widget on the right, so each run of time columns goes in backwards.
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    const auto isTime = [](_DesktopDateTimeType t) {
+        return t == _DesktopDateTimeType::hour24 || t == _DesktopDateTimeType::hour12 ||
+               t == _DesktopDateTimeType::minute || t == _DesktopDateTimeType::second;
+    };
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < m_columns.size();) {
+        int end = i + 1;
+        if (rightToLeft && isTime(_types[i]))
+            while (end < m_columns.size() && isTime(_types[end]))
+                ++end;
+        for (int k = end - 1; k >= i; --k)
+            row->addWidget(m_columns[k], 1);
+        i = end;
+    }
 }
 
 void _DesktopDateTimePicker::clearColumns()

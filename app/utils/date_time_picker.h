@@ -92,6 +92,7 @@ private:
     bool _initializeFromWidget();
     void startOver();
     void clearColumns();
+    void addColumnsToRow();
     void scheduleForcedDrive();
     void reconcileColumns();
     PickerRowLook lookFor(bool selected, bool disabled) const;

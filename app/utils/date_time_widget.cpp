@@ -9,7 +9,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <unicode/ubidi.h>
+
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -104,13 +107,40 @@ QList<QString> DateTimeWidget::runs(const QString &text)
     return out;
 }
 
+QList<QString> DateTimeWidget::visualRuns(const QString &text, bool rightToLeft)
+{
+    // The pieces from left to right as they are seen: ICU's bidi algorithm
+    // orders the line's runs (an Arabic date reads right to left, its time
+    // left to right), and the left-to-right runs keep their digits in cells.
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(int32_t(text.size()), 0, &error),
+                                                        &ubidi_close);
+    if (U_SUCCESS(error))
+        ubidi_setPara(bidi.get(), reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()),
+                      rightToLeft ? 1 : UBIDI_DEFAULT_LTR, nullptr, &error);
+    const int32_t count = U_SUCCESS(error) ? ubidi_countRuns(bidi.get(), &error) : 0;
+    if (U_FAILURE(error))
+        return runs(text);
+    QList<QString> out;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t start = 0, length = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), i, &start, &length);
+        const QString run = text.mid(start, length);
+        if (direction == UBIDI_LTR)
+            out << runs(run);
+        else
+            out << run;  // right-to-left words, shaped and ordered as a whole (digits never end up here)
+    }
+    return out;
+}
+
 double DateTimeWidget::lineWidth(const QString &text) const
 {
     const QFontMetricsF metrics(lineFont());
     const double cell = digitCell(metrics);
     double width = 0;
-    for (const QString &run : runs(text))
-        width += run.front().isDigit() ? cell : metrics.horizontalAdvance(run);
+    for (const QString &run : visualRuns(text, layoutDirection() == Qt::RightToLeft))
+        width += run.size() == 1 && run.front().isDigit() ? cell : metrics.horizontalAdvance(run);
     return width;
 }
 
@@ -132,9 +162,9 @@ void DateTimeWidget::paintEvent(QPaintEvent *)
     const double cell = digitCell(metrics);
     double x = (width() - lineWidth(line)) / 2.0;
     const double baseline = (height() - metrics.height()) / 2.0 + metrics.ascent();
-    for (const QString &run : runs(line)) {
+    for (const QString &run : visualRuns(line, layoutDirection() == Qt::RightToLeft)) {
         const double w = metrics.horizontalAdvance(run);
-        if (run.front().isDigit()) {
+        if (run.size() == 1 && run.front().isDigit()) {
             p.drawText(QPointF(x + (cell - w) / 2.0, baseline), run);
             x += cell;
         } else {

@@ -41,6 +41,13 @@ private:
     double lineWidth(const QString &text) const;
     static QList<QString> runs(const QString &text);
 
+public:
+    // The line's pieces in the order they stand from left to right: a digit
+    // alone (drawn in its cell) or a piece of text shaped as a whole.
+    static QList<QString> visualRuns(const QString &text, bool rightToLeft);
+
+private:
+
     double m_fontSize;
     quint32 m_color;
     QDateTime m_shown;

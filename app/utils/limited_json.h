@@ -20,10 +20,14 @@ using OrderedJson = nlohmann::ordered_json;
 // Arrays and objects inside each other: the top-level container is level 1.
 inline constexpr int kJsonMaxNesting = 64;
 
+// Members of one object.
+inline constexpr int kJsonMaxMembers = 10000;
+
 // Why a text was refused.
 struct JsonParseError {
-    bool tooDeep = false;  // nested deeper than kJsonMaxNesting (else: not JSON)
+    bool tooDeep = false;  // nested deeper than kJsonMaxNesting
     QString message;       // for the caller's log line
+    bool tooWide = false;  // an object with more than kJsonMaxMembers members
 };
 
 // The parsed value, or nothing when the text is not JSON or is nested deeper

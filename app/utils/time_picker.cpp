@@ -82,6 +82,9 @@ TimePickerWidget::TimePickerWidget(std::shared_ptr<TimeInfo> initial, OnChange o
     m_minutes->setObjectName(QStringLiteral("time-picker-minutes"));
     m_seconds->setObjectName(QStringLiteral("time-picker-seconds"));
 
+    // Hours, minutes, seconds from left to right in every language: a time
+    // reads left to right under Arabic too.
+    setLayoutDirection(Qt::LeftToRight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -121,7 +121,7 @@ void ToastView::paintEvent(QPaintEvent *)
     }
 }
 
-void AppToast::show(QWidget *context, const QString &text)
+void AppToast::show(QWidget *context, const QString &text, int durationMs)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -137,7 +137,7 @@ void AppToast::show(QWidget *context, const QString &text)
     host->addFloating(view);
     currentToast() = view;
     QPointer<ToastView> guard(view);
-    Timers::singleShot(showMs, view, [guard] {
+    Timers::singleShot(durationMs, view, [guard] {
         if (guard && currentToast() == guard) {
             delete guard.data();
             currentToast() = nullptr;

@@ -7,14 +7,15 @@
 #include <optional>
 
 // A short message in a dark rounded box in the middle of the window for
-// 1.8 seconds. It never takes input; a newer toast replaces it at once.
+// 1.8 seconds (or a given time). It never takes input; a newer toast replaces it at once.
 class AppToast {
 public:
     static constexpr int showMs = 1800;
     static constexpr int fadeInMs = 140;
 
-    // Shows the trimmed text (nothing for an empty one) over context's window.
-    static void show(QWidget *context, const QString &text);
+    // Shows the trimmed text (nothing for an empty one) over context's window
+    // for durationMs (a long notice that names a folder needs longer).
+    static void show(QWidget *context, const QString &text, int durationMs = showMs);
     // The toast on screen, if any.
     static QWidget *current();
     static QString currentText();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,10 +139,26 @@ QString Utils::getWendlowResultFile()
 
 platform::StartResult Utils::executeScreenSaver()
 {
+#ifdef Q_OS_WIN
     const QString file = screenSaverFile();
     if (file.isEmpty())
         return notAvailable(QStringLiteral("The screensaver file"));
     return start("", file, {}, 5);
+#else
+    // No screensaver file here: the program starts its own screensaver role
+    // on every monitor (numbered from 1), as the file does on Windows.
+    const int monitors = std::max(1, int(platform::screens().screens().size()));
+    platform::StartResult started;
+    for (int monitor = 1; monitor <= monitors; ++monitor) {
+        OrderedJson json;
+        json["name"] = "screen_saver";
+        json["screen_index"] = monitor;
+        started = start("open", ownExecutable(), {encodeLaunchArgument(json)}, 5);
+        if (!started.ok)
+            return started;
+    }
+    return started;
+#endif
 }
 
 platform::StartResult Utils::locateScreenSaver()
@@ -166,6 +183,15 @@ bool Utils::registeredValueIsOurScreensaver(const std::optional<std::string> &va
         return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+bool Utils::systemTakesScreenSaverFile()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool Utils::isScreensaverInstalled()

@@ -21,11 +21,16 @@ public:
     // Starts the settings process of a widget.
     static platform::StartResult showPluginSettings(int index, platform::WindowHandle handle);
 
-    // The screensaver file beside the executable: runs it, or shows it in the file manager.
+    // The screensaver file beside the executable: runs it, or shows it in the
+    // file manager. Where there is no such file (Linux) the run starts the
+    // program's own screensaver role on every monitor instead.
     static platform::StartResult executeScreenSaver();
     static platform::StartResult locateScreenSaver();
     // The system's screensaver settings (Windows control panel; unavailable elsewhere).
     static platform::StartResult openSystemScreenSaver();
+    // Whether this system installs a screensaver file as its screensaver
+    // (Windows); elsewhere it cannot be set up from the program.
+    static bool systemTakesScreenSaverFile();
     // Whether the system's screensaver is our screensaver file (never on Linux).
     static bool isScreensaverInstalled();
     // The Windows rule behind it: the registered value names an existing file

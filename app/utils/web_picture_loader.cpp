@@ -1,6 +1,7 @@
 #include "utils/web_picture_loader.h"
 
 #include "platform/folders.h"
+#include "utils/capped_reply.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -32,19 +33,21 @@ constexpr int kAllocationLimitMb = 64;
 
 // Picture servers often send no caching headers at all; a picture at an
 // address rarely changes, so such an answer is kept for a week instead of
-// being fetched again on every start.
-class PictureDiskCache : public QNetworkDiskCache {
-public:
-    using QNetworkDiskCache::QNetworkDiskCache;
-    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
-    {
-        QNetworkCacheMetaData kept = metaData;
-        const int status = kept.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200 && !kept.expirationDate().isValid())
-            kept.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(7));
-        return QNetworkDiskCache::prepare(kept);
-    }
-};
+// being fetched again on every start. That week is given only once the bytes
+// have turned out to be a picture (keepForAWeek); anything else that came
+// back is dropped from the cache (a captive portal's page, say).
+constexpr int kKeptDays = 7;
+
+void keepForAWeek(QAbstractNetworkCache *cache, const QUrl &url)
+{
+    if (!cache)
+        return;
+    QNetworkCacheMetaData meta = cache->metaData(url);
+    if (!meta.isValid() || meta.expirationDate().isValid())
+        return;
+    meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(kKeptDays));
+    cache->updateMetaData(meta);
+}
 
 QString hostOf(const QUrl &url) { return url.host(QUrl::FullyEncoded); }
 
@@ -93,10 +96,12 @@ QNetworkAccessManager *WebPictureLoader::manager()
 {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
-        const QString temp = Folders::temp();
-        if (!temp.isEmpty()) {
-            auto *cache = new PictureDiskCache(m_manager);
-            cache->setCacheDirectory(QDir(temp).filePath(QStringLiteral("web-pictures")));
+        // On disk in the user's cache folder: not in the temporary folder,
+        // which on Linux is a RAM disk.
+        const QString folder = Folders::cache();
+        if (!folder.isEmpty()) {
+            auto *cache = new QNetworkDiskCache(m_manager);
+            cache->setCacheDirectory(QDir(folder).filePath(QStringLiteral("web-pictures")));
             cache->setMaximumCacheSize(diskCacheBytes);
             m_manager->setCache(cache);
         }
@@ -156,20 +161,9 @@ void WebPictureLoader::start(const QString &url)
     QNetworkReply *reply = manager()->get(request);
     job.reply = reply;
 
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, url, reply] {
-        bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && length > maxBytes)
-            fail(url, Failure::tooLarge, QStringLiteral("announced %1 bytes").arg(length));
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, url, reply] {
-        auto it = m_jobs.find(url);
-        if (it == m_jobs.end() || it->reply != reply)
-            return;
-        it->bytes += reply->read(maxBytes + 1 - it->bytes.size());
-        if (it->bytes.size() > maxBytes || reply->bytesAvailable() > 0)
-            fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
-    });
+    // The body is read as it comes, never more than maxBytes (an announced
+    // longer one is refused before it is read).
+    CappedReply::attach(reply, maxBytes);
     connect(reply, &QNetworkReply::downloadProgress, this, [this, url, reply](qint64 received, qint64 total) {
         auto it = m_jobs.find(url);
         if (it == m_jobs.end() || it->reply != reply)
@@ -207,6 +201,11 @@ void WebPictureLoader::finish(const QString &url)
     if (it == m_jobs.end())
         return;
     QNetworkReply *reply = it->reply;
+    CappedReply *body = reply->findChild<CappedReply *>(QString(), Qt::FindDirectChildrenOnly);
+    if (body && body->tooLarge()) {
+        fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // errorString() names the whole address; the code and status do not.
@@ -220,16 +219,21 @@ void WebPictureLoader::finish(const QString &url)
         fail(url, Failure::network, QStringLiteral("status %1").arg(status));
         return;
     }
-    it->bytes += reply->read(maxBytes + 1 - it->bytes.size());
-    if (it->bytes.size() > maxBytes) {
+    it->bytes = body ? body->body() : reply->read(maxBytes + 1);
+    if (it->bytes.size() > maxBytes || (body && body->tooLarge())) {
         fail(url, Failure::tooLarge, QStringLiteral("more than %1 bytes").arg(maxBytes));
         return;
     }
     const QByteArray format = sniffFormat(it->bytes);
+    QAbstractNetworkCache *cache = manager()->cache();
     if (format.isEmpty()) {
+        // Not kept: the next fetch asks the server again.
+        if (cache)
+            cache->remove(reply->url());
         fail(url, Failure::notAPicture, QStringLiteral("not a BMP, GIF, JPEG or PNG picture"));
         return;
     }
+    keepForAWeek(cache, reply->url());
     Job job = std::move(*it);
     m_jobs.erase(it);
     reply->disconnect(this);

@@ -1,7 +1,9 @@
 #pragma once
 // Pictures from web addresses (the background, the skin dialog's tiles and
-// preview), through one network access manager with a disk cache in the
-// temporary folder, so a picture seen once shows again without the network.
+// preview), through one network access manager with a disk cache (at most
+// diskCacheBytes) in the user's cache folder, so a picture seen once shows
+// again without the network. Only pictures are kept; an answer whose bytes
+// are no picture is asked for again next time.
 //
 // What a download may do is bounded: http and https only; no redirect to
 // another scheme or from https to http; at most maxBytes, by the announced
@@ -60,7 +62,7 @@ public:
 
     // Tests: trust the loopback server's certificate, shorten the timeout;
     // start again (no downloads, the defaults, a new manager whose cache is
-    // in the temporary folder of that time).
+    // in the cache folder of that time).
     static void setExtraCaCertificatesForTests(const QList<QSslCertificate> &certificates);
     static void setTransferTimeoutForTests(int ms);  // 0: the default
     static void resetForTests();

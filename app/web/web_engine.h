@@ -24,6 +24,7 @@ struct WebEngineSettings {
 
     // Answers at once: true when the navigation was handled and is not loaded.
     std::function<bool(const QUrl &url)> onNavigation;
+    std::function<bool(const QUrl &url, bool mainFrame, bool userInitiated)> allowNavigation;
     // A navigation to a scheme other than http and https, refused.
     std::function<void(const QUrl &url)> onRefusedScheme;
     std::function<void()> onLoadStarted;

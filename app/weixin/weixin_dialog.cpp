@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -104,11 +105,23 @@ QString qrConnectUrl(const QString &expectedState)
            + QString::fromLatin1(QUrl::toPercentEncoding(expectedState)) + QStringLiteral("#wechat_redirect");
 }
 
-QString expectedState(bool bind) { return bind ? QString::number(UserManager::_userInfo.id) : QStringLiteral("0"); }
+QString newState()
+{
+    QString state;
+    for (int i = 0; i < 4; ++i)
+        state += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return state;
+}
+
+QString serverState(bool bind) { return bind ? QString::number(UserManager::_userInfo.id) : QStringLiteral("0"); }
 
 QString logPath(bool bind) { return Folders::temp() + QStringLiteral("/tavlen_") + tagFor(bind) + QStringLiteral("_webview.log"); }
 
-void setQrConnectBaseForTests(const QString &base) { qrBaseOverride() = base; }
+void setQrConnectBaseForTests(const QString &base)
+{
+    qrBaseOverride() = base;
+    WebViewHosts::addForTests(QUrl(base).host());  // the stand-in page is shown
+}
 
 }  // namespace WeChatWeb
 
@@ -167,7 +180,7 @@ QString _redactUri(const QString &url)
 _WeChatWebViewDialog::_WeChatWebViewDialog(QString url_, QString title_, QString expectedState_, bool bind_,
                                            QWidget *parent)
     : QWidget(parent), url(std::move(url_)), title(std::move(title_)), expectedState(std::move(expectedState_)),
-      bind(bind_)
+      bind(bind_), serverState(WeChatWeb::serverState(bind_))
 {
     setObjectName(QStringLiteral("weChatWebViewDialog"));
     buildSettingsPageTheme().applyTo(this);
@@ -232,7 +245,8 @@ bool _WeChatWebViewDialogState::_handleNavigation(const QString &url)
     _exchanging = true;
     QPointer<_WeChatWebViewDialog> dialog(m_dialog);
     QPointer<_WeChatWebViewDialogState> self(this);
-    whenReady<bool>(_exchangeWeixinCode(code, state), this, [dialog, self](bool ok) {
+    // The server learns what it always has: "0" or the user's id.
+    whenReady<bool>(_exchangeWeixinCode(code, m_dialog->serverState), this, [dialog, self](bool ok) {
         if (ok && dialog) {
             closeCommonDialog(dialog, true);
             return;
@@ -363,7 +377,7 @@ QFuture<std::optional<bool>> showWeChatDialog(QWidget *context, bool bind)
         promise->finish();
         return promise->future();
     }
-    const QString state = WeChatWeb::expectedState(bind);
+    const QString state = WeChatWeb::newState();
     const S &s = S::current();
     auto *body = new _WeChatWebViewDialog(WeChatWeb::qrConnectUrl(state), bind ? s.bindWeChat() : s.loginByWeChat(),
                                           state, bind);

@@ -2,7 +2,8 @@
 // The TV platform's WeChat sign-in and binding: WeChat's QR-connect page in
 // the in-app web view, inside a dialog. When the page navigates to the
 // product's callback address, the dialog takes the authorization code,
-// checks the state it sent, exchanges the code with the API server itself
+// checks the state it sent (one of its own, random, for each sign-in, kept
+// only in memory), exchanges the code with the API server itself
 // (one GET, 10 s, no retry; Authorization only on a bind) and applies the
 // reply through UserManager, as the Wendlow sign-in does.
 //
@@ -29,8 +30,10 @@ public:
     _WeChatWebViewDialog(QString url, QString title, QString expectedState, bool bind, QWidget *parent = nullptr);
     const QString url;
     const QString title;
-    const QString expectedState;
+    const QString expectedState;  // sent to WeChat, and only it is taken back
     const bool bind;
+    // What the server is told as "state": the user's id when binding, "0" when signing in.
+    const QString serverState;
     _WeChatWebViewDialogState *state() const { return m_state; }
     MyWebView *webView() const { return m_webView; }
 
@@ -59,8 +62,12 @@ namespace WeChatWeb {
 // The QR-connect page's address for a state, and the callback address.
 QString qrConnectUrl(const QString &expectedState);
 QString callbackUrl();
-// "0" when signing in, the signed-in user's id when binding.
-QString expectedState(bool bind);
+// A fresh state for one sign-in: 32 random hexadecimal digits, so a
+// callback from another sign-in (or one made up) does not match it.
+QString newState();
+// What the exchange tells the server: "0" when signing in, the signed-in
+// user's id when binding.
+QString serverState(bool bind);
 // The dialog's log file ("wendlow" or "wechat_bind" tag).
 QString logPath(bool bind);
 // Tests point the QR-connect page at the loopback server ("http://127.0.0.1:port");

@@ -73,6 +73,20 @@ void readAndApply(const QPointer<QWidget> &context, bool bind, const QString &re
 
 }  // namespace
 
+bool WeixinManager::signInAvailable()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    if (StatManager::isTv())
+        return true;
+    // The helper is a Windows program: a Linux install has none beside the
+    // executable, and then the sign-in is not offered at all.
+    const QString helper = Utils::getWendlowExeFile();
+    return !helper.isEmpty() && QFileInfo(helper).isExecutable();
+#endif
+}
+
 QFuture<void> WeixinManager::init()
 {
     accountDebug(QStringLiteral("WeixinManager.init() 开始初始化，当前状态: _initialized=") +

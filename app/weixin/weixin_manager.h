@@ -51,6 +51,10 @@ public:
     static QStringList wendlowArguments(bool bind);
     // A helper runs (an attempt is under way).
     static bool attemptRunning();
+    // Whether a WeChat sign-in can run here: through the helper on Windows,
+    // through the web dialog on the TV platform; elsewhere only with a helper
+    // program beside the executable (a Linux install has none).
+    static bool signInAvailable();
     // The largest result file that is read.
     static constexpr qint64 maxResultBytes = 1024 * 1024;
 

@@ -93,3 +93,24 @@ TEST(Slogan, CountsAcrossTheYearEnd)
 }
 
 }  // namespace
+
+// Right-to-left hints keep the syntax the user copies in left-to-right runs.
+TEST(Slogan, PlaceholderSyntaxIsIsolatedLeftToRight)
+{
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("no placeholder"), QStringLiteral("no placeholder")},
+        {QStringLiteral("in DaysUntil(12-25) days"), "in " + lri + "DaysUntil(12-25)" + pdi + " days"},
+        {QStringLiteral("DaysUntil(yyyy-MM-dd) / DaysUntil(MM-dd)"),
+         lri + "DaysUntil(yyyy-MM-dd)" + pdi + " / " + lri + "DaysUntil(MM-dd)" + pdi},
+        {QStringLiteral("open DaysUntil(12-25"), QStringLiteral("open DaysUntil(12-25")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(DateLine::isolatePlaceholderSyntax(c.text), c.expected);
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/motion_preference.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
+#include "desktop/desktop_screens.h"
 #include "plugin/plugin_instance.h"
 #include "plugin/plugin_settings_manager.h"
 #include "plugin/plugin_settings_save.h"
@@ -29,6 +30,7 @@
 #include "utils/player_manager.h"
 #include "weixin/weixin_manager.h"
 #include "utils/web_picture_loader.h"
+#include "web_view.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,6 +59,7 @@ void Environment::SetUp()
     globalDir() = std::make_unique<QTemporaryDir>();
     Folders::setAppSupport(globalDir()->filePath("support"));
     Folders::setTemp(globalDir()->filePath("temp"));
+    Folders::setCache(globalDir()->filePath("cache"));
     QDir().mkpath(Folders::appSupport());
     QDir().mkpath(Folders::temp());
     resetAll();
@@ -79,6 +82,7 @@ void resetAll()
     PluginSettingsManager::resetForTests();
     PluginSettingsSave::reset();
     PluginInstance::reset();
+    DesktopScreens::reset();
     CountdownMomentManager::resetForTests();
     FocusStatsManager::resetForTests();
     FocusCloudSyncManager::resetForTests();
@@ -95,6 +99,7 @@ void resetAll()
     InstallerLauncher::instance().reset();
     ApiConfig::reset();
     WebPictureLoader::resetForTests();
+    WebViewHosts::resetForTests();
     resetLogger();
     Clock::reset();
     platform::reset();
@@ -121,6 +126,7 @@ void IsolatedTest::SetUp()
     QDir().mkpath(m_dir->filePath("temp"));
     Folders::setAppSupport(m_dir->filePath("support"));
     Folders::setTemp(m_dir->filePath("temp"));
+    Folders::setCache(m_dir->filePath("cache"));
 }
 
 void IsolatedTest::TearDown()

@@ -4,6 +4,7 @@
 // "Current window" puts it back where it was. Full screen covers the monitor
 // and comes back to the window's size. TAVLEN_GRAB_DIR keeps pictures.
 #include "flip_clock/countdown_page_fixture.h"
+#include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/desktop_compact_timer.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
@@ -119,6 +120,45 @@ TEST_F(CompactWindowTest, CompactTakesTheTopRightAndCurrentWindowPutsTheWindowBa
     EXPECT_EQ(SettingsManager::_desktopCountdownCompactY, 300);
     EXPECT_EQ(SettingsManager::_flipClockMode, 1) << "the timer runs on in the normal window";
     grab(window, QStringLiteral("compact-left.png"));
+}
+
+TEST_F(CompactWindowTest, TheDayBadgeCountsToTheTargetAResumeInTheCompactWindowMoved)
+{
+    SettingsManager::_countdownTargetTime = clock->now().addSecs(24 * 3600 + 55);
+    AppWindow *window = showMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(windowPage()->state()->dayBadge());
+    EXPECT_EQ(windowPage()->state()->dayBadge()->days(), 1);
+    auto *button = window->findChild<QAbstractButton *>(QStringLiteral("running-timer-enter-compact"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([] { return SettingsManager::_desktopCompactActive; }));
+    runSettled(300);
+    auto *view = window->findChild<DesktopCompactTimer *>();
+    ASSERT_TRUE(view);
+    const auto press = [&](const char *key) {
+        if (!view->controlsVisible()) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 50));
+            runSettled(300);
+        }
+        auto *action = view->findChild<QAbstractButton *>(QString::fromLatin1(key));
+        ASSERT_TRUE(action) << key;
+        QTest::mouseClick(action, Qt::LeftButton);
+        runSettled(100);
+    };
+    press("compact-action-pause");
+    ASSERT_TRUE(windowPage()->state()->_countdownPaused);
+    clock->set(clock->now().addSecs(75));  // paused past the day's edge of the old target
+    press("compact-action-pause");
+    ASSERT_FALSE(windowPage()->state()->_countdownPaused);
+    press("compact-action-expand");
+    ASSERT_TRUE(runUntil([&] { return !window->findChild<DesktopCompactTimer *>(); }));
+    runSettled(1500);
+    CountdownDayBadge *badge = windowPage()->state()->dayBadge();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->days(), 1) << "a day and 50 s were left at the pause";
+    EXPECT_TRUE(badge->isVisible());
+    grab(window, QStringLiteral("day-badge-after-compact-resume.png"));
 }
 
 TEST_F(CompactWindowTest, FullScreenCoversTheMonitorAndComesBackToTheWindowSize)

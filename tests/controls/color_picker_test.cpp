@@ -8,6 +8,8 @@
 #include "utils/common_dialog.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -47,10 +49,14 @@ TEST(ColorSwatches, HexTexts)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(colorFromHex(QString::fromUtf8(c.text)), c.color);
     }
-    EXPECT_EQ(filterHexInput("1e9"), QString("1E9"));
-    EXPECT_FALSE(filterHexInput("1e9g"));
-    EXPECT_FALSE(filterHexInput("#1e"));
-    EXPECT_FALSE(filterHexInput("1234567"));
+    // The field's filters, in order: hex digits only, at most six, upper case.
+    const struct {
+        const char *typed, *kept;
+    } filters[] = {
+        {"1e9", "1E9"}, {"1e9g", "1E9"}, {"#1e", "1E"}, {"1234567", "123456"}, {" #1e90ff ", "1E90FF"}, {"#", ""},
+    };
+    for (const auto &f : filters)
+        EXPECT_EQ(filterHexInput(QString::fromUtf8(f.typed)), QString::fromUtf8(f.kept)) << f.typed;
 }
 
 class ColorPickerTest : public ControlsTest {
@@ -109,6 +115,18 @@ TEST_F(ColorPickerTest, SixTypedDigitsApplyAsTheSixthIsTyped)
     QTest::mouseClick(dialog()->okButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(picks, (std::vector<quint32>{0xFF1E90FF}));
+}
+
+TEST_F(ColorPickerTest, APastedHexWithItsHashAppliesItsDigits)
+{
+    ColorPickerWidget *picker = open(0xFF222222);
+    QLineEdit *field = picker->hexField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("#1E90FF"));
+    field->paste();
+    EXPECT_EQ(field->text(), "1E90FF");
+    EXPECT_EQ(picker->color(), 0xFF1E90FFu);
 }
 
 TEST_F(ColorPickerTest, AnUnfinishedHexChangesNothing)

@@ -172,31 +172,26 @@ TEST_F(CommonDialogTest, EachButtonRunsItsOwnCallbackWithTheContentAndCloses)
     }
 }
 
-TEST_F(CommonDialogTest, BarrierAndEscapeCloseOnlyADismissibleDialogAndCallNothing)
+TEST_F(CommonDialogTest, BarrierClosesOnlyADismissibleDialogAndCallsNothing)
 {
     for (bool dismissible : {false, true}) {
         SCOPED_TRACE(dismissible);
-        for (int way = 0; way < 2; ++way) {
-            Calls calls;
-            CommonDialogOptions o;
-            o.title = "T";
-            o.barrierDismissible = dismissible;
-            calls.install(o);
-            QFuture<QVariant> future = showCommonDialog(window.get(), new QLabel("x"), o);
-            OverlayLayer *layer = host()->top();
-            if (way == 0)
-                QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
-            else
-                QTest::keyClick(layer, Qt::Key_Escape);
-            // A click inside the card never closes.
-            QTest::mouseClick(layer, Qt::LeftButton, {}, layer->card()->geometry().center());
-            settle();
-            EXPECT_EQ(future.isFinished(), dismissible);
-            EXPECT_TRUE(calls.names.isEmpty());
-            if (!dismissible)
-                layer->finish();
-            settle();
-        }
+        Calls calls;
+        CommonDialogOptions o;
+        o.title = "T";
+        o.barrierDismissible = dismissible;
+        calls.install(o);
+        QFuture<QVariant> future = showCommonDialog(window.get(), new QLabel("x"), o);
+        OverlayLayer *layer = host()->top();
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        // A click inside the card never closes.
+        QTest::mouseClick(layer, Qt::LeftButton, {}, layer->card()->geometry().center());
+        settle();
+        EXPECT_EQ(future.isFinished(), dismissible);
+        EXPECT_TRUE(calls.names.isEmpty());
+        if (!dismissible)
+            layer->finish();
+        settle();
     }
 }
 
@@ -236,15 +231,13 @@ TEST_F(CommonDialogTest, DialogsStackAndTheTopOneTakesInputUntilItCloses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(dialogB->isAncestorOf(QApplication::focusWidget())) << i;
     }
-    // Keys do not fall through to the dialog below.
+    // Escape closes the top dialog only (as its close button would); the one
+    // below stays.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(host()->layers().size(), 2);
-
-    QTest::mouseClick(dialogB->cancelButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(fb.isFinished());
     EXPECT_FALSE(fa.isFinished());
-    EXPECT_EQ(second.names, QList<QString>{"cancel"});
+    EXPECT_EQ(second.names, QList<QString>{"close"});
     EXPECT_TRUE(first.names.isEmpty());
     ASSERT_EQ(host()->layers().size(), 1);
     EXPECT_EQ(host()->top(), dialogA);

@@ -11,6 +11,7 @@
 #include "settings/settings_manager.h"
 #include "utils/date_time_picker.h"
 #include "utils/date_time_widget.h"
+#include "utils/time_picker.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -337,9 +338,11 @@ TEST_F(DateTimeLineTest, ShowsTheWallClockAndTicksFromItsShowing)
     timers->advance(1000);
     EXPECT_EQ(line->text(), "Wed, December 16, 14:05:11");
     EXPECT_EQ(line->sizeHint().width(), width);
-    // Gone with the line: nothing is left to fire.
+    // Gone with the line: nothing is left to fire, and nothing asks for more.
+    const std::size_t asked = timers->requestedDelays.size();
     delete line;
     timers->advance(5000);
+    EXPECT_EQ(timers->requestedDelays.size(), asked);
 }
 
 TEST_F(DateTimeLineTest, ChineseInterfaceUsesTheChinesePattern)
@@ -360,6 +363,60 @@ TEST_F(DateTimeLineTest, ChineseInterfaceUsesTheChinesePattern)
         intl::setDefaultLocaleName(QString::fromLatin1(c.locale));
         EXPECT_EQ(DateTimeWidget::format(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9))), QString::fromUtf8(c.text));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Under Arabic the interface reads right to left, but a time keeps its hours
+// left of its minutes left of its seconds, in the time picker's wheels and in
+// the date-time picker's time columns (the date columns follow the language).
+TEST_F(DateTimePickerTest, TimesReadLeftToRightUnderArabic)
+{
+    window->setLayoutDirection(Qt::RightToLeft);
+    auto *picker = new TimePickerWidget(std::make_shared<TimeInfo>(TimeInfo{14, 5, 9}), {}, false, window.get());
+    picker->setGeometry(0, 0, 600, 200);
+    picker->show();
+    settle();
+    EXPECT_LT(picker->hourWheel()->x(), picker->minuteWheel()->x());
+    EXPECT_LT(picker->minuteWheel()->x(), picker->secondWheel()->x());
+
+    auto *dates = make("yMMMdHHmm", at(2026, 12, 16, 14, 5));
+    ASSERT_EQ(dates->picker()->types(), (QList<T>{T::year, T::month, T::day, T::hour24, T::minute}));
+    settle();
+    EXPECT_GT(column(dates, 0)->x(), column(dates, 1)->x()) << "the date columns read right to left";
+    EXPECT_GT(column(dates, 1)->x(), column(dates, 2)->x());
+    EXPECT_LT(column(dates, 3)->x(), column(dates, 4)->x()) << "hours stay left of minutes";
+}
+
+TEST_F(DateTimeLineTest, AnArabicLineReadsRightToLeftWithItsTimeLeftToRight)
+{
+    // "Wednesday, Rajab 7, 14:05:09" in Arabic, as the line formats it.
+    const QString line = QString::fromUtf8("الأربعاء, رجب ٧, ١٤:٠٥:٠٩");
+    const QList<QString> pieces = DateTimeWidget::visualRuns(line, true);
+    ASSERT_FALSE(pieces.isEmpty());
+    // The weekday is read first: it stands at the right end; the time at the
+    // left, its digits in reading order, one cell each.
+    EXPECT_TRUE(pieces.back().contains(QString::fromUtf8("الأربعاء"))) << pieces.join('|').toStdString();
+    const QString time = QString::fromUtf8("١٤:٠٥:٠٩");
+    QStringList left;
+    for (const QString &p : pieces.mid(0, 8))
+        left << p;
+    EXPECT_EQ(left.join(QString()), time) << pieces.join('|').toStdString();
+    if (const QString path = grabPath("date-time-line-ar.png"); !path.isEmpty()) {
+        FakeClock clock(QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9)));
+        SettingsManager::_languageIndex = 3;
+        intl::setDefaultLocaleName(QStringLiteral("ar_SA"));
+        window->setLayoutDirection(Qt::RightToLeft);
+        auto *shown = new DateTimeWidget(24, 0xFF336699, window.get());
+        shown->setGeometry(0, 0, 600, 60);
+        shown->show();
+        shown->grab().save(path);
+    }
+    // A left-to-right line is one run, as it was.
+    const QString english = QStringLiteral("Wed, December 16, 14:05:09");
+    EXPECT_EQ(DateTimeWidget::visualRuns(english, false).join(QString()), english);
 }
 
 }  // namespace

@@ -129,7 +129,11 @@ TEST_F(HourPickerTest, CancelKeepsTheCallersChoiceAndOkHandsOverTheEdits)
     settle();
     EXPECT_TRUE(picks.empty());
 
+    // Opened again after Cancel: the caller's map, not the cancelled edits.
     picker = open(original);
+    EXPECT_TRUE(picker->chip(7)->selected());
+    EXPECT_FALSE(picker->chip(8)->selected());
+    EXPECT_EQ(picker->hours(), original);
     QTest::mouseClick(picker->languageButton(VoiceLanguage::english), Qt::LeftButton);
     QTest::mouseClick(picker->languageButton(VoiceLanguage::english), Qt::LeftButton);  // again: reported again
     tapChip(picker->chip(8));
@@ -143,7 +147,6 @@ TEST_F(HourPickerTest, CancelKeepsTheCallersChoiceAndOkHandsOverTheEdits)
     EXPECT_EQ(picks[0].gender, VoiceGender::female);
     EXPECT_EQ(picks[0].language, VoiceLanguage::english);
     EXPECT_NE(backend->player("preview")->state, AudioPlayerState::playing);
-    EXPECT_EQ(original, (HourChimeMap{{"7", true}}));
 }
 
 TEST_F(HourPickerTest, TheCloseButtonStopsThePreview)

@@ -42,11 +42,13 @@ TEST(PickerWheelMath, StepsByVerticalPixels)
 
 TEST(PickerWheelMath, WheelEventPixels)
 {
-    // Pixels when the device gives them, else half the angle; towards later rows positive.
+    // Pixels when the device gives them, else one row's 20 pixels per notch;
+    // towards later rows positive.
     EXPECT_EQ(wheelPixels(QPoint(0, -24), QPoint(0, -120)), QPointF(0, 24));
-    EXPECT_EQ(wheelPixels(QPoint(), QPoint(0, -120)), QPointF(0, 60));
-    EXPECT_EQ(wheelPixels(QPoint(), QPoint(0, 120)), QPointF(0, -60));
-    EXPECT_EQ(wheelPixels(QPoint(), QPoint(-240, 0)), QPointF(120, 0));
+    EXPECT_EQ(wheelPixels(QPoint(), QPoint(0, -120)), QPointF(0, 20));
+    EXPECT_EQ(wheelPixels(QPoint(), QPoint(0, 120)), QPointF(0, -20));
+    EXPECT_EQ(wheelPixels(QPoint(), QPoint(-240, 0)), QPointF(40, 0));
+    EXPECT_EQ(wheelItemDelta(wheelPixels(QPoint(), QPoint(0, -120)).y()), 1);
 }
 
 TEST(PickerWheelMath, ClampsAndTargets)
@@ -83,8 +85,9 @@ protected:
     }
 
     // A wheel of 0..59 in a 200 × 150 box inside a scroll area taller than
-    // its viewport, starting on row `start`.
-    _CommonPickerWheelView *makeWheel(int start)
+    // its viewport, starting on row `start`; focused unless told otherwise
+    // (only a focused wheel takes the wheel from a scrolling view).
+    _CommonPickerWheelView *makeWheel(int start, bool focused = true)
     {
         scroll = new QScrollArea(window.get());
         scroll->setGeometry(0, 0, 220, 200);
@@ -99,6 +102,8 @@ protected:
         wheel->setParent(inner);
         wheel->setGeometry(0, 0, 200, 150);
         scroll->show();
+        if (focused)
+            wheel->setFocus();
         return wheel;
     }
 
@@ -131,7 +136,7 @@ TEST_F(PickerWheelTest, WheelEventsStepOrPassThrough)
     // sideways one is not the wheel's.
     const Case cases[] = {
         {{0, -16}, {}, 6}, {{0, -29}, {}, 6}, {{0, -30}, {}, 7}, {{0, -49}, {}, 7},   {{0, -50}, {}, 8},
-        {{}, {0, -120}, 8}, {{0, 30}, {}, 3},  {{0, -10}, {}, 5}, {{-40, -20}, {}, 5},
+        {{}, {0, -120}, 6}, {{}, {0, -240}, 7}, {{0, 30}, {}, 3},  {{0, -10}, {}, 5}, {{-40, -20}, {}, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("pixels %1,%2 angle %3,%4")
@@ -158,6 +163,55 @@ TEST_F(PickerWheelTest, ATakenEventDoesNotScrollTheEnclosingView)
     EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
     EXPECT_EQ(wheel->pendingTarget(), 210.0);
+}
+
+TEST_F(PickerWheelTest, AnUnfocusedWheelLeavesTheWheelToItsScrollingView)
+{
+    struct Case {
+        const char *name;
+        bool focused;
+        bool clicked;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"passing over", false, false, false},
+        {"focused", true, false, true},
+        {"clicked first", false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *wheel = makeWheel(5, c.focused);
+        if (c.clicked) {
+            QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(100, 75));
+            finishAnimations();
+        }
+        reports.clear();
+        const bool accepted = sendWheel(wheel, QPoint(), QPoint(0, -120));
+        finishAnimations();
+        timers->advance(110);
+        finishAnimations();
+        EXPECT_EQ(accepted, c.taken);
+        EXPECT_EQ(wheel->currentItem(), c.taken ? 6 : 5);
+        EXPECT_EQ(reports.empty(), !c.taken);
+        delete scroll;
+    }
+}
+
+TEST_F(PickerWheelTest, AWheelOutsideAScrollingViewTakesTheWheelUnfocused)
+{
+    controller = new PickerScrollController(5, window.get());
+    QList<int> items;
+    for (int i = 0; i < 60; ++i)
+        items << i;
+    auto *wheel = comomPickerBuildListView(controller, items, [this](int i) { reports.push_back(i); }, "min");
+    wheel->setParent(window.get());
+    wheel->setGeometry(0, 0, 200, 150);
+    wheel->show();
+    EXPECT_TRUE(sendWheel(wheel, QPoint(), QPoint(0, -120)));
+    finishAnimations();
+    timers->advance(110);
+    finishAnimations();
+    EXPECT_EQ(wheel->currentItem(), 6);
 }
 
 TEST_F(PickerWheelTest, QuickStepsAddUpThenSettle)

@@ -4,6 +4,9 @@
 #include "design/tv_focus.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -224,4 +227,68 @@ TEST_F(SegmentedControlTest, SettingsColumnStaysAtMost840WideAndCentred)
         EXPECT_NEAR(column->geometry().center().x(), vw / 2.0, 1.0) << c.width;
         EXPECT_EQ(column->y(), 16);
     }
+}
+
+// A category row wider than its place: the wheel and a drag scroll it, the
+// chosen pill comes into view, and a drag never presses a pill.
+TEST_F(SegmentedControlTest, AnOverlongCategoryRowScrollsByWheelAndDragAndShowsTheChoice)
+{
+    QStringList labels;
+    for (int i = 0; i < 8; ++i)
+        labels << QStringLiteral("Category number %1").arg(i);
+    QList<int> presses;
+    QList<bool> selected(8, false);
+    selected[0] = true;
+    AppSegmentedControl control({.segments = labels, .selected = selected,
+                                 .onPressed = [&presses](int i) { presses << i; },
+                                 .role = AppSelectionRole::category},
+                                window.get());
+    control.setGeometry(0, 0, 300, 40);
+    control.show();
+    settle();
+    auto *scroll = control.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    struct Case {
+        const char *name;
+        QPoint angle;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"a vertical notch down", {0, -120}, true},
+        {"a sideways notch", {-120, 0}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->setValue(0);
+        QWidget *target = control.segment(0);
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), c.angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        EXPECT_GT(bar->value(), 0);
+    }
+
+    // Dragging leftwards brings later pills in and presses none.
+    bar->setValue(0);
+    QWidget *pill = control.segment(1);
+    const QPoint start = pill->rect().center();
+    QTest::mousePress(pill, Qt::LeftButton, {}, start);
+    QTest::mouseMove(pill, start - QPoint(40, 0));
+    QTest::mouseMove(pill, start - QPoint(120, 0));
+    QTest::mouseRelease(pill, Qt::LeftButton, {}, start - QPoint(120, 0));
+    EXPECT_GE(bar->value(), 100);
+    EXPECT_TRUE(presses.isEmpty());
+
+    // The chosen pill is scrolled into view.
+    bar->setValue(0);
+    selected.fill(false);
+    selected[7] = true;
+    control.setSelected(selected);
+    settle();
+    const QRect shown = control.segment(7)->geometry().translated(-bar->value(), 0);
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_LE(shown.right(), scroll->viewport()->width());
 }

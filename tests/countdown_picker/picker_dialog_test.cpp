@@ -4,6 +4,7 @@
 #include "picker_fixture.h"
 
 #include "design/app_segmented_control.h"
+#include "design/overlay_host.h"
 #include "design/themed_switch.h"
 #include "utils/future_steps.h"
 #include "utils/toast.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPromise>
+#include <QTest>
 
 namespace {
 
@@ -208,12 +210,25 @@ TEST_F(PickerDialogTest, OkIsDisabledUntilTheSubmitEndsAndAFailedStartKeepsTheDi
     dialog->_handleSubmit();
     settle();
     EXPECT_EQ(handovers.size(), 1) << "a second OK starts nothing";
+    // Cancel, the close button and Escape wait for OK's steps: the timer may
+    // still start, and its settings are being written.
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    dialog->cancelButton()->click();
+    OverlayLayer *layer = OverlayLayer::enclosing(dialog);
+    ASSERT_TRUE(layer);
+    EXPECT_FALSE(layer->requestClose());
+    QTest::keyClick(layer, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(closed.isFinished());
+    EXPECT_FALSE(layer->isFinished());
     pending->setException(SettingsWriteError("disk full"));
     pending->finish();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !dialog->submitting(); }));
     settle();
     EXPECT_FALSE(closed.isFinished()) << "the timer did not start: the dialog stays";
     EXPECT_TRUE(dialog->okButton()->isEnabled());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
+    EXPECT_TRUE(layer->requestClose());
 }
 
 TEST_F(PickerDialogTest, FocusAppliesItsWorkingCopyBeforeTheHandOverAndStoresAllFocusKeys)

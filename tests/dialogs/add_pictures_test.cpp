@@ -10,6 +10,7 @@
 #include "skin/add_pictures.h"
 #include "skin/personalized_settings_widget.h"
 #include "skin/skin_painting.h"
+#include "utils/toast.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -105,6 +107,7 @@ TEST_F(AddPicturesTest, PickedFilesAreCheckedCopiedAndAddedOncePerPick)
     files->answers = {{a, b, fake, gif, QString()}};
     int added = -1;
     pickAndAddLocalImages(window.get(), [&](int n) { added = n; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return added >= 0; }));
     ASSERT_EQ(files->requests.size(), 1);
     EXPECT_EQ(files->requests[0].filter, "Images (*.bmp *.gif *.jpeg *.jpg *.png)");
     EXPECT_TRUE(files->requests[0].multiple);
@@ -114,7 +117,9 @@ TEST_F(AddPicturesTest, PickedFilesAreCheckedCopiedAndAddedOncePerPick)
         EXPECT_FALSE(name.endsWith("fake.png")) << "never copied";
 
     // The same files again: new copies, new entries.
+    added = -1;
     pickAndAddLocalImages(window.get(), [&](int n) { added = n; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return added >= 0; }));
     EXPECT_EQ(added, 3);
     EXPECT_EQ(list().size(), 6);
     EXPECT_EQ(poolFiles().size(), 6);
@@ -125,9 +130,71 @@ TEST_F(AddPicturesTest, PickedFilesAreCheckedCopiedAndAddedOncePerPick)
 
     // Cancelled: nothing.
     files->answers = {{}};
+    added = -1;
     pickAndAddLocalImages(window.get(), [&](int n) { added = n; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return added >= 0; }));
     EXPECT_EQ(added, 0);
     EXPECT_EQ(list().size(), 6);
+}
+
+// Picked files are checked and copied away from the event loop: the call
+// returns at once, a line in a dialog counts the copies while the loop keeps
+// running, and the result is what a copy on the loop gave.
+TEST_F(AddPicturesTest, ManyPickedFilesAreCopiedOffTheLoopWithAProgressLine)
+{
+    QStringList picked;
+    for (int i = 0; i < 20; ++i)
+        picked << picture(QStringLiteral("p%1.png").arg(i));
+    picked << textFile("notes.png");
+    files->answers = {picked};
+    int added = -1;
+    int loopTurns = -1;
+    int turns = 0;
+    QTimer loop;
+    QObject::connect(&loop, &QTimer::timeout, [&] { ++turns; });
+    loop.start(0);
+    pickAndAddLocalImages(window.get(), [&](int n) {
+        added = n;
+        loopTurns = turns;
+    });
+    EXPECT_EQ(added, -1) << "nothing is copied before the call returns";
+    QPointer<QLabel> line = window->findChild<QLabel *>("copy-progress");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), "0 of 21 pictures copied");
+    grab(window.get(), "add-progress.png");
+    QStringList shown;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        if (line && (shown.isEmpty() || shown.last() != line->text()))
+            shown << line->text();
+        return added >= 0;
+    }));
+    EXPECT_EQ(added, 20);
+    EXPECT_GT(loopTurns, 0) << "the loop ran while the files were copied";
+    EXPECT_EQ(poolFiles().size(), 20);
+    EXPECT_EQ(list().size(), 20);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), [](const QString &a, const QString &b) {
+        return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt();
+    })) << shown.join(" | ").toStdString();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return line.isNull() || !line->isVisible(); })) << "the dialog goes";
+}
+
+// A list write that fails adds nothing: the flow waits for it, says so, and
+// the copies it made go again.
+TEST_F(AddPicturesTest, AFailedListWriteAddsNothingAndDropsTheCopies)
+{
+    files->answers = {{picture("a.png"), picture("b.png")}};
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+    int added = -1;
+    pickAndAddLocalImages(window.get(), [&](int n) { added = n; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return added >= 0; }));
+    JsonFileStore::setWriteFault({});
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(list().isEmpty());
+    EXPECT_TRUE(SM::_imageSkinList.isEmpty());
+    EXPECT_TRUE(poolFiles().isEmpty());
+    IconTip *tip = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] { return (tip = qobject_cast<IconTip *>(top())) != nullptr; }));
+    EXPECT_EQ(tip->text(), S::current().saveFailed("disk full"));
 }
 
 TEST_F(AddPicturesTest, PictureChecksReadTheContent)
@@ -210,7 +277,7 @@ TEST_F(AddPicturesTest, TheWebFormKeepsAnAddressErrorOpenAndDropsUnaddedCopies)
     QTest::mouseClick(form->localRadio(), Qt::LeftButton);
     EXPECT_EQ(form->localTitle(), "Local Images");
     QTest::mouseClick(form->selectButton(), Qt::LeftButton);
-    ASSERT_EQ(form->data().localPaths.size(), 3);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return form->data().localPaths.size() == 3; }));
     EXPECT_TRUE(form->localTitle().endsWith("_photo.jpg 3 images")) << form->localTitle().toStdString();
     EXPECT_EQ(poolFiles().size(), 3);
     QTest::mouseClick(form->webRadio(), Qt::LeftButton);
@@ -220,8 +287,10 @@ TEST_F(AddPicturesTest, TheWebFormKeepsAnAddressErrorOpenAndDropsUnaddedCopies)
 
     // A later pick replaces (and deletes) the earlier copies; OK adds the last.
     QTest::mouseClick(form->selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return form->data().localPaths.size() == 3; }));
     files->answers = {{picture("d.png")}};
     QTest::mouseClick(form->selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return form->data().localPaths.size() == 1 && openLayers() == 1; }));
     EXPECT_EQ(poolFiles().size(), 1);
     QTest::mouseClick(d->okButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitFor([&] { return closed; }));
@@ -235,6 +304,7 @@ TEST_F(AddPicturesTest, TheWebFormKeepsAnAddressErrorOpenAndDropsUnaddedCopies)
     form = d->findChild<AddSkinWidget *>();
     QTest::mouseClick(form->localRadio(), Qt::LeftButton);
     QTest::mouseClick(form->selectButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return form->data().localPaths.size() == 1 && openLayers() == 1; }));
     EXPECT_EQ(poolFiles().size(), 2);
     QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitFor([&] { return closed; }));
@@ -312,14 +382,30 @@ TEST_F(AddPicturesTest, TheFlowEndsWithOnDoneAndTheTabMarksTheLastAdded)
     EXPECT_TRUE(tab->tiles()[2]->isSelected());
 }
 
-TEST_F(AddPicturesTest, TheWebFormDraws)
+// A refused address: the line saying why shows under the field, whole,
+// inside the form.
+TEST_F(AddPicturesTest, TheWebFormShowsWhyAnAddressIsRefusedUnderTheField)
 {
     showAddSkinDialog(window.get(), {});
     auto *form = dialog()->findChild<AddSkinWidget *>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->errorLabel()->isVisibleTo(form));
     QTest::keyClicks(form->urlField(), "gopher://x");
     QTest::mouseClick(dialog()->okButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
+    QLabel *error = form->errorLabel();
+    ASSERT_TRUE(error->isVisibleTo(form));
+    EXPECT_EQ(error->text(), S::current().webImageAddressInvalid());
+    const QRect field = form->urlField()->geometry();
+    const QRect line = error->geometry();
+    EXPECT_GE(line.top(), field.bottom()) << "under the field";
+    EXPECT_TRUE(form->rect().contains(line)) << "not cut off by the form";
+    EXPECT_GE(line.height(), error->fontMetrics().height());
     grab(window.get(), "add-web-form.png");
+
+    // Typing again takes the line away.
+    QTest::keyClicks(form->urlField(), "y");
+    EXPECT_FALSE(error->isVisibleTo(form));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "settings/show_pages.h"
 #include "utils/voice_picker.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <atomic>
@@ -467,11 +468,24 @@ TEST_F(AudioPanelTest, TheClockPagesAudioButtonOpensThePanelWithTheSoundsHeld)
     ASSERT_TRUE(TestSupport::waitFor([&] { return !TickSilence::isHeld(); }));
 }
 
+// On the desktop the arrow keys stay with the tiles: arrow-down on a tile of
+// the last row does not jump to Save (that is the remote control's way).
 TEST_F(AudioPanelTest, TileKeysAreLeftToTheTilesOnTheDesktop)
 {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    for (int index : {0, 8, 11})
-        EXPECT_FALSE(_AudioControlPanelState::_handleWhiteNoiseItemKey(index, &down));
+    AudioControlPanel *p = open();
+    ASSERT_TRUE(p);
+    window->activateWindow();
+    for (WhiteNoiseType type : {WhiteNoiseType::ocean, WhiteNoiseType::thunder, WhiteNoiseType::raindrops}) {
+        SCOPED_TRACE(int(type));
+        SoundTile *tile = p->whiteNoiseTile(type);
+        ASSERT_TRUE(tile);
+        tile->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return tile->hasFocus(); }));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        EXPECT_FALSE(_AudioControlPanelState::_handleWhiteNoiseItemKey(int(type) - 1, &down));
+        QTest::keyClick(tile, Qt::Key_Down);
+        EXPECT_NE(QApplication::focusWidget(), p->saveButton()) << "the focus does not jump to Save";
+    }
 }
 
 }  // namespace

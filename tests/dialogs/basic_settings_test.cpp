@@ -15,8 +15,10 @@
 #include "utils/language_picker.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLabel>
 #include <QTest>
 #include <atomic>
 
@@ -281,6 +283,103 @@ TEST_F(BasicSettingsTest, NarrowAndWideDialogsLayTheTwoRowsOutDifferently)
     EXPECT_TRUE(antiBurnOneRow(false, 500, 500, 10)) << "off: always one row";
     EXPECT_TRUE(antiBurnOneRow(true, 100, 128, 268));
     EXPECT_FALSE(antiBurnOneRow(true, 100, 128, 267));
+}
+
+// The solar/lunar selector stands beside the date switch's title, and under
+// it (4 lower) when the two do not fit side by side; it is never cut off.
+TEST_F(BasicSettingsTest, TheSolarLunarSelectorGoesUnderItsTitleWhenNarrow)
+{
+    SM::_languageIndex = 0;
+    SM::_showDate = true;
+    for (const auto &[width, wrapped] : {std::pair{240, true}, std::pair{720, false}}) {
+        SCOPED_TRACE(width);
+        BasicSettingsWidget w;
+        w.resize(width, 900);
+        w.show();
+        settle();
+        QWidget *selector = w.solarLunarSelector();
+        ASSERT_TRUE(selector->isVisible());
+        QWidget *row = selector->parentWidget();
+        auto *title = row->findChild<QLabel *>();
+        ASSERT_TRUE(title);
+        const QRect t = title->geometry(), s = selector->geometry();
+        if (wrapped) {
+            EXPECT_GE(s.top(), t.bottom() + 1) << "under the title";
+            EXPECT_EQ(s.left(), t.left()) << "at the start of the next line";
+        } else {
+            EXPECT_LT(s.top(), t.bottom()) << "beside the title";
+            EXPECT_GE(s.left(), t.right() + 1);
+        }
+        EXPECT_LE(s.right(), row->width() - 1) << "whole";
+        EXPECT_GE(s.width(), selector->sizeHint().width()) << "not squeezed";
+    }
+}
+
+// The chime's "Options" is an outlined button with grey text, not the accent.
+TEST_F(BasicSettingsTest, TheChimeOptionsButtonIsGrey)
+{
+    SM::_voiceReport = true;
+    BasicSettingsWidget *w = open();
+    ASSERT_TRUE(w->optionsButton()->isVisible());
+    const QImage shot = w->optionsButton()->grab().toImage();
+    // The darkest pixel is the text's.
+    QColor darkest = Qt::white;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    EXPECT_LT(darkest.lightness(), 200) << "the text is drawn";
+    EXPECT_LE(std::abs(darkest.red() - darkest.blue()), 12) << darkest.name().toStdString();
+    EXPECT_LE(std::abs(darkest.green() - darkest.blue()), 12) << darkest.name().toStdString();
+    dialog()->pressCancel();
+    settle();
+}
+
+// Long German titles wrap beside their switches: none is cut or runs under one.
+TEST_F(BasicSettingsTest, LongSwitchTitlesWrapInsteadOfRunningIntoTheirSwitch)
+{
+    S::load(QLocale(QLocale::German));
+    BasicSettingsWidget w;
+    w.resize(340, 1400);
+    w.show();
+    settle();
+    int rows = 0;
+    for (QWidget *row : w.findChildren<QWidget *>()) {
+        if (!row->objectName().startsWith(QLatin1String("row-")))
+            continue;
+        auto *toggle = row->findChild<QWidget *>(QStringLiteral("switch-") + row->objectName().mid(4));
+        auto *title = row->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!toggle || !title || !title->isVisible())
+            continue;
+        SCOPED_TRACE(title->text().toStdString());
+        ++rows;
+        EXPECT_LT(title->geometry().right(), toggle->geometry().left());
+        if (title->wordWrap())
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        else
+            EXPECT_GE(title->width(), title->sizeHint().width());
+    }
+    EXPECT_GE(rows, 5);
+    grab(&w, "basic-settings-german-narrow.png");
+    S::load(QLocale(QLocale::English));
+}
+
+// In Arabic the placeholder syntax of the slogan hint stays a left-to-right run.
+TEST_F(BasicSettingsTest, TheSloganHintKeepsItsSyntaxLeftToRightInArabic)
+{
+    S::load(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    BasicSettingsWidget w;
+    w.setLayoutDirection(Qt::RightToLeft);
+    w.resize(420, 1400);
+    w.show();
+    settle();
+    auto *tips = w.findChild<QLabel *>(QStringLiteral("slogan-tips"));
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->text().contains(QChar(0x2066) + QStringLiteral("DaysUntil(12-25)") + QChar(0x2069)));
+    grab(tips->parentWidget(), "basic-settings-arabic-slogan-hint.png");
+    S::load(QLocale(QLocale::English));
 }
 
 TEST_F(BasicSettingsTest, TheFrequencyDropDownStoresMinutesAndLeavesAnUnlistedIntervalAlone)

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <atomic>
 
@@ -256,11 +258,79 @@ TEST_F(CarouselSettingsTest, TheRowSummarisesTheStoredCarousel)
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(CarouselSettingsTest, TheDialogDraws)
+// A title cut short by the row's width is offered whole as the tooltip.
+TEST_F(CarouselSettingsTest, ACutRowTitleShowsInFullAsItsTooltip)
 {
+    struct Case {
+        QLocale::Language language;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {{QLocale::German, 200, true}, {QLocale::German, 900, false}, {QLocale::English, 900, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        S::load(QLocale(c.language));
+        CarouselSettingsEntry row([] {}, window.get());
+        row.resize(c.width, 62);
+        row.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row.toolTip(), c.cut ? S::current().carouselSettings() : QString());
+        if (c.cut)
+            grab(&row, "carousel-entry-german-narrow.png");
+    }
+    S::load(QLocale(QLocale::English));
+}
+
+// The drop-downs keep a whole line of text and their arrow inside their frame.
+TEST_F(CarouselSettingsTest, DropDownsShowAWholeLineAndKeepTheirArrowInside)
+{
+    S::load(QLocale(QLocale::German));
     showCarouselSettings(window.get(), themeOf(ThemeCategory::ocean), Mode::theme);
     ASSERT_TRUE(dialog());
     QCoreApplication::processEvents();
+    const auto boxes = top()->findChildren<QComboBox *>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QComboBox *box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        EXPECT_GE(field.height(), box->fontMetrics().height());
+        EXPECT_TRUE(box->rect().adjusted(1, 1, -1, -1).contains(arrow)) << arrow.x() << "," << arrow.y() << " "
+                                                                        << arrow.width() << "x" << arrow.height();
+    }
+    grab(window.get(), "carousel-settings-german.png");
+    S::load(QLocale(QLocale::English));
+}
+
+
+// The dialog at its size, 480 x 430, with every control of theme mode on
+// screen inside it, one under the other.
+TEST_F(CarouselSettingsTest, TheDialogShowsEveryControlInsideItsBox)
+{
+    showCarouselSettings(window.get(), themeOf(ThemeCategory::ocean), Mode::theme);
+    CommonDialog *d = dialog();
+    ASSERT_TRUE(d);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->contentBox()->size(), QSize(480, 430));
+    auto *content = d->content()->findChild<CarouselSettingsWidget *>();
+    if (!content)
+        content = qobject_cast<CarouselSettingsWidget *>(d->content());
+    ASSERT_TRUE(content);
+    const QRect box(d->contentBox()->mapTo(window.get(), QPoint(0, 0)), d->contentBox()->size());
+    int lastTop = -1;
+    for (QWidget *w : QList<QWidget *>{content->modeControl(), content->enabledSwitch(), content->scopeBox(),
+                                        content->freqBox(), content->orderBox()}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        ASSERT_TRUE(w->isVisible());
+        const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(box.contains(at)) << "inside the dialog's box";
+        EXPECT_GT(at.top(), lastTop) << "below the one before";
+        lastTop = at.top();
+    }
     grab(window.get(), "carousel-settings.png");
 }
 

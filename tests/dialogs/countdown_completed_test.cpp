@@ -92,6 +92,38 @@ TEST_F(CountdownCompletedTest, WithoutALoopTheDialogOnlyClosesAndEndsTheCount)
     }
 }
 
+TEST_F(CountdownCompletedTest, TheKeyboardStartsOnItsButtonAndEscapePressesIt)
+{
+    openWindow();
+    struct Case {
+        double interval;  // minutes; 0: no loop
+        const char *button;
+    } cases[] = {{0, "Close"}, {1.5, "Cancel"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.button);
+        SM::_countdownLoopInterval = k.interval;
+        SM::_countdownLoopCount = 0;
+        countdownEnded();
+        const int before = resumes();
+        QFuture<QVariant> closed = showCountdownCompleted(window.get());
+        CountdownCompletedContent *c = content(window.get());
+        ASSERT_TRUE(c);
+        auto *title = c->findChild<QLabel *>(QStringLiteral("countdownCompletedTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), QStringLiteral("⏰ Countdown Complete")) << "a space after the clock";
+        EXPECT_EQ(c->button()->text(), k.button);
+        EXPECT_EQ(window->focusWidget(), c->button()) << "the dialog opens with the focus on its button";
+        // Escape where the keyboard is: as the button's click.
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(closed.isFinished());
+        EXPECT_EQ(SM::_countdownLoopCount, 0);
+        EXPECT_FALSE(TickSilence::isHeld());
+        EXPECT_EQ(resumes(), before + 1);
+        EXPECT_FALSE(countdownCompletedDialogOpen());
+        settle();
+    }
+}
+
 TEST_F(CountdownCompletedTest, LoopIntervalsBecomeWholeSecondsOfTheNextTimeCountdown)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "design/tv_focus.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_dialogs.h"
+#include "fakes/manual_animation_driver.h"
 #include "moment/countdown_moment_card.h"
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"
@@ -19,6 +20,7 @@
 #include "platform/motion_preference.h"
 #include "platform/periodic_timer.h"
 #include "settings/show_pages.h"
+#include "utils/date_time_picker.h"
 #include "utils/toast.h"
 
 #include <QAbstractButton>
@@ -416,6 +418,29 @@ TEST_F(MomentPagesTest, TheBottomMessageFollowsTheTemplate)
     EXPECT_EQ(find<QLineEdit>(page, "moment_title_input")->text(), "");
 }
 
+TEST_F(MomentPagesTest, ThePreviewDateFollowsThePicker)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    auto *picker = page->findChild<AdaptiveScrollDateTimePicker *>(QStringLiteral("moment_time_picker"));
+    ASSERT_TRUE(picker);
+    const qint64 before = page->state()._selectedDateTime;
+    for (_DesktopDateTimeColumn *column : picker->picker()->columns()) {
+        SCOPED_TRACE(column->objectName().toStdString());
+        const int row = column->currentItem();
+        const int next = row + 1 < column->itemCount() ? row + 1 : row - 1;
+        column->jumpTo(next * column->rowHeight());
+        settle();
+        EXPECT_EQ(page->previewCard()->moment().targetDateTime, page->state()._selectedDateTime);
+    }
+    EXPECT_NE(page->state()._selectedDateTime, before);
+    grab(find(page, "moment_preview_section"), "moment-edit-preview-date.png");
+}
+
 TEST_F(MomentPagesTest, ChoosingAVideo)
 {
     openWindow();
@@ -630,6 +655,146 @@ TEST_F(MomentPagesTest, TheEditPagesLooksEaseAndNothingMovesWhenStill)
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     MotionPreference::setOverride(false);
+}
+
+TEST_F(MomentPagesTest, AYearlyTwentyNinthOfFebruaryCanBeChosenInACommonYear)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    list->_handleAddMoment();
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(page->state()._isRecurring);
+    _DesktopDateTimePicker *picker = page->picker()->picker();
+    ManualAnimationDriver animations;
+    const auto turn = [&](_DesktopDateTimeType type, int row) {
+        picker->_onColumnChanged(type, row);
+        for (int i = 0; i < 3 && picker->isDriving(); ++i) {  // the other wheels run to the new date
+            animations.advanceMs(400);
+            timers->advance(200);
+            settle();
+        }
+        ASSERT_FALSE(picker->isDriving());
+    };
+    turn(_DesktopDateTimeType::month, 1);  // February
+    turn(_DesktopDateTimeType::day, 28);   // the 29th
+    EXPECT_EQ(picker->activeDate().date().month(), 2);
+    EXPECT_EQ(picker->activeDate().date().day(), 29) << "a yearly day row for 29 February in 2026";
+    QTest::keyClicks(find<QLineEdit>(page, "moment_title_input"), "Leap day");
+    save(page);
+    const CountdownMoment saved = *store().getMoments().back();
+    ASSERT_TRUE(saved.recurrence);
+    EXPECT_EQ(saved.recurrence->month, 2);
+    EXPECT_EQ(saved.recurrence->day, 29);
+    EXPECT_FALSE(saved.targetDateTime);
+
+    // Opened again it shows 29 February, and turning "Repeat yearly" off
+    // keeps the year of the moment's time.
+    list->_showEditPage(saved);
+    settle();
+    page = editPage();
+    ASSERT_TRUE(page);
+    picker = page->picker()->picker();
+    EXPECT_EQ(picker->activeDate().date().month(), 2);
+    EXPECT_EQ(picker->activeDate().date().day(), 29);
+    QTest::mouseClick(button(page, "moment_recurring_switch"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(page->picker()->picker()->activeDate().date().year(), 2026);
+}
+
+TEST_F(MomentPagesTest, AFailedAddLeavesTheListAsItWas)
+{
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    const QStringList before = storedIds();
+    const auto storedText = [] {
+        const OrderedJson item = SettingsManager::getItem(QStringLiteral("countdown_moments"));
+        return item.is_string() ? QString::fromStdString(item.get<std::string>()) : QString();
+    };
+    for (const bool thenCancel : {true, false}) {
+        SCOPED_TRACE(thenCancel ? "then Cancel" : "then Save again");
+        QTest::mouseClick(button(list->frame(), "moment-add-button"), Qt::LeftButton);
+        settle();
+        CountdownMomentEditPage *page = editPage();
+        ASSERT_TRUE(page);
+        QTest::keyClicks(find<QLineEdit>(page, "moment_title_input"), "Never");
+        JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+        QTest::mouseClick(button(page, "moment_edit_save"), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitFor([] { return AppToast::currentText().startsWith("Save failed: "); }));
+        JsonFileStore::setWriteFault({});
+        ASSERT_TRUE(SettingsManager::flush(5000));
+        EXPECT_EQ(storedIds(), before) << "the list as it was";
+        EXPECT_FALSE(storedText().contains(QStringLiteral("Never"))) << "nor is it kept for the next write";
+        if (thenCancel) {
+            QTest::mouseClick(button(page, "moment_edit_cancel"), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(storedIds(), before);
+        } else {
+            save(page);
+            EXPECT_EQ(storedIds().size(), before.size() + 1) << "one moment, not a copy";
+            EXPECT_EQ(store().getMoments().back()->title, "Never");
+        }
+        timers->advance(AppToast::showMs + 1000);  // the message has gone
+        settle();
+    }
+}
+
+TEST_F(MomentPagesTest, ACardOpensItsMomentAsItIsNow)
+{
+    add(oneOff(QStringLiteral("party"), QStringLiteral("Party"), clock->micros() + 86'400'000'000LL));
+    openWindow();
+    CountdownMomentListPage *list = openList();
+    // Changed after the grid was built, without a rebuild of the list.
+    CountdownMoment changed = *store().getMoments().back();
+    changed.title = QStringLiteral("Party at eight");
+    ASSERT_EQ(saveError(store().updateMoment(changed)), "");
+    auto *card = find<CountdownMomentCard>(list, QStringLiteral("moment_card_party"));
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    settle();
+    CountdownMomentEditPage *page = editPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(find<QLineEdit>(page, "moment_title_input")->text(), "Party at eight");
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard on the list: its cards and the template shortcuts take the
+// focus in turn and open with Space or Enter; Escape closes the list as its
+// close button does.
+TEST_F(MomentPagesTest, TheKeyboardReachesTheCardsAndEscapeClosesTheList)
+{
+    openWindow();
+    add(oneOff(QStringLiteral("m1"), QStringLiteral("Trip"), clock->micros() + 86400000000LL));
+    CountdownMomentListPage *list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->cards().empty());
+    QWidget *card = list->cards().front();
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus) << "a moment card takes the focus";
+    auto *concert = button(list, QStringLiteral("moment_quick_template_concert"));
+    ASSERT_TRUE(concert);
+    EXPECT_TRUE(concert->focusPolicy() & Qt::TabFocus) << "a template card takes the focus";
+
+    // Enter on a focused moment card opens it, as a click does.
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(editPage()) << "Enter opens the moment";
+    dialog()->escapePressed();
+    settle();
+    EXPECT_FALSE(editPage()) << "Escape closes the edit page as its close button does";
+    ASSERT_TRUE(window->findChild<CountdownMomentListPage *>());
+
+    // Escape on the list itself: closed as by its close button.
+    QWidget *focus = window->focusWidget() ? window->focusWidget() : top();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(openLayers(), 0) << "Escape closes the list";
 }
 
 }  // namespace

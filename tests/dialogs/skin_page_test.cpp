@@ -7,6 +7,8 @@
 #include "design/settings_tiles.h"
 #include "design/tv_focus.h"
 #include "fakes/fake_api_server.h"
+#include "moment/moment_template_backdrop.h"
+#include "fakes/fake_clock.h"
 #include "platform/motion_preference.h"
 #include "settings/local_image_store.h"
 #include "settings/show_pages.h"
@@ -23,7 +25,10 @@
 #include <QImage>
 #include <QBuffer>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
@@ -131,6 +136,46 @@ TEST_F(SkinPageTest, APickedThemeIsMarkedInEveryListThatHoldsIt)
     EXPECT_EQ(tab->themeIndex(), featured.index) << "a category press leaves the choice";
 }
 
+TEST_F(SkinPageTest, EveryCategoryIsReachableAndOpensAtTheTopOfItsGrid)
+{
+    SM::_themeIndex = 0;
+    auto page = openPage();
+    ThemeSettingsWidget *tab = page->themeSettings();
+    QCoreApplication::processEvents();
+    auto *cardsView = tab->findChild<QWidget *>(QStringLiteral("theme-cards"))->parentWidget()->parentWidget();
+    auto *cardsScroll = qobject_cast<QScrollArea *>(cardsView);
+    ASSERT_TRUE(cardsScroll);
+    AppSegmentedControl *bar = tab->categoryBar();
+    const int last = bar->count() - 1;
+    for (int position : {last, 1, 0}) {
+        SCOPED_TRACE(position);
+        cardsScroll->verticalScrollBar()->setValue(cardsScroll->verticalScrollBar()->maximum());
+        tab->setCategory(SkinLook::categoryAt(position));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cardsScroll->verticalScrollBar()->value(), 0);
+        // The chosen pill lies inside the bar.
+        const QRect pill(bar->segment(position)->mapTo(bar, QPoint()), bar->segment(position)->size());
+        EXPECT_GE(pill.left(), 0);
+        EXPECT_LE(pill.right(), bar->width());
+        if (position == last)
+            grab(page.get(), "skin-themes-last-category.png");
+    }
+    EXPECT_LE(bar->mapTo(page.get(), QPoint(bar->width(), 0)).x(), page->width());
+}
+
+TEST_F(SkinPageTest, ThePreviewSloganCountsItsDaysAsTheClockDoes)
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 18), QTime(9, 0, 0)));
+    SM::_enableSlogan = true;
+    SM::_slogan = QStringLiteral("Christmas in DaysUntil(12-25) days");
+    auto page = openPage();
+    click(page->tabBar()->segment(1));
+    QCoreApplication::processEvents();
+    ClockPreviewBox *preview = page->personalizedSettings()->previewBox();
+    EXPECT_EQ(preview->sloganText(), QStringLiteral("Christmas in 7 days"));
+    grab(preview, "skin-preview-slogan.png");
+}
+
 TEST_F(SkinPageTest, TheCustomTabTakesOverAPickedThemeOnEverySwitch)
 {
     SM::_themeIndex = 0;
@@ -200,6 +245,97 @@ TEST_F(SkinPageTest, WithAStoredPictureTheCustomTabMarksItAndKeepsNoTheme)
     EXPECT_EQ(model.custom.backgroundImageIndex, -1);
     EXPECT_EQ(model.custom.themeIndex, -1);
     EXPECT_TRUE(model.custom.stopCarousel);
+}
+
+// A picture chosen on the custom tab survives a visit to the theme tab: the
+// strip, the preview and what Save writes all keep the picture.
+TEST_F(SkinPageTest, AChosenPictureSurvivesARoundTripThroughTheThemeTab)
+{
+    setPictures({{SkinType::local, pictureFile("a.png")}, {SkinType::local, pictureFile("b.png", Qt::blue)}});
+    SM::_themeIndex = 30;  // a picture theme is stored
+    SM::_backgroundImageIndex = -1;
+    auto page = openPage();
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    click(page->tabBar()->segment(1));
+    ASSERT_EQ(custom->values().themeIndex, 30);
+    click(custom->tiles()[1]);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click(page->tabBar()->segment(0));
+        click(page->tabBar()->segment(1));
+        const SkinSaveModel model = page->saveModel();
+        EXPECT_EQ(model.custom.backgroundImageIndex, 1);
+        EXPECT_EQ(model.custom.themeIndex, -1) << "the stored theme does not come back";
+        EXPECT_TRUE(model.custom.stopCarousel);
+        ASSERT_EQ(custom->tiles().size(), 2);
+        EXPECT_TRUE(custom->tiles()[1]->isSelected());
+        ASSERT_FALSE(custom->previewImage().isNull());
+        EXPECT_EQ(custom->previewImage().pixelColor(0, 0), QColor(Qt::blue)) << "the preview shows the picture";
+    }
+
+    // Deselected: neither a picture nor the stored theme after a round trip.
+    click(custom->tiles()[1]);
+    click(page->tabBar()->segment(0));
+    click(page->tabBar()->segment(1));
+    EXPECT_EQ(page->saveModel().custom.backgroundImageIndex, -1);
+    EXPECT_EQ(page->saveModel().custom.themeIndex, -1);
+    EXPECT_TRUE(custom->previewImage().isNull());
+}
+
+// The still backdrop an atmosphere theme shows, as the clock draws it.
+QImage stillBackdrop(const QString &atmosphereId, QSize size)
+{
+    MomentTemplateBackdrop backdrop(atmosphereId, false, false, 15, nullptr);
+    backdrop.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    backdrop.paintUnder(p, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+bool closeTo(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+// Atmosphere themes show their still backdrop on their cards and behind the
+// custom preview, not a flat colour; a card keeps one picture and runs no
+// animation of its own.
+TEST_F(SkinPageTest, AtmosphereThemesShowTheirStillBackdrop)
+{
+    QList<ThemeItem> atmospheres;
+    for (const ThemeItem &t : SM::getFeaturedThemeList())
+        if (t.hasAtmosphereBackground())
+            atmospheres << t;
+    ASSERT_FALSE(atmospheres.isEmpty());
+    SM::_themeIndex = atmospheres.first().index;
+    SM::_backgroundImageIndex = -1;
+    auto page = openPage();
+    QCoreApplication::processEvents();
+    for (const ThemeItem &theme : atmospheres) {
+        SCOPED_TRACE(theme.atmosphereId.toStdString());
+        ThemePreviewWidget *c = card(page->themeSettings(), theme.index);
+        ASSERT_TRUE(c);
+        const QImage drawn = c->grab().toImage();
+        const QImage expected = stillBackdrop(theme.atmosphereId, c->size());
+        for (const QPoint at : {QPoint(6, c->height() / 2), QPoint(c->width() - 6, c->height() / 2)}) {
+            EXPECT_TRUE(closeTo(drawn.pixelColor(at), expected.pixelColor(at)))
+                << drawn.pixelColor(at).name().toStdString() << " vs " << expected.pixelColor(at).name().toStdString();
+        }
+        EXPECT_TRUE(c->findChildren<QAbstractAnimation *>().isEmpty());
+        EXPECT_TRUE(c->findChildren<MomentTemplateBackdrop *>().isEmpty());
+    }
+    click(page->tabBar()->segment(1));
+    PersonalizedSettingsWidget *custom = page->personalizedSettings();
+    ASSERT_EQ(custom->_previewAtmosphereId(), atmospheres.first().atmosphereId);
+    ClockPreviewBox *box = custom->previewBox();
+    const QRect r = box->boxRect().toRect();
+    const QImage drawn = box->grab().toImage();
+    const QImage expected = stillBackdrop(atmospheres.first().atmosphereId, r.size());
+    const QPoint at(4, r.height() / 2);
+    EXPECT_TRUE(closeTo(drawn.pixelColor(r.topLeft() + at), expected.pixelColor(at)))
+        << drawn.pixelColor(r.topLeft() + at).name().toStdString() << " vs " << expected.pixelColor(at).name().toStdString();
 }
 
 // Web pictures come through the loader: a ring while they load, then the
@@ -550,7 +686,9 @@ TEST_F(SkinPageTest, TheDialogDrawsBothTabs)
     QCoreApplication::processEvents();
     PersonalizedSettingsWidget *custom = page->personalizedSettings();
     ASSERT_EQ(custom->tiles().size(), 3);
-    EXPECT_FALSE(custom->tiles()[2]->hasThumbnail()) << "a web picture shows the failure view";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !custom->tiles()[2]->isLoading(); }));
+    EXPECT_FALSE(custom->tiles()[2]->hasThumbnail()) << "a web picture that cannot come shows the failure view";
+    EXPECT_EQ(custom->tiles()[2]->grab().toImage().pixelColor(55, 50), QColor(Qt::black));
     grab(window.get(), "skin-custom.png");
     grab(custom->previewBox(), "skin-preview-landscape.png");
     grab(custom->strip()->parentWidget(), "skin-pictures.png");

@@ -3,6 +3,7 @@
 // the dialog before the tour starts, and the cards' labels and buttons.
 #include "dialogs_fixture.h"
 
+#include "generated/intl/message_lookup.h"
 #include "welcome_widget/welcome_cards.h"
 #include "welcome_widget/welcome_widget.h"
 
@@ -42,13 +43,12 @@ TEST_F(WelcomeTest, LayoutFollowsTheLanguageAndTheTextsArriveHalfASecondApart)
         {1, QLocale(QLocale::English), false, {"congratulations", "youHaveA", "flipClock", "bothHave", "colorful"},
          "Congratulations"},
         {2, QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), true,
-         {"congratulations", "youHaveA", "colorful", "bothHave", "flipClock"}, ""},
+         {"congratulations", "youHaveA", "colorful", "bothHave", "flipClock"}, "\u606d\u559c\u4f60"},
         {0, QLocale(QLocale::Chinese, QLocale::China), true,
-         {"congratulations", "youHaveA", "colorful", "bothHave", "flipClock"}, ""},
-        // Japanese: the English word order with the Japanese catalogue's texts
-        // (English until that catalogue exists).
+         {"congratulations", "youHaveA", "colorful", "bothHave", "flipClock"}, "\u606d\u559c\u4f60"},
+        // Japanese: the English word order with the Japanese catalogue's texts.
         {9, QLocale(QLocale::Japanese), false, {"congratulations", "youHaveA", "flipClock", "bothHave", "colorful"},
-         ""},
+         "\u304a\u3081\u3067\u3068\u3046\u3054\u3056\u3044\u307e\u3059"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.languageIndex);
@@ -61,13 +61,13 @@ TEST_F(WelcomeTest, LayoutFollowsTheLanguageAndTheTextsArriveHalfASecondApart)
         for (const auto &line : w.lines())
             for (const auto &p : line) {
                 delays << p.delayMs;
-                EXPECT_EQ(p.text, S::current().congratulations() == p.text ? S::current().congratulations() : p.text);
+                const auto key = intl::keyFromName(p.key);
+                ASSERT_TRUE(key) << p.key.toStdString();
+                EXPECT_EQ(p.text, intl::lookupMessage(*key, {})) << "each piece shows its own key's text";
             }
         std::sort(delays.begin(), delays.end());
         EXPECT_EQ(delays, QList<int>({0, 500, 1000, 1500, 2000}));
-        EXPECT_EQ(w.lines().first().first().text, S::current().congratulations());
-        if (!c.firstText.isEmpty())
-            EXPECT_EQ(w.lines().first().first().text, c.firstText);
+        EXPECT_EQ(w.lines().first().first().text, c.firstText) << "the catalogue of the language";
         // The gradient text: bold, 24 in English, 32 in Chinese.
         for (const auto &line : w.lines())
             for (const auto &p : line)

@@ -152,6 +152,30 @@ FakeApiServer::FakeApiServer(Tls tls, int port) : m_tls(tls == Tls::on)
                                      [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (reply.declaredLength > 0) {
+            res.set_content_provider(reply.declaredLength, reply.contentType,
+                                     [this](size_t, size_t, httplib::DataSink &) {
+                                         std::unique_lock lock(m_mutex);
+                                         m_released.wait(lock, [this] { return m_stopping; });
+                                         return false;
+                                     });
+            return;
+        }
+        if (reply.endless) {
+            std::string piece = reply.body.empty() ? std::string(64 * 1024, '\0') : reply.body;
+            res.set_chunked_content_provider(reply.contentType, [this, body = std::move(piece)](size_t, httplib::DataSink &sink) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stopping)
+                        return false;
+                }
+                if (!sink.write(body.data(), body.size()))
+                    return false;
+                m_streamed += body.size();
+                return true;
+            });
+            return;
+        }
         if (reply.chunked) {
             res.set_chunked_content_provider(reply.contentType, [body = reply.body](size_t offset, httplib::DataSink &sink) {
                 if (offset >= body.size()) {
@@ -164,10 +188,15 @@ FakeApiServer::FakeApiServer(Tls tls, int port) : m_tls(tls == Tls::on)
         }
         if (reply.cutAfter < reply.body.size()) {
             res.set_content_provider(reply.body.size(), reply.contentType,
-                                     [body = reply.body, cut = reply.cutAfter](size_t offset, size_t length,
+                                     [this, body = reply.body, cut = reply.cutAfter, hold = reply.holdAtCut](size_t offset, size_t length,
                                                                                httplib::DataSink &sink) {
-                                         if (offset >= cut)
+                                         if (offset >= cut) {
+                                             if (!hold)
+                                                 return false;
+                                             std::unique_lock lock(m_mutex);
+                                             m_released.wait(lock, [this] { return m_stopping; });
                                              return false;
+                                         }
                                          return sink.write(body.data() + offset, std::min(length, cut - offset));
                                      });
             return;

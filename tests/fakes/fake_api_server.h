@@ -23,6 +23,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -54,6 +55,14 @@ public:
         bool chunked = false;  // the body without a length, in chunked pieces (downloads)
         // The full length is announced, then the connection goes after this many bytes.
         std::size_t cutAfter = std::string::npos;
+        // With cutAfter: the connection stays open after the cut, sending nothing more (until the server stops).
+        bool holdAtCut = false;
+        // Headers that announce this many bytes, then no body until the server stops.
+        std::size_t declaredLength = 0;
+        // A chunked body that never ends (until the client goes): the body
+        // repeated, or zeros when it has none; streamedBytes() counts what was
+        // handed to the socket.
+        bool endless = false;
 
         Reply() = default;
         Reply(int s) : status(s) {}
@@ -61,6 +70,8 @@ public:
         static Reply json(const std::string &b) { return Reply(200, b); }
         static Reply dropped() { Reply r; r.close = true; return r; }
         static Reply hang() { Reply r; r.neverAnswer = true; return r; }
+        static Reply announcing(std::size_t length) { Reply r; r.declaredLength = length; return r; }
+        static Reply endlessBody() { Reply r; r.endless = true; return r; }
     };
 
     struct Request {
@@ -97,6 +108,9 @@ public:
     void clearRequests();
     // Spins the Qt event loop until n requests have arrived (or timeoutMs).
     bool waitForRequests(std::size_t n, int timeoutMs = 5000) const;
+
+    // Bytes of endless bodies handed to the socket so far.
+    std::size_t streamedBytes() const { return m_streamed.load(); }
 
     // Stops answering; hanging requests are released with their connection closed.
     void stop();
@@ -136,4 +150,5 @@ private:
     Reply m_default;
     std::vector<Request> m_requests;
     std::function<void(const Request &)> m_observer;
+    std::atomic<std::size_t> m_streamed{0};
 };

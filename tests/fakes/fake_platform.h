@@ -38,10 +38,12 @@ public:
     std::string executablePath() override { return exePath; }
     std::uint32_t currentProcessId() override { return pid; }
     bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) override;
+    std::string productName() override { return product; }
 
     std::vector<Start> starts;                   // every start, in order
     platform::StartResult nextResult{true, 0, {}};  // what every start answers
     std::string exePath = "/opt/tavlen/Tavlen";
+    std::string product;  // the version information's product name; empty: none
     std::uint32_t pid = 4242;
     std::map<std::uint32_t, std::string> running;  // pid -> executable file name
 };
@@ -114,6 +116,9 @@ public:
     std::optional<std::string> storedCommand(const std::string &name) override;
     std::string commandOf(const platform::AutostartEntry &entry) override;
 
+    std::string lastError() override { return fail ? kFailure : std::string(); }
+
+    static constexpr const char *kFailure = "the log-on list is locked";
     std::map<std::string, std::string> entries;
-    bool fail = false;  // every enable and disable fails
+    bool fail = false;  // every enable and disable fails (lastError: kFailure)
 };

@@ -42,12 +42,12 @@ QString optionalText(const std::optional<QString> &v) { return v ? *v : QStringL
 }  // namespace
 
 QFuture<ErrorInfo> FakeUserBackend::requestUserInfo(const QString &t) { return answer("requestUserInfo", {t}); }
-QFuture<bool> FakeUserBackend::signInWithToken(const QString &t)
+QFuture<TokenSignIn> FakeUserBackend::signInWithToken(const QString &t)
 {
     calls.push_back({"signInWithToken", {t}});
-    QPromise<bool> p;
+    QPromise<TokenSignIn> p;
     p.start();
-    p.addResult(tokenValid);
+    p.addResult(tokenValid ? TokenSignIn::signedIn : TokenSignIn::refused);
     p.finish();
     return p.future();
 }

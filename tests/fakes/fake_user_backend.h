@@ -39,7 +39,7 @@ public:
     void release(const std::string &name);
 
     QFuture<ErrorInfo> requestUserInfo(const QString &token) override;
-    QFuture<bool> signInWithToken(const QString &token) override;
+    QFuture<TokenSignIn> signInWithToken(const QString &token) override;
     QFuture<ErrorInfo> login(const QString &email, const QString &password) override;
     QFuture<ErrorInfo> loginByPhone(const QString &phone, const QString &password) override;
     QFuture<ErrorInfo> signup(const QString &email, const QString &password) override;

@@ -191,6 +191,23 @@ TEST_F(ClockPageTest, StartsInOrderAndOpensTheWelcomeDialogOncePerProcess)
     EXPECT_FALSE(calls.contains("showWelcomeDialog"));
 }
 
+TEST_F(ClockPageTest, TheWelcomeDialogsContinueOutlivesItsPage)
+{
+    std::function<void()> onContinue;
+    FlipClockPageServices::instance().showWelcomeDialog = [&](FlipClockPage *, std::function<void()> f) {
+        onContinue = std::move(f);
+    };
+    SettingsManager::_firstRun = true;
+    open();
+    run(100);
+    ASSERT_TRUE(onContinue);
+    page.reset();  // a mode change replaced the page while the dialog stayed open
+    onContinue();   // Continue: nothing to start the tour on
+    run(1000);
+    open();
+    EXPECT_FALSE(state()->_welcomeTourActive);
+}
+
 TEST_F(ClockPageTest, AScreenSaverClearsTheFirstRunFlagWithoutADialog)
 {
     screenSaver(true);

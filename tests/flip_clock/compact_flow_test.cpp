@@ -6,7 +6,9 @@
 #include "desktop/desktop_compact_appearance.h"
 #include "desktop/desktop_window_size.h"
 #include "flip_clock/desktop_compact_timer.h"
+#include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/desktop_presentation_window.h"
+#include "utils/toast.h"
 
 #include <QAbstractButton>
 
@@ -173,6 +175,9 @@ TEST_F(CompactFlowTest, TargetFrameByDpiStoredPlaceAndScreens)
         {"no screen known: the current frame's top right", 96, 0, 0, false, {980, 200, 1380, 360}},
         {"DPI 0 counts as 96", 0, 0, 0, true, {1496, 24, 1896, 184}},
         {"DPI NaN counts as 96", std::nan(""), 0, 0, true, {1496, 24, 1896, 184}},
+        {"a DPI beyond every screen keeps the window within the largest one", 96 * 20, 0, 0, true,
+         {1920 - 1920 - 24, 24, 1896, 24 + 768}},
+        {"a stored place near the largest real", 96, 1e308, 1e308, true, {1496, 24, 1896, 184}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,7 +492,7 @@ TEST_F(CompactFlowTest, AMissingDurationEndsAsEndWhenTheWaitRunsOut)
     EXPECT_EQ(SettingsManager::_flipClockMode, 0);
 }
 
-TEST_F(CompactFlowTest, WithoutALoopTheViewStaysFinishedUntilCurrentWindow)
+TEST_F(CompactFlowTest, WithoutALoopTheViewStaysFinishedUntilEnd)
 {
     SettingsManager::_countdownLoopInterval = 0;
     SettingsManager::_whiteNoiseType = 2;
@@ -502,13 +507,22 @@ TEST_F(CompactFlowTest, WithoutALoopTheViewStaysFinishedUntilCurrentWindow)
     EXPECT_FALSE(state->_compactLoopSecondsLeft);
     run(120'000);
     EXPECT_TRUE(state->_compactCountdownCompleted) << "finished until the user acts";
+    settle();
+    ASSERT_TRUE(view());
+    QStringList offered;
+    for (const DesktopCompactAction &a : DesktopCompactTimer::actionsFor(view()->values()))
+        offered << a.key;
+    EXPECT_EQ(offered, (QStringList{"compact-action-end", "compact-action-audio", "compact-action-topmost"}))
+        << "no way back to the normal window from a finished countdown but End";
+    EXPECT_EQ(replaced, 0);
 
     const std::size_t resumes = backend->matching("whiteNoise.resume").size();
-    finish(state->_expandDesktopCompactTimer());
+    view()->findChild<QAbstractButton *>(QStringLiteral("compact-action-end"))->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return replaced == 1; }));
     EXPECT_FALSE(SettingsManager::_desktopCompactActive);
-    EXPECT_FALSE(state->_compactAudioMuted);
+    EXPECT_EQ(SettingsManager::_flipClockMode, 0);
+    EXPECT_FALSE(TickSilence::isHeld()) << "the end's silence goes with it";
     EXPECT_GT(backend->matching("whiteNoise.resume").size(), resumes) << "white noise muted in the view comes back";
-    EXPECT_EQ(replaced, 0) << "the timer is not stopped";
 }
 
 TEST_F(CompactFlowTest, CompactLeftDuringTheChimeEndsAsTheNormalWindow)
@@ -547,6 +561,56 @@ TEST_F(CompactFlowTest, TopmostAndTickToggles)
     const std::size_t ticks = backend->matching("bim.play").size();
     run(3000);
     EXPECT_EQ(backend->matching("bim.play").size(), ticks) << "no tick while muted in the view";
+}
+
+TEST_F(CompactFlowTest, TheDayBadgeFollowsATargetMovedInTheCompactWindow)
+{
+    // A resume in the compact view moves the target in place.
+    _FlipClockPageState *state = openCountdown(seconds(24 * 3600 + 10));
+    ASSERT_TRUE(state->dayBadge());
+    EXPECT_EQ(state->dayBadge()->days(), 1);
+    enter(state);
+    state->_toggleCountdownPaused();
+    clock->set(clock->now().addSecs(3600));  // an hour's pause
+    state->_toggleCountdownPaused();
+    settle();
+    EXPECT_EQ(replaced, 0) << "the compact view keeps its page";
+    finish(state->_expandDesktopCompactTimer());
+    settle();
+    state->build();
+    run(1000);
+    ASSERT_TRUE(state->dayBadge());
+    EXPECT_EQ(state->dayBadge()->days(), 1) << "a day and 10 s were left at the pause";
+
+    // The loop's restart sets a new target in place too.
+    SettingsManager::_countdownLoopInterval = 0.02;  // a wait of 1 s
+    state = openCountdown(seconds(2), seconds(2 * 24 * 3600 + 3600));
+    enter(state);
+    run(3000);
+    waitFor([&] { return state->_compactCountdownCompleted; });
+    run(1000);
+    waitFor([&] { return !state->_compactCountdownCompleted; });
+    ASSERT_EQ(state->_countdownTargetTime, clock->now().addSecs(2 * 24 * 3600 + 3600));
+    finish(state->_expandDesktopCompactTimer());
+    settle();
+    state->build();
+    run(1000);
+    ASSERT_TRUE(state->dayBadge());
+    EXPECT_EQ(state->dayBadge()->days(), 2);
+    EXPECT_TRUE(state->dayBadge()->isVisible());
+}
+
+TEST_F(CompactFlowTest, EndWithAFailedWriteStillLeavesTheCompactWindowAndSaysSo)
+{
+    _FlipClockPageState *state = openCountdown(seconds(300));
+    enter(state);
+    ASSERT_TRUE(view());
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+    view()->findChild<QAbstractButton *>(QStringLiteral("compact-action-end"))->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return replaced == 1; })) << "no page left between the two";
+    EXPECT_FALSE(SettingsManager::_desktopCompactActive);
+    EXPECT_EQ(SettingsManager::_flipClockMode, 0);
+    EXPECT_TRUE(AppToast::currentText().startsWith(QStringLiteral("Save failed"))) << "the user is told";
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // picker's hand-over, a failed write in it, pause and resume, the end in the
 // main window, the timer button, and the day badge.
 #include "countdown_page_fixture.h"
+#include "fakes/fake_moment_video.h"
 #include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
+#include "flip_clock/flip_clock.h"
 #include "settings/countdown_completed_dialog.h"
+#include "utils/toast.h"
 
 #include <QAbstractButton>
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
@@ -179,6 +182,47 @@ TEST_F(CountdownFlowTest, APastTargetEndsOnTheFirstTickInTheCompletedDialog)
     EXPECT_FALSE(TickSilence::isHeld());
 }
 
+TEST_F(CountdownFlowTest, ACountdownEndingDuringAMomentHearsTheTickAgainAfterTheDialog)
+{
+    // The real dialog and page replacement, in the main window.
+    FlipClockPageServices::instance().reset();
+    FlipClockPageServices::instance().delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
+    std::shared_ptr<FakeMomentVideoBackend> video = FakeMomentVideoBackend::install();
+    video->defaults.durationMs = 60'000;  // the moment outlasts the countdown
+    SettingsManager::_bimSound = true;
+    SettingsManager::_showSeconds = true;
+    SettingsManager::_countdownShowSeconds = true;
+    clock->set(at(10, 0, 0));
+    finish(SettingsManager::setFlipClockMode(1));
+    SettingsManager::_countdownTargetTime = at(10, 0, 3);
+    ASSERT_TRUE(showClockWindow());
+    FlipClockPage *first = windowPage();
+    CountdownMoment newYear;
+    newYear.id = QStringLiteral("default_newyear");
+    newYear.title = QStringLiteral("New Year");
+    newYear.videoPath = QStringLiteral("assets/videos/newyear.mp4");
+    first->state()->_onMomentReached(std::make_shared<const CountdownMoment>(newYear), at(10, 0, 1).toMSecsSinceEpoch());
+    timers->runDue();
+    ASSERT_TRUE(TickSilence::isHeldBy(TickSilence::momentPlayback));
+
+    run(3000);  // the countdown ends while the moment plays; its page goes
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        timers->runDue();
+        return windowPage() && windowPage() != first;
+    }));
+    settle();
+    windowPage()->state()->build();
+    ASSERT_TRUE(countdownCompletedDialogOpen());
+    auto *content = AppWindow::instance()->findChild<CountdownCompletedContent *>();
+    ASSERT_TRUE(content);
+    content->button()->click();
+    settle();
+    EXPECT_FALSE(TickSilence::isHeld()) << QStringList(TickSilence::owners().values()).join(',').toStdString();
+    const std::size_t ticks = backend->matching("bim.play").size();
+    run(2000);
+    EXPECT_GT(backend->matching("bim.play").size(), ticks) << "the tick plays again";
+}
+
 TEST_F(CountdownFlowTest, TheTimerButtonOpensThePickerInTimeModeAndLeavesARunningTimer)
 {
     finish(SettingsManager::setCountdownLoopCount(3));
@@ -244,6 +288,50 @@ TEST_F(CountdownFlowTest, TheDayBadgeCountsWholeDaysAndEmptiesBelowOne)
     EXPECT_FALSE(badge->isVisible());
     EXPECT_EQ(_FlipClockPageState::_remainingCountdownDays(at(10, 0, 0).addDays(100), at(10, 0, 0)), 100);
     EXPECT_EQ(_FlipClockPageState::_remainingCountdownDuration(at(10, 0, 0), at(10, 0, 5)), std::chrono::milliseconds(0));
+}
+
+TEST_F(CountdownFlowTest, TheDayBadgeTakesTheColoursOfANewTheme)
+{
+    clock->set(at(10, 0, 0));
+    SettingsManager::_flipClockMode = 1;
+    SettingsManager::_countdownTargetTime = at(11, 0, 0).addDays(3);
+    _FlipClockPageState *state = open();
+    auto *flipClock = page->findChild<FlipClock *>();
+    ASSERT_TRUE(flipClock && state->dayBadge());
+    const quint32 oldCard = flipClock->config().panelColor;
+    const quint32 oldDigit = flipClock->config().digitColor;
+    // The carousel's next theme: other card and digit colours.
+    const ThemeItem *next = nullptr;
+    for (const ThemeItem &t : SettingsManager::themeList()) {
+        SettingsManager::_applyThemeInMemory(t);
+        state->build();
+        flipClock = page->findChild<FlipClock *>();
+        if (flipClock->config().panelColor != oldCard && flipClock->config().digitColor != oldDigit) {
+            next = &t;
+            break;
+        }
+    }
+    ASSERT_TRUE(next);
+    run(1000);
+    CountdownDayBadge *badge = state->dayBadge();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->cardColor(), flipClock->config().panelColor);
+    EXPECT_EQ(badge->digitColor(), flipClock->config().digitColor);
+    EXPECT_EQ(badge->days(), 3);
+}
+
+TEST_F(CountdownFlowTest, LeavingATimerWhoseWriteFailsFinishesTheSwitchAndSaysSo)
+{
+    SettingsManager::_flipClockMode = 2;
+    SettingsManager::_countupStartTime = at(9, 0, 0);
+    SettingsManager::_desktopFullscreenActive = true;
+    open();
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+    ClockPageHooks::instance().onTapCountdown(page.get());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return replaced == 1; })) << "no page left between the two";
+    EXPECT_EQ(SettingsManager::_flipClockMode, 0);
+    EXPECT_FALSE(SettingsManager::_desktopFullscreenActive);
+    EXPECT_TRUE(AppToast::currentText().startsWith(QStringLiteral("Save failed"))) << "the user is told";
 }
 
 }  // namespace

@@ -348,6 +348,33 @@ TEST_F(FocusFlowTest, AFailedFreeRecordKeepsTheSessionForAnotherEnd)
     EXPECT_EQ(records()[0].effectiveSeconds, 1200);
 }
 
+TEST_F(FocusFlowTest, ARetriedFreeRecordIsTheSessionAsItWasFirstEnded)
+{
+    _FlipClockPageState *state = startSession(FocusTimerMode::free, 1500);
+    const OrderedJson before = SettingsManager::getItem(kGuest);
+    clock->set(at(10, 20, 0));
+    JsonFileStore::setWriteFault([](const QString &) { return QStringLiteral("disk full"); });
+    state->_finishActiveFocusSession();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return dialog() != nullptr; }));
+    dialog()->pressOk();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !state->_focusEndingClaimed; }));
+    // A store that kept nothing of the failed write.
+    SettingsManager::_prefs->set(kGuest.toStdString(), before);
+    ASSERT_TRUE(records().isEmpty());
+
+    // End again ten minutes later: the session as it was ended the first time.
+    JsonFileStore::setWriteFault({});
+    clock->set(at(10, 30, 0));
+    state->_finishActiveFocusSession();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return dialog() != nullptr && !dialogText("focus-completed-message").isEmpty(); }));
+    EXPECT_EQ(dialogText("focus-completed-message"), QStringLiteral("20 min · Added to focus time"));
+    const QList<FocusSessionRecord> stored = records();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].effectiveSeconds, 1200);
+    EXPECT_EQ(stored[0].endedAt.micros, micros(at(10, 20, 0)));
+    EXPECT_FALSE(SettingsManager::_focusActive);
+}
+
 TEST_F(FocusFlowTest, FailedWritesInAPhaseChangeAreToastedAndTheBreakRunsOn)
 {
     _FlipClockPageState *state = startSession(FocusTimerMode::timed, 600, true, false, 120);

@@ -101,9 +101,11 @@ TEST_F(FocusPanelTest, RetryAndPeriodTabsAskAgainAndAStaleReplyIsDropped)
     EXPECT_EQ(board(), (QStringList{"#1"}));
     EXPECT_EQ(panel->state()->_leaderboardPeriod, _FocusLeaderboardPeriod::month);
 
-    // A range tab only redraws the chart.
+    // A range tab only redraws the chart: the leaderboard's rows stay as they are.
+    QWidget *boardBody = panel->leaderboardBody();
     panel->rangeTabs()->segment(1)->click();
     settle();
+    EXPECT_EQ(panel->leaderboardBody(), boardBody);
     EXPECT_EQ(panel->chart()->range(), _FocusStatsRange::week);
     EXPECT_EQ(panel->chart()->points().size(), 8);
     EXPECT_EQ(periods.size(), 4);
@@ -301,4 +303,31 @@ TEST_F(FocusPanelTest, SignedOutNoSyncAndAMalformedBoardOffersARetry)
     ASSERT_TRUE(TestSupport::waitFor([&] { return !panel->showsSpinner() && board() == failed; }));
     EXPECT_TRUE(server->requestsTo("/v1/tavlen/focus/sync").empty());
     EXPECT_EQ(server->requestsTo("/v1/tavlen/focus/leaderboard").size(), 1u);
+}
+
+TEST_F(FocusPanelTest, AShareDoubleClickOpensOneDialog)
+{
+    UserManager::_userInfo.id = 7;
+    open(1080, 760);
+    giveRecords({focusRecord(localMicros(2026, 12, 17, 9), 1500)});
+    settle();
+    auto *share = panel->findChild<QAbstractButton *>("focus-share-button");
+    ASSERT_TRUE(share);
+    share->click();
+    share->click();  // while the own entry is awaited (at most 2 s)
+    timers->advance(2000);
+    settle();
+    EXPECT_EQ(window->findChildren<_FocusShareDialog *>().size(), 1);
+    EXPECT_EQ(stats, QStringList{"focusShare"});
+
+    // Once that dialog is closed, Share works again.
+    closeCommonDialog(window->findChild<_FocusShareDialog *>());
+    settle();
+    share->click();
+    timers->advance(2000);
+    settle();
+    int open = 0;
+    for (auto *d : window->findChildren<_FocusShareDialog *>())
+        open += d->isVisible();
+    EXPECT_EQ(open, 1);
 }

@@ -113,14 +113,16 @@ TEST_F(HostTest, RedirectReachesTheRunningInstanceChecked)
     // The running instance got it over the socket and asked the account
     // server, without logging the token. The dev build's account server is
     // 127.0.0.1:8790: usually nothing answers there and the token is turned
-    // down, but the demo server (tavlen_fake_api) a developer may run by hand
+    // down (or, with nothing listening, not checked), but the demo server
+    // (tavlen_fake_api) a developer may run by hand
     // on this machine says yes. Either way the token is stored only once the
     // check said yes.
     ASSERT_TRUE(logHas("", {"Sign-in redirect received"})) << log("").toStdString();
     ASSERT_TRUE(TestSupport::waitFor(
         [&] {
             const QString text = log("");
-            return text.contains("Sign-in redirect rejected") || text.contains("Sign-in redirect accepted");
+            return text.contains("Sign-in redirect rejected") || text.contains("Sign-in redirect not checked") ||
+                   text.contains("Sign-in redirect accepted");
         },
         60000))
         << log("").toStdString();

@@ -1068,6 +1068,20 @@ TEST_P(FurtherCatalogueTest, KeepsEnglishOnlyForTheListedKeys)
     }
 }
 
+// Web address prefixes are typed as written: a text that names "http://" or
+// "https://" in English names them the same way.
+TEST_P(FurtherCatalogueTest, SpellsWebAddressPrefixesAsEnglishDoes)
+{
+    static const QRegularExpression prefix(QStringLiteral("https?://"));
+    for (const Entry &e : everyText()) {
+        const QString english = intl::englishText(e.key, e.args);
+        for (auto it = prefix.globalMatch(english); it.hasNext();) {
+            const QString p = it.next().captured();
+            EXPECT_EQ(e.text.count(p), english.count(p)) << intl::keyName(e.key).toStdString() << ": " << bytes(e.text);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FurtherCatalogueTest, ::testing::ValuesIn(catalogues()),
                          [](const ::testing::TestParamInfo<Catalogue> &info) { return nameOf(info.param); });
 
@@ -1098,10 +1112,13 @@ TEST_F(IntlTest, FurtherCataloguesKeepTheirTypography)
     S::load(locale("fr", "FR"));
     for (const Entry &e : everyText(true)) {
         // A space before a question mark, colon, semicolon or closing
-        // guillemet; the day-count syntax help alone writes its colons bare.
+        // guillemet; the day-count syntax help alone writes its colons bare,
+        // and so does a web address prefix ("https://").
         if (e.key == intl::Key::sloganTips)
             continue;
         for (qsizetype i = 0; i < e.text.size(); ++i) {
+            if (e.text.mid(i, 3) == QLatin1String("://"))
+                continue;
             if (QStringLiteral("?:;\u00bb").contains(e.text[i]))
                 EXPECT_TRUE(i > 0 && (e.text[i - 1] == QLatin1Char(' ') || e.text[i - 1] == QChar(0x00A0)))
                     << "fr " << intl::keyName(e.key).toStdString() << ": " << bytes(e.text);

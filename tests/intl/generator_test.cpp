@@ -13,9 +13,8 @@ struct GenResult {
     QString errors;
 };
 
-GenResult runGenerator(const QString &fixture, const QString &outDir)
+GenResult runGeneratorOn(const QDir &dir, const QString &outDir)
 {
-    QDir dir(TestSupport::fixturePath(QStringLiteral("intl/") + fixture));
     QStringList args{QStringLiteral(TAVLEN_INTL_GENERATOR), QStringLiteral("--out"), outDir};
     for (const QString &f : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
         args << dir.filePath(f);
@@ -24,6 +23,11 @@ GenResult runGenerator(const QString &fixture, const QString &outDir)
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+GenResult runGenerator(const QString &fixture, const QString &outDir)
+{
+    return runGeneratorOn(QDir(TestSupport::fixturePath(QStringLiteral("intl/") + fixture)), outDir);
 }
 
 }  // namespace
@@ -72,5 +76,43 @@ TEST(CatalogueGenerator, BrokenCataloguesStopWithAClearMessage)
         EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.message))) << c.fixture << ": " << r.errors.toStdString();
         EXPECT_TRUE(r.errors.contains("the text accessor was not generated")) << c.fixture;
         EXPECT_FALSE(QFile::exists(out.filePath("s.h"))) << c.fixture;
+    }
+}
+
+// A good set with one file changed or gone: the build stops with a line that
+// names the file, never a traceback, and nothing is generated.
+TEST(CatalogueGenerator, AnIncompleteOrOverNestedSetStopsWithAClearMessage)
+{
+    const QString deep = QStringLiteral("{\"cancel\": ") + QString(100000, QLatin1Char('[')) +
+                         QString(100000, QLatin1Char(']')) + QStringLiteral("}");
+    const struct {
+        const char *name;
+        const char *file;
+        bool remove;
+        QString content;
+        const char *message;
+    } cases[] = {
+        {"a catalogue missing", "fr_FR.json", true, {}, "no catalogue fr_FR.json given"},
+        {"nested past the limit", "de_DE.json", false, deep, "de_DE.json: nested too deeply"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir set, out;
+        const QDir good(TestSupport::fixturePath(QStringLiteral("intl/good")));
+        for (const QString &f : good.entryList({QStringLiteral("*.json")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(good.filePath(f), set.filePath(f)));
+        QFile changed(set.filePath(c.file));
+        if (c.remove) {
+            ASSERT_TRUE(changed.remove());
+        } else {
+            ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            changed.write(c.content.toUtf8());
+            changed.close();
+        }
+        const GenResult r = runGeneratorOn(QDir(set.path()), out.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.message))) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains("Traceback")) << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out.filePath("s.h")));
     }
 }

@@ -102,3 +102,17 @@ TEST_F(IntlTest, QtStandardDialogTextsFollowTheLanguage)
     EXPECT_TRUE(intl::installedToolkitLanguage().isEmpty());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
+
+TEST_F(IntlTest, TheChosenLanguageIsTheDefaultLocaleOverTheSystems)
+{
+    // A German system with English chosen in the app: pickers and month names
+    // built with QLocale() speak English.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QWidget root;
+    intl::wireRoot(&root, locale("en"));
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(QLocale().monthName(3, QLocale::ShortFormat), "Mar");
+    intl::wireRoot(&root, locale("ja", "JP"));
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    EXPECT_EQ(QLocale().name(), "ja_JP");
+}

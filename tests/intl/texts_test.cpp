@@ -1,6 +1,11 @@
 // Texts of the English and Chinese catalogues, compared code point for code point.
 #include "intl_test_support.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <vector>
 
 namespace {
@@ -98,10 +103,25 @@ TEST_F(IntlTest, ChineseCataloguesTranslateEveryKey)
 
 TEST_F(IntlTest, KeySetHasEveryAccessor)
 {
-    EXPECT_EQ(intl::kKeyCount, 509);  // with oneDay (a moment card one day ahead), picturesSkipped and
-                                      // webImageAddressInvalid (pictures refused), widgetRestartFailed
-                                      // (the widget settings' Save whose new widget did not start),
-                                      // screensaverLocateFailed (the install folder not shown)
+    // The accessor's keys are the English catalogue's, and every catalogue
+    // file holds exactly that set.
+    const auto keysOf = [](const QString &file) {
+        QFile f(QStringLiteral(TAVLEN_CATALOGUE_DIR "/") + file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        QStringList keys = QJsonDocument::fromJson(f.readAll()).object().keys();
+        keys.removeIf([](const QString &k) { return k.startsWith(QLatin1Char('@')); });
+        keys.sort();
+        return keys;
+    };
+    const QStringList english = keysOf(QStringLiteral("en.json"));
+    ASSERT_FALSE(english.isEmpty());
+    QStringList accessors;
+    for (int i = 0; i < intl::kKeyCount; ++i)
+        accessors << intl::keyName(intl::Key(i));
+    accessors.sort();
+    EXPECT_EQ(accessors, english);
+    for (const QString &file : QDir(QStringLiteral(TAVLEN_CATALOGUE_DIR)).entryList({QStringLiteral("*.json")}))
+        EXPECT_EQ(keysOf(file), english) << file.toStdString();
     EXPECT_EQ(intl::keyName(intl::Key::delete_), "delete");
     EXPECT_EQ(intl::keyName(intl::Key::and_), "and");
     EXPECT_EQ(intl::keyFromName("mintues15"), intl::Key::mintues15);

@@ -290,7 +290,7 @@ TEST(Redirect, TokenTable)
 TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
 {
     const QString good = "abcdefghijklmnop1234";
-    RoleServices::instance().checkToken = [](const QString &, std::function<void(bool)> done) { done(true); };
+    RoleServices::instance().checkToken = [](const QString &, std::function<void(TokenSignIn)> done) { done(TokenSignIn::signedIn); };
     handleSettingsAppEntry(parseArguments({}), {"--redirect", "tavlen://user/login?token=" + good});
     const auto stored = std::find(calls.begin(), calls.end(), "token(" + good.toStdString() + ")");
     ASSERT_NE(stored, calls.end());
@@ -315,9 +315,9 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
     // With the account check, it decides; a rejected token is not stored.
     calls.clear();
     bool checked = false;
-    RoleServices::instance().checkHandedOverToken = [&](const QString &, std::function<void(bool)> done) {
+    RoleServices::instance().checkHandedOverToken = [&](const QString &, std::function<void(TokenSignIn)> done) {
         checked = true;
-        done(false);
+        done(TokenSignIn::refused);
     };
     ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=forgedforgedforged"}));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
@@ -328,7 +328,7 @@ TEST_F(RolesTest, RedirectTokenIsCheckedBeforeItIsStoredAndNeverLogged)
 
     // A valid one over the pipe is stored.
     calls.clear();
-    RoleServices::instance().checkHandedOverToken = [](const QString &, std::function<void(bool)> done) { done(true); };
+    RoleServices::instance().checkHandedOverToken = [](const QString &, std::function<void(TokenSignIn)> done) { done(TokenSignIn::signedIn); };
     ASSERT_TRUE(SingleInstance::sendToRunningInstance({"--redirect", "tavlen://user/login?token=" + good + "X"}));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !calls.empty() && calls.back() == "front"; }));
     EXPECT_EQ(calls, (Calls{"token(" + good.toStdString() + "X)", "front"}));
@@ -588,6 +588,33 @@ TEST_F(RolesTest, InstallerRunEndsAtItsBoundWhileTheSettingsLockIsHeld)
 
 namespace {
 
+TEST_F(RolesTest, AStartThatKeptADamagedSettingsFileAsideSaysWhereTheCopyIs)
+{
+    const QString folder = appSupport();
+    const struct {
+        const char *what;
+        QString copy;
+        QString toast;
+    } cases[] = {
+        {"nothing kept", QString(), QString()},
+        {"a copy kept", folder + QStringLiteral("/tavlen_main.json.corrupt-20261218-101500-000"),
+         S::current().settingsKeptAsideNotice(QDir::toNativeSeparators(folder))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RoleServices::instance().settingsKeptAside = [&c] { return c.copy; };
+        app::main({});
+        timers->runDue();
+        AppWindow *w = AppWindow::instance();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AppToast::currentText().toStdString(), c.toast.toStdString());
+        SingleInstance::reset();
+        AppWindow::resetFirstFrameTasks();
+        AppWindow::destroyInstance();
+    }
+}
+
 TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUp)
 {
     RoleServices::instance().reset();  // the product's settings start-up
@@ -628,23 +655,48 @@ TEST_F(RolesTest, AHandedOverTokenSignsInOnlyWhenTheAccountServerConfirmsIt)
 
     const std::string user = R"({"id":77,"nick_name":"bmljaw==","head_url":"h","email":"e@x","phone":"p",)"
                              R"("weixin_id":"w","qq":"q","has_password":true,"nickname_manual":1})";
-    const std::pair<Reply, QString> cases[] = {{Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), QString()},
-                                               {Reply::json(R"({"errcode":0,"user_info":)" + user + "}"),
-                                                QStringLiteral("ConfirmedToken-0123456789")}};
-    for (const auto &[reply, stored] : cases) {
-        SCOPED_TRACE(stored.toStdString());
-        server.script("GET", "/v1/tavlen/user/info", {reply});
+    // The user is told how it ended; a server that cannot be reached is not
+    // taken for one that refused the token.
+    std::vector<TokenSignIn> told;
+    RoleServices::instance().showTokenSignIn = [&](TokenSignIn outcome) { told.push_back(outcome); };
+    struct Case {
+        Reply reply;
+        QString stored;
+        const char *logLine;
+        TokenSignIn outcome;
+    };
+    const Case cases[] = {
+        {Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), QString(), "Sign-in redirect rejected", TokenSignIn::refused},
+        {Reply(503), QString(), "account server could not be reached", TokenSignIn::unreachable},
+        {Reply::json(R"({"errcode":0,"user_info":)" + user + "}"), QStringLiteral("ConfirmedToken-0123456789"),
+         "Sign-in redirect accepted", TokenSignIn::signedIn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.logLine);
+        server.script("GET", "/v1/tavlen/user/info", {c.reply});
         server.clearRequests();
+        told.clear();
+        const auto rejectedBefore = log().count("Sign-in redirect rejected");
         ASSERT_TRUE(SingleInstance::sendToRunningInstance(
             {"--redirect", "tavlen://user/login?token=ConfirmedToken-0123456789"}));
-        const char *outcome = stored.isEmpty() ? "Sign-in redirect rejected" : "Sign-in redirect accepted";
-        // Both replies are final: no retry delay to move on. (Moving the
-        // timers while the request is on its way could reach the check's
-        // time limit before the server saw it.)
-        ASSERT_TRUE(TestSupport::waitFor([&] { return log().contains(outcome); }));
-        ASSERT_EQ(server.requests().size(), 1u);
+        // A retry's delay is moved on once it is asked for; the check's own
+        // 15 s limit is never reached this way.
+        std::size_t seen = timers->requestedDelays.size();
+        while (!log().contains(c.logLine)) {
+            ASSERT_TRUE(TestSupport::waitFor(
+                [&] { return log().contains(c.logLine) || timers->requestedDelays.size() > seen; }));
+            while (seen < timers->requestedDelays.size()) {
+                const int delay = timers->requestedDelays[seen++];
+                if (delay < 15000)
+                    timers->advance(delay);
+            }
+        }
+        EXPECT_EQ(told, std::vector<TokenSignIn>{c.outcome});
+        ASSERT_GE(server.requests().size(), 1u);
         EXPECT_EQ(server.requests().at(0).header("Authorization"), "ConfirmedToken-0123456789");
-        EXPECT_EQ(SettingsManager::_userToken, stored);
+        EXPECT_EQ(SettingsManager::_userToken, c.stored);
+        if (c.outcome == TokenSignIn::unreachable)
+            EXPECT_EQ(log().count("Sign-in redirect rejected"), rejectedBefore) << "not a bad token";
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,6 +3,7 @@
 // edges; this executable runs with TZ=Europe/Berlin), the getters and the
 // title and slogan shown.
 #include "common/test_support.h"
+#include "controls/local_zone.h"
 #include "fakes/fake_clock.h"
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/s.h"
@@ -255,6 +256,39 @@ TEST_F(MomentModelTest, AYearlyMomentStaysOnThisYearsInstanceUntilThreeWholeSeco
     }
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(utc(2025, 3, 30, 1, 30, 0) / 1000).time(), QTime(3, 30))
         << "shown as 03:30 summer time";
+}
+
+TEST_F(MomentModelTest, StoredTimesInAGapOrTheRepeatedHourReadAsTheYearlyRuleDoes)
+{
+    // Wall texts written in one zone and read after a change of zone.
+    const struct {
+        const char *zone;
+        const char *text;
+        qint64 expected;
+        const char *what;
+    } cases[] = {
+        {"Europe/Berlin", "2027-03-28T02:30:00.000", utc(2027, 3, 28, 1, 30, 0), "in the gap: on by its length"},
+        {"Europe/Berlin", "2027-10-31T02:30:00.000", utc(2027, 10, 31, 0, 30, 0), "repeated: its first pass"},
+        {"Europe/Berlin", "2027-10-31T02:30:00.000+01:00", utc(2027, 10, 31, 1, 30, 0), "an offset names the pass"},
+        {"Europe/Berlin", "2027-07-01T12:00:00.000", utc(2027, 7, 1, 10, 0, 0), "an ordinary summer time"},
+        {"America/New_York", "2027-03-14T02:30:00.000", utc(2027, 3, 14, 7, 30, 0), "in the gap: on by its length"},
+        {"America/New_York", "2027-11-07T01:30:00.000", utc(2027, 11, 7, 5, 30, 0), "repeated: its first pass"},
+        {"America/New_York", "2027-11-07T01:30:00.000-05:00", utc(2027, 11, 7, 6, 30, 0), "an offset names the pass"},
+        {"America/New_York", "2027-01-15T08:00:00.000", utc(2027, 1, 15, 13, 0, 0), "an ordinary winter time"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.text + ": " + c.what);
+        LocalZone zone(c.zone);
+        QString error;
+        OrderedJson j = with(minimal(), "targetDateTime", c.text);
+        j["createdAt"] = c.text;
+        const std::optional<CountdownMoment> m = CountdownMoment::fromJson(j, &error);
+        EXPECT_TRUE(m) << "the record is kept: " << error.toStdString();
+        if (!m)
+            continue;
+        EXPECT_EQ(m->targetDateTime, c.expected);
+        EXPECT_EQ(m->createdAt, c.expected);
+    }
 }
 
 TEST_F(MomentModelTest, AOneOffMomentGivesItsTargetUntilTheDisplayTimePassesIt)

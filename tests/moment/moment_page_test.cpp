@@ -1,8 +1,10 @@
 // The engine on a real clock page: the page's own time stream on fake timers
-// and the Clock seam, the page's handler and the stand-in playback, a paused
+// and the Clock seam, the page's handler and its playback on the recording
+// video backend, the New Year video loaded ahead of its second, a paused
 // countdown, and the hand-over from a replaced page to its successor.
 #include "common/test_support.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_moment_video.h"
 #include "fakes/fake_timers.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_services.h"
@@ -28,12 +30,13 @@ protected:
         clock = std::make_unique<FakeClock>(at(9, 59, 57, 250));
         timers = FakeTimers::install();
         FlipClockPageServices::instance().delayedAutoPlayWhiteNoise = [](FlipClockPage *) {};
-        // Reached moments as the page hands them on, still through the stand-in playback.
+        video = FakeMomentVideoBackend::install();
+        // Reached moments as the page hands them on to its playback.
         auto &services = FlipClockPageServices::instance();
-        services.playMoment = [this, standIn = services.playMoment](FlipClockPage *page, const CountdownMomentRef &m,
-                                                                    qint64 triggerMillis) {
+        services.playMoment = [this, playback = services.playMoment](FlipClockPage *page, const CountdownMomentRef &m,
+                                                                     qint64 triggerMillis) {
             played.push_back({m, triggerMillis});
-            standIn(page, m, triggerMillis);
+            playback(page, m, triggerMillis);
         };
         SettingsManager::init(RunMode::settings);
         initLogger();
@@ -71,22 +74,64 @@ protected:
 
     std::unique_ptr<FakeClock> clock;
     std::shared_ptr<FakeTimers> timers;
+    std::shared_ptr<FakeMomentVideoBackend> video;
     std::vector<std::unique_ptr<FlipClockPage>> pages;
     std::vector<std::pair<CountdownMomentRef, qint64>> played;
     CountdownMoment stored;
 };
 
-TEST_F(MomentPageTest, TheMainWindowsPageReachesAMomentOnceAndTheStandInMarksItCompleted)
+TEST_F(MomentPageTest, TheMainWindowsPageReachesAMomentOnceAndItsPlaybackMarksItCompleted)
 {
     open();
-    run(10000);
+    run(5000);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].first->id, "soon") << "the store's own record";
     EXPECT_EQ(played[0].first, CountdownMomentManager::instance().getMoments().back());
     const qint64 trigger = at(10, 0, 0).toMSecsSinceEpoch();
     EXPECT_EQ(played[0].second, trigger);
+    EXPECT_EQ(video->calls(1).count(QStringLiteral("play")), 1) << "its video played once";
     EXPECT_TRUE(CountdownMomentManager::instance().playingKeys.isEmpty());
+    EXPECT_TRUE(CountdownMomentManager::instance().completedKeys.contains(QStringLiteral("soon_%1").arg(trigger)));
     EXPECT_TRUE(logText().contains(QStringLiteral("Moment reached: soon (Soon) at %1").arg(trigger)));
+    run(5000);
+    EXPECT_EQ(played.size(), 1u) << "once";
+}
+
+TEST_F(MomentPageTest, TheNewYearVideoIsLoadedAheadAndStartsOnItsSecond)
+{
+    const QDate eve(2026, 12, 31);
+    const qint64 trigger = QDateTime(eve, QTime(23, 59, 57)).toMSecsSinceEpoch();
+    const QString key = QStringLiteral("default_newyear_%1").arg(trigger);
+    for (const bool loads : {true, false}) {
+        SCOPED_TRACE(loads ? "a video that loads" : "a video that fails to load");
+        video = FakeMomentVideoBackend::install();
+        if (!loads)
+            video->media[QStringLiteral("assets/videos/newyear.mp4")].initError = QStringLiteral("no such file");
+        pages.clear();
+        played.clear();
+        CountdownMomentManager::instance().clearPlayingKeys();
+        clock->set(QDateTime(eve, QTime(23, 59, 50, 250)));
+        open();
+        timers->runDue();  // the first frame: the engine follows the page
+        run(4750);         // 23:59:55
+        EXPECT_EQ(video->journal.filter(QStringLiteral("create")).size(), 1) << "loaded before its second";
+        EXPECT_TRUE(video->journal.filter(QStringLiteral("play")).isEmpty());
+        EXPECT_FALSE(CountdownMomentManager::instance().completedKeys.contains(key)) << "not before its second";
+        run(1000);  // 23:59:56
+        EXPECT_TRUE(played.empty());
+        run(1000);  // 23:59:57: the moment's second
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].first->id, "default_newyear");
+        if (loads) {
+            EXPECT_EQ(video->journal.filter(QStringLiteral("play")).size(), 1) << "playing on the second it is reached";
+            EXPECT_EQ(video->journal.filter(QStringLiteral("create")).size(), 1) << "the video loaded ahead";
+        } else {
+            EXPECT_TRUE(CountdownMomentManager::instance().completedKeys.contains(key)) << "done for this year";
+            EXPECT_TRUE(video->journal.filter(QStringLiteral("play")).isEmpty());
+        }
+        run(5000);
+        EXPECT_EQ(played.size(), 1u) << "once";
+    }
 }
 
 TEST_F(MomentPageTest, APausedCountdownStillReachesAMoment)

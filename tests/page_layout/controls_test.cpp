@@ -3,12 +3,15 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_controls_layer.h"
+#include "main/app_entry.h"
+#include "main/app_window.h"
 #include "utils/toast.h"
 #include "utils/utils.h"
 
 #include <QAbstractButton>
 #include <QLayout>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -151,13 +154,113 @@ TEST_F(ControlsTest, CloseEndsTheProcessAfterPendingWrites)
     EXPECT_NE(file.readAll().indexOf("\"showBattery\":true"), -1);
 }
 
+TEST_F(ControlsTest, TheTwoCrossesOfARunningTimerSayWhatEachDoes)
+{
+    // A running countdown or count-up shows a cross at the top left and one
+    // in the bar: each names its own action.
+    for (FlipClockMode mode : {FlipClockMode::countdown, FlipClockMode::countup}) {
+        ClockPageFacts f = timeFacts();
+        f.mode = mode;
+        f.storedTimeMode = false;
+        layer->apply(f, 1.0, false);
+        ASSERT_TRUE(button("close"));
+        ASSERT_TRUE(button("action-countdown"));
+        EXPECT_EQ(button("close")->toolTip(), S::current().quitApp());
+        EXPECT_EQ(button("action-countdown")->toolTip(), S::current().endTimer());
+        EXPECT_NE(button("close")->toolTip(), button("action-countdown")->toolTip());
+    }
+    EXPECT_EQ(S::current().quitApp(), QStringLiteral("Quit Tavlen"));
+    EXPECT_EQ(S::current().endTimer(), QStringLiteral("End timer"));
+    // In time mode the bar's button opens the countdown picker, and its tooltip is the tour's.
+    layer->apply(timeFacts(), 1.0, false);
+    EXPECT_TRUE(button("action-countdown")->toolTip().isEmpty());
+}
+
+// The colour over white of a pixel drawn over nothing.
+static QColor overWhite(QRgb px)
+{
+    const double a = qAlpha(px) / 255.0;
+    auto mix = [a](int c) { return int(std::lround(c * a + 255 * (1 - a))); };
+    return QColor(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)));
+}
+
+TEST_F(ControlsTest, KeyboardFocusShowsAClearRingOnLightThemesAndEnterPresses)
+{
+    // A light theme: dark date and digit colours over a white page.
+    SettingsManager::_backgroundColor = 0xFFFFFFFF;
+    SettingsManager::_dateColor = 0xFF303030;
+    SettingsManager::_digitColor = 0xFF303030;
+    SettingsManager::_digitBackgroundColor = 0xFFF2F2F2;
+    ClockPageHooks::instance().reset();
+    layer->apply(timeFacts(), 1.0, false);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (const char *key : {"action-countdown", "desktop-widget", "close"}) {
+        SCOPED_TRACE(key);
+        QAbstractButton *b = button(key);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus);
+        page->setFocus();
+        const QImage plain = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(page->focusWidget(), b);
+        const QImage focused = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(plain.size(), focused.size());
+        // Somewhere the ring stands out from what was there by far (the
+        // faint wash of a hover does not).
+        int strong = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QColor a = overWhite(plain.pixel(x, y)), f = overWhite(focused.pixel(x, y));
+                if (std::abs(a.lightness() - f.lightness()) >= 100)
+                    ++strong;
+            }
+        EXPECT_GT(strong, 2 * (plain.width() + plain.height())) << "a ring around the button";
+    }
+
+    // Enter presses the focused button as Space does (every window of the
+    // program is the main window's kind).
+    AppWindow::instance();
+    processes->starts.clear();
+    QAbstractButton *widget = button("desktop-widget");
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(processes->starts.size(), 1u) << "Enter";
+    QTest::keyClick(widget, Qt::Key_Space);
+    EXPECT_EQ(processes->starts.size(), 2u) << "Space";
+    QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(processes->starts.size(), 3u) << "the keypad's Enter";
+    AppWindow::destroyInstance();
+}
+
 TEST_F(ControlsTest, PreviewThatDoesNotStartShowsAToastAndStays)
 {
+    processes->nextResult = {false, 2, "not found"};
     layer->apply(timeFacts(), 1.0, false);
     QTest::mouseClick(button("preview-screensaver"), Qt::LeftButton);
     EXPECT_TRUE(exits.empty());
     EXPECT_EQ(AppToast::currentText(), S::current().screensaverStartFailed());
 }
+
+#ifndef Q_OS_WIN
+TEST_F(ControlsTest, PreviewStartsTheProgramsOwnScreensaverOnEveryMonitorAndCloses)
+{
+    auto screens = FakeScreens::install();
+    screens->add(0, 0, 1920, 1080, true);
+    screens->add(1920, 0, 1280, 1024);
+    layer->apply(timeFacts(), 1.0, false);
+    QTest::mouseClick(button("preview-screensaver"), Qt::LeftButton);
+    ASSERT_EQ(processes->starts.size(), 2u) << "one screensaver process per monitor";
+    for (int i = 0; i < 2; ++i) {
+        const auto json = decodeLaunchArgument(QString::fromStdString(processes->starts[size_t(i)].arguments.at(0)));
+        ASSERT_TRUE(json);
+        EXPECT_EQ((*json)["name"], "screen_saver");
+        EXPECT_EQ((*json)["screen_index"], i + 1);
+    }
+    EXPECT_EQ(exits, std::vector<int>{0}) << "the main window gives way to the screensaver";
+    EXPECT_EQ(AppToast::current(), nullptr);
+}
+#endif
 
 TEST_F(ControlsTest, DesktopWidgetStartsWidgetOneAndSaysSo)
 {

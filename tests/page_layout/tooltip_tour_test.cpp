@@ -283,6 +283,22 @@ TEST_F(TooltipTourTest, TheInstallPromptClosesOrClosesAndShowsTheInstallFolder)
     auto *prompt = qobject_cast<ScreensaverInstallPrompt *>(state()->_screensaverTip->content());
     ASSERT_TRUE(prompt);
     grab(QStringLiteral("install_prompt.png"));
+#ifndef Q_OS_WIN
+    // This system takes no screensaver file: the prompt says plainly that
+    // the system screensaver can't be set up from here, with no Windows
+    // steps and nothing but Close.
+    EXPECT_EQ(prompt->message()->text(), S::current().screensaverSetupUnavailable());
+    EXPECT_TRUE(prompt->steps().isEmpty());
+    EXPECT_EQ(prompt->enterButton(), nullptr);
+    EXPECT_FALSE(prompt->message()->text().contains(QStringLiteral("Tavlen.scr")));
+    EXPECT_TRUE(prompt->message()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_LE(prompt->width(), ScreensaverInstallPrompt::kMaxWidth);
+    const size_t before = processes->starts.size();
+    QTest::mouseClick(prompt->closeButton(), Qt::LeftButton);
+    rebuild();
+    EXPECT_FALSE(state()->_screensaverTip->isOpen());
+    EXPECT_EQ(processes->starts.size(), before);
+#else
     // Message, the two steps, both selectable; 96 from the left edge.
     EXPECT_EQ(prompt->message()->text(), S::current().screensaverNotInstalled());
     ASSERT_EQ(prompt->steps().size(), 2);
@@ -311,14 +327,8 @@ TEST_F(TooltipTourTest, TheInstallPromptClosesOrClosesAndShowsTheInstallFolder)
     QTest::mouseClick(prompt->enterButton(), Qt::LeftButton);
     rebuild();
     EXPECT_FALSE(state()->_screensaverTip->isOpen());
-#ifdef Q_OS_WIN
     ASSERT_EQ(processes->starts.size(), startsBefore + 1);
     EXPECT_EQ(processes->starts.back().file, "explorer.exe");
-#else
-    // This system has no screensaver file to show: logged, and said in a toast.
-    EXPECT_EQ(processes->starts.size(), startsBefore);
-    EXPECT_TRUE(logged(QStringLiteral("Install folder of the screensaver not shown")));
-    EXPECT_EQ(AppToast::currentText(), S::current().screensaverLocateFailed());
 #endif
 }
 

@@ -1,4 +1,5 @@
 // The compact timer's appearance file over a real file in the test's folder.
+#include "common/file_kinds.h"
 #include "common/test_support.h"
 #include "desktop/desktop_compact_appearance.h"
 #include "main/role_services.h"
@@ -127,6 +128,38 @@ TEST_F(CompactAppearance, UnusableFilesLoadAsDefaults)
     }
     writeFile(Store::_appearanceFile(), QByteArray(200, '[') + QByteArray(200, ']'));
     EXPECT_EQ(Store::load(), A{}) << "nested past the JSON limit";
+}
+
+// Only a plain file within the limit is read; anything else gives the
+// defaults at once, without blocking, crashing or reading without end.
+TEST_F(CompactAppearance, OnlyAPlainFileWithinTheLimitIsRead)
+{
+    const QString path = Store::_appearanceFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto padded = [](qint64 size) {
+        const QByteArray head = R"({"opacity":10)";
+        return head + QByteArray(size - head.size() - 1, ' ') + '}';
+    };
+    struct Row {
+        FileKinds::Kind kind;
+        int opacity;
+    };
+    std::vector<Row> rows{
+        {{"file at the limit", [&](const QString &p) { return FileKinds::writeBytes(p, padded(Store::kMaxFileBytes)); }},
+         10},
+        {{"file over the limit",
+          [&](const QString &p) { return FileKinds::writeBytes(p, padded(Store::kMaxFileBytes + 1)); }},
+         A::kDefaultOpacity},
+    };
+    for (const FileKinds::Kind &kind : FileKinds::hostileKinds())
+        rows.push_back({kind, A::kDefaultOpacity});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind.what);
+        FileKinds::clear(path);
+        ASSERT_TRUE(row.kind.make(path));
+        EXPECT_EQ(Store::load().opacity, row.opacity);
+        FileKinds::clear(path);
+    }
 }
 
 TEST_F(CompactAppearance, AWriterCutOffMidWriteLeavesTheOldFileWhole)

@@ -130,6 +130,27 @@ TEST_F(PluginSettings, OpacityOutsideItsRangeIsClamped)
     EXPECT_EQ(P::opacity, 255);
 }
 
+TEST_F(PluginSettings, AScaleOutsideTheSettingsWindowsRangeIsClamped)
+{
+    struct Case {
+        const char *stored;
+        double scale;
+    };
+    const Case cases[] = {
+        {R"({"scale":10000})", 180}, {R"({"scale":1e308})", 180}, {R"({"scale":-1e308})", 60},
+        {R"({"scale":0})", 60},      {R"({"scale":"59.5"})", 60}, {R"({"scale":120.5})", 120.5},
+    };
+    for (const Case &c : cases) {
+        TestSupport::resetAll();
+        writeFile(file(1), c.stored);
+        P::init(1);
+        EXPECT_EQ(P::scale, c.scale) << c.stored;
+    }
+    P::setScale(5000).waitForFinished();
+    EXPECT_EQ(P::scale, 180.0) << "nor can a setter store one";
+    EXPECT_EQ(readAll(file(1)), R"({"scale":180.0})");
+}
+
 TEST_F(PluginSettings, AFileThatIsNotAnObjectIsKeptAsideAndTheWidgetStarts)
 {
     for (const QByteArray &bad : {QByteArray("[1,2]"), QByteArray("{\"showSeconds\":fal")}) {

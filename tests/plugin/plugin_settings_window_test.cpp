@@ -27,13 +27,22 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 using P = PluginSettingsManager;
 using PluginChannel::Answer;
@@ -174,6 +183,8 @@ TEST(PluginChannelRequests, OnlyTheThreeFormsWithinTheirBoundsAreTaken)
 TEST(PluginWidgetScale, TheWidgetSizesItselfAtItsOwnDpi)
 {
     // Physical = dpi/96 x 400 x 160 x scale/100, truncated; Qt sizes in logical pixels.
+    // (A screen that holds every one of them: no window outgrows the largest screen.)
+    FakeScreens::install()->add(0, 0, 3840, 2160, true);
     const struct {
         double scale, dpiFactor;
         QSize logical;
@@ -192,6 +203,7 @@ TEST(PluginWidgetScale, TheWidgetSizesItselfAtItsOwnDpi)
     PluginInstance::applyScale(window, 150);
     EXPECT_EQ(window.size(), QSize(600, 240));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the widget's size stays fixed";
+    platform::reset();
 }
 
 TEST_F(PluginSettingsWindow, TheChannelAnswersAndTellsAMissingOrSilentWidget)
@@ -234,17 +246,29 @@ TEST_F(PluginSettingsWindow, AStartOfARunningWidgetRaisesItOrReplacesIt)
         exits.clear();
         QThread thread;
         std::vector<Request> got;
-        auto *server = new PluginChannel::Server(5, [&got](const Request &r) {
-            got.push_back(r);
-            return true;
-        });
+        std::atomic<bool> closed = false;
+        PluginChannel::Server *server = nullptr;
+        server = new PluginChannel::Server(
+            5,
+            [&got](const Request &r) {
+                got.push_back(r);
+                return true;
+            },
+            [&closed, &server](const Request &r) {
+                // As a real widget, it ends after answering "close": its channel goes.
+                if (r.kind == Request::close) {
+                    closed = true;
+                    server->deleteLater();
+                }
+            });
         server->moveToThread(&thread);
         thread.start();
         bool listening = false;
         QMetaObject::invokeMethod(server, [&] { listening = server->listen(); }, Qt::BlockingQueuedConnection);
         ASSERT_TRUE(listening);
         const bool goesOn = PluginInstance::claim(5, c.replace);
-        QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        if (!closed)
+            QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         EXPECT_EQ(goesOn, c.goesOn) << c.replace;
@@ -259,6 +283,59 @@ TEST_F(PluginSettingsWindow, AStartOfARunningWidgetRaisesItOrReplacesIt)
     probe.connectToServer(PluginChannel::serverName(6));
     EXPECT_TRUE(probe.waitForConnected(2000));
 }
+
+TEST_F(PluginSettingsWindow, ASlowWidgetKeepsItsChannelAndNoSecondOneStarts)
+{
+    // Widget 8 runs but is too busy to answer: it has its channel and takes connections.
+    QLocalServer slow;
+    ASSERT_TRUE(slow.listen(PluginChannel::serverName(8)));
+    auto stillOwned = [&slow] {
+        QLocalSocket probe;
+        probe.connectToServer(PluginChannel::serverName(8));
+        return probe.waitForConnected(2000) && TestSupport::waitFor([&] { return slow.hasPendingConnections(); });
+    };
+    {
+        PluginChannel::Server second(8, [](const Request &) { return true; });
+        EXPECT_FALSE(second.listen()) << "a channel whose owner takes connections is not taken over";
+    }
+    EXPECT_TRUE(stillOwned());
+    while (QLocalSocket *s = slow.nextPendingConnection())
+        delete s;
+
+    for (const bool replace : {false, true}) {
+        exits.clear();
+        EXPECT_FALSE(PluginInstance::claim(8, replace, 50)) << replace;
+        EXPECT_EQ(exits, std::vector<int>{0}) << replace << ": the second start ends";
+        EXPECT_TRUE(stillOwned()) << replace;
+        while (QLocalSocket *s = slow.nextPendingConnection())
+            delete s;
+        PluginInstance::reset();
+    }
+}
+
+#ifndef Q_OS_WIN
+// A widget that died leaves its socket file behind (Windows: a pipe goes with its process).
+TEST_F(PluginSettingsWindow, AChannelLeftByADeadWidgetIsTakenOver)
+{
+    const QByteArray path = QFile::encodeName(PluginChannel::serverName(9));
+    QDir().mkpath(QFileInfo(PluginChannel::serverName(9)).path());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(PluginChannel::serverName(9)));
+
+    EXPECT_TRUE(PluginInstance::claim(9, false, 50));
+    EXPECT_TRUE(exits.empty());
+    QLocalSocket probe;
+    probe.connectToServer(PluginChannel::serverName(9));
+    EXPECT_TRUE(probe.waitForConnected(2000));
+}
+#endif
 
 TEST_F(PluginSettingsWindow, CancelWritesNothingAndPutsTheWidgetsSizeBack)
 {
@@ -306,6 +383,67 @@ TEST_F(PluginSettingsWindow, CancelWritesNothingAndPutsTheWidgetsSizeBack)
             EXPECT_EQ(QByteArray(readJson(storeFile()).dump().c_str()), before) << c.what << ": nothing was written";
         widget.reset();
     }
+}
+
+TEST_F(PluginSettingsWindow, SaveAfterCancelIsRefusedAndCancelDuringSaveToo)
+{
+    struct Case {
+        const char *what;
+        double newScale;  // 100: nothing to put back, Cancel's exit is already pending
+    };
+    for (const Case c : {Case{"the widget's size on its way back", 150}, Case{"nothing to put back", 100}}) {
+        P::resetForTests();
+        P::init(1);
+        P::_writeQueue.waitForFinished();
+        exits.clear();
+        processes->starts.clear();
+        startWidget();
+        const bool existed = QFile::exists(storeFile());
+        const std::string before = existed ? readJson(storeFile()).dump() : std::string();
+        {
+            PluginSettingsWidget form(1, 77, 0);
+            form.switchFor("hour24")->click();
+            if (c.newScale != 100)
+                form.scaleSlider()->options().onChanged(c.newScale);
+            form.cancelButton()->click();
+            form.saveButton()->click();
+            ASSERT_TRUE(TestSupport::waitFor([&] {
+                timers->advance(0);
+                return !exits.empty();
+            })) << c.what;
+            // Whatever Save would have done has had its turn.
+            for (int i = 0; i < 20; ++i) {
+                QCoreApplication::processEvents();
+                timers->advance(0);
+            }
+            P::_writeQueue.waitForFinished();
+            EXPECT_EQ(exits, std::vector<int>{0}) << c.what;
+            EXPECT_TRUE(processes->starts.empty()) << c.what << ": no replacement was started";
+            EXPECT_EQ(QFile::exists(storeFile()), existed) << c.what;
+            if (existed)
+                EXPECT_EQ(readJson(storeFile()).dump(), before) << c.what << ": Save wrote nothing";
+        }
+        widget.reset();
+        PluginSettingsSave::reset();
+    }
+
+    // Save first: Cancel is refused while it runs, and the process ends only after Save.
+    P::resetForTests();
+    P::init(1);
+    exits.clear();
+    processes->starts.clear();
+    startWidget();
+    {
+        PluginSettingsWidget form(1, 77, 0);
+        form.saveButton()->click();
+        form.cancelButton()->click();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !processes->starts.empty(); }));
+        timers->advance(0);
+        EXPECT_TRUE(exits.empty()) << "Cancel did not end the process in the middle of Save";
+        timers->advance(1000);
+        EXPECT_EQ(exits, std::vector<int>{0});
+    }
+    widget.reset();
 }
 
 TEST_F(PluginSettingsWindow, SaveWritesTheStoreAndTheLogOnEntryBeforeTheReplacementStarts)
@@ -418,21 +556,26 @@ TEST_F(PluginSettingsWindow, AFailedWriteOrStartKeepsTheWindowOpen)
     const S &s = S::current();
     struct Case {
         const char *what;
-        bool failOpacity, failScale, failAppearance, startFails;
+        bool failOpacity, failScale, failAppearance, startFails, failEntry;
         std::optional<QString> error;
         bool starts;
     };
     const Case cases[] = {
-        {"the opacity cannot be written", true, false, false, false, s.saveFailed("disk full"), false},
-        {"the scale cannot be written: ignored", false, true, false, false, std::nullopt, true},
-        {"the compact timer's file cannot be written: ignored", false, false, true, false, std::nullopt, true},
-        {"the new widget does not start", false, false, false, true, s.widgetRestartFailed(), true},
+        {"the opacity cannot be written", true, false, false, false, false, s.saveFailed("disk full"), false},
+        {"the scale cannot be written: ignored", false, true, false, false, false, std::nullopt, true},
+        {"the compact timer's file cannot be written: ignored", false, false, true, false, false, std::nullopt, true},
+        {"the new widget does not start", false, false, false, true, false, s.widgetRestartFailed(), true},
+        {"the log-on entry cannot be written", false, false, false, false, true,
+         s.saveFailed(QString::fromStdString(FakeAutostart::kFailure)), false},
     };
     for (const Case &c : cases) {
         P::resetForTests();
         P::init(1);
         processes->starts.clear();
         exits.clear();
+        autostart->fail = c.failEntry;
+        startWidget();
+        received.clear();
         processes->nextResult = c.startFails ? platform::StartResult{false, 2, "not found"} : platform::StartResult{true, 0, {}};
         // A folder where the compact timer's file goes cannot be replaced by a file.
         const QString appearanceFile = DesktopCompactAppearanceStore::_appearanceFile();
@@ -451,11 +594,14 @@ TEST_F(PluginSettingsWindow, AFailedWriteOrStartKeepsTheWindowOpen)
             return (c.failOpacity && opacityWrite) || (c.failScale && scaleWrite) ? QStringLiteral("disk full")
                                                                                   : QString();
         });
-        EXPECT_EQ(finish(PluginSettingsSave::save(1, 0, v, &context)), c.error) << c.what;
+        EXPECT_EQ(finish(PluginSettingsSave::save(1, 77, v, &context)), c.error) << c.what;
         EXPECT_EQ(processes->starts.size(), c.starts ? 1u : 0u) << c.what;
+        if (!c.starts)
+            EXPECT_TRUE(received.empty()) << c.what << ": the running widget is left alone";
         timers->advance(5000);
         EXPECT_EQ(exits.empty(), c.error.has_value()) << c.what << ": the window stays only after a failure";
         JsonFileStore::setWriteFault({});
+        widget.reset();
     }
 }
 

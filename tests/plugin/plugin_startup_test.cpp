@@ -50,6 +50,25 @@ TEST_F(PluginStartup, TheLaunchArgumentNamesTheWidgetRoleAndIndex)
               QStringList({PluginStartupManager::launchArgumentForIndex(1), "--desktop-widget"}));
 }
 
+TEST_F(PluginStartup, TheEntryIsNamedAfterTheProductNameOfTheProgram)
+{
+    struct Case {
+        const char *what;
+        std::string product;  // from the program's version information
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a product name that differs from the application name", "Tavlen Preview", "Tavlen Preview_plugin_3"},
+        {"no version information: the application name", "", "Tavlen_plugin_3"},
+    };
+    for (const Case &c : cases) {
+        processes->product = c.product;
+        EXPECT_EQ(PluginStartupManager::_windowsAppNameForIndex(3), c.expected) << c.what;
+        ASSERT_TRUE(PluginStartupManager::setEnabled(true, 3)) << c.what;
+        EXPECT_EQ(autostart->entries.count(c.expected.toStdString()), 1u) << c.what;
+    }
+}
+
 TEST_F(PluginStartup, TwoWidgetsHaveTwoEntriesAndEnablingTwiceKeepsOne)
 {
     ASSERT_TRUE(PluginStartupManager::setEnabled(true, 1));
@@ -149,6 +168,21 @@ QString execValue(const QString &desktopFile)
 }
 
 }  // namespace
+
+TEST_F(PluginStartup, AnAutostartFolderThatCannotBeMadeGivesItsReason)
+{
+    // A file where the autostart folder should be.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("config")));
+    QFile blocker(home.filePath("config/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::setAutostart(std::make_shared<platform::LinuxAutostart>(home.filePath("config/autostart")));
+    QString error;
+    EXPECT_FALSE(PluginStartupManager::setEnabled(true, 1, {}, &error));
+    EXPECT_TRUE(error.contains(home.filePath("config/autostart"))) << error.toStdString();
+    EXPECT_EQ(platform::autostart().lastError(), error.toStdString());
+}
 
 TEST_F(PluginStartup, AnAutostartFileStartsTheProgramWithItsArgumentsAsWritten)
 {

@@ -3,6 +3,7 @@
 #include "common/test_support.h"
 #include "design/overlay_host.h"
 #include "design/themed_switch.h"
+#include "desktop/desktop_screens.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "main/app_entry.h"
@@ -10,6 +11,8 @@
 #include "main/process_exit.h"
 #include "plugin/plugin_app.h"
 #include "plugin/plugin_context_menu.h"
+#include "plugin/plugin_flip_clock_view.h"
+#include "plugin/plugin_instance.h"
 #include "plugin/plugin_settings_manager.h"
 #include "plugin/plugin_startup_manager.h"
 #include "plugin/plugin_window_placement.h"
@@ -19,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using P = PluginSettingsManager;
@@ -82,8 +88,8 @@ TEST_F(PluginWindow, PlacementFromTheStoredPlaceTheScaleAndTheScreens)
         {"scale 150 at 144 dpi", input(100, 100, 900, 360, 150, 1.5, {}), {100, 100, 900, 360}},
         {"a scale of 0 counts as 100", input(100, 100, 400, 160, 0, 1, {}), {100, 100, 400, 160}},
         {"a bad dpi factor counts as 1", input(100, 100, 400, 160, 100, std::nan(""), {}), {100, 100, 400, 160}},
-        {"a huge stored place", input(1e300, -1e300, 1e308, 1e308, 1e300, 1, {960, 540}),
-         {1920 - 16384, 32, 16384, 16384}},
+        {"a huge stored place and scale", input(1e300, -1e300, 1e308, 1e308, 1e300, 1, {960, 540}),
+         {1920 - 720, 32, 720, 288}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(placePluginWindow(c.in).rect, c.expected) << c.what;
@@ -95,6 +101,85 @@ TEST_F(PluginWindow, PlacementFromTheStoredPlaceTheScaleAndTheScreens)
     // to fall back to but the origin.
     screens->list.clear();
     EXPECT_EQ(placePluginWindow(input(10, 20, 400, 160, 100, 1, {})).rect, QRect(0, 0, 400, 160));
+}
+
+TEST_F(PluginWindow, NoWindowOutgrowsTheLargestScreen)
+{
+    screens->add(0, 0, 1280, 720, true, 40);
+    screens->add(1280, 0, 1920, 1080);
+    struct Case {
+        double scale, dpiFactor;
+        QSize physical;
+    };
+    const Case cases[] = {
+        {100, 1, {400, 160}},      {10000, 1, {720, 288}},    {1e300, 1, {720, 288}},
+        {20, 1, {240, 96}},        {180, 2, {1440, 576}},     {180, 3, {1920, 768}},
+        {100, 1e6, {1920, 768}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pluginWindowPhysicalSize(c.scale, c.dpiFactor), c.physical) << c.scale << " at " << c.dpiFactor;
+    EXPECT_EQ(PluginInstance::logicalSizeForScale(10000, 1), QSize(720, 288));
+
+    // A store holding a scale no settings window offers opens as a widget of the largest size.
+    QFile f(QDir(appSupport()).filePath(P::fileNameFor(1)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"scale":10000,"width":16384.0,"height":16000.0})");
+    f.close();
+    P::init(1);
+    QWidget window;
+    initPluginWindow(window);
+    EXPECT_EQ(window.maximumSize(), QSize(720, 288));
+    EXPECT_EQ(window.size(), QSize(720, 288));
+}
+
+// Two monitors side by side: 3840 x 2160 at 200 % at the origin, 2880 x 1620
+// at 150 % to its right. The toolkit keeps each screen's origin native and
+// its size logical.
+TEST_F(PluginWindow, AWidgetOnAScaledMonitorComesBackWhereItWasLeft)
+{
+    struct Case {
+        const char *what;
+        QPoint logical;     // where the user left the widget
+        QRect native;       // what the store holds for it
+    };
+    const Case cases[] = {
+        {"on the 200 % monitor", {500, 250}, {1000, 500, 800, 320}},
+        {"on the 150 % monitor", {3840 + 1000, 300}, {3840 + 1500, 450, 600, 240}},
+        {"at the 150 % monitor's top left", {3840, 0}, {3840, 0, 600, 240}},
+    };
+    screens->add(0, 0, 3840, 2160, true, 80);
+    screens->add(3840, 0, 2880, 1620);
+    screens->list[0].scaleFactor = 2;
+    screens->list[1].scaleFactor = 1.5;
+    DesktopScreens::install([] {
+        return std::vector<DesktopToolkitScreen>{{QRect(0, 0, 1920, 1080), 2}, {QRect(3840, 0, 1920, 1080), 1.5}};
+    });
+    for (const Case &c : cases) {
+        JsonFileStore::resetAll();
+        P::resetForTests();
+        QFile::remove(QDir(appSupport()).filePath(P::fileNameFor(1)));
+        P::init(1);
+        {
+            // The widget was dragged there: the tracker stores the native frame.
+            PluginApp app(1);
+            app.setWindowFlag(Qt::FramelessWindowHint);
+            initPluginWindow(app);
+            app.move(c.logical);
+            app.pluginWidget()->trackOnce();
+            EXPECT_EQ(QRect(int(P::dx), int(P::dy), int(P::width), int(P::height)), c.native) << c.what;
+        }
+        P::_writeQueue.waitForFinished();
+        // The next start reads the file anew and puts the window back.
+        JsonFileStore::resetAll();
+        P::resetForTests();
+        P::init(1);
+        EXPECT_EQ(QRect(int(P::dx), int(P::dy), int(P::width), int(P::height)), c.native) << c.what;
+        PluginApp again(1);
+        again.setWindowFlag(Qt::FramelessWindowHint);
+        initPluginWindow(again);
+        EXPECT_EQ(again.geometry(), QRect(c.logical, QSize(400, 160))) << c.what;
+        EXPECT_EQ(again.maximumSize(), QSize(400, 160)) << c.what;
+    }
 }
 
 TEST_F(PluginWindow, PlacementLogsTheTestAndTheScale)
@@ -192,6 +277,94 @@ TEST_F(PluginWindow, TheTopmostSwitchKeepsTheMenuOpenAndStoresTheLastValue)
             bands.push_back(c.a);
     EXPECT_EQ(bands, (std::vector<int>{1, 0}));
     menu->close();
+}
+
+namespace {
+std::vector<PluginContextMenu *> openMenus()
+{
+    std::vector<PluginContextMenu *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<PluginContextMenu *>(w); menu && menu->isVisible())
+            out.push_back(menu);
+    return out;
+}
+}  // namespace
+
+TEST_F(PluginWindow, ALongPressOpensTheMenuAtThePointer)
+{
+    P::init(1);
+    PluginApp app(1);
+    app.setWindowFlag(Qt::FramelessWindowHint);
+    app.setGeometry(100, 100, 400, 160);
+    app.show();
+    struct Case {
+        const char *what;
+        bool drag, release;
+        int holdMs;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"held still for 500 ms", false, false, 500, true},
+        {"held still for 499 ms", false, false, 499, false},
+        {"released before", false, true, 500, false},
+        {"dragged: the window moves instead", true, false, 500, false},
+    };
+    QWidget *target = app.pluginWidget()->clockView();
+    for (const Case &c : cases) {
+        const QPoint at(50, 40);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        if (c.drag) {
+            const QPoint to = at + QPoint(60, 0);
+            QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(target, &move);
+        }
+        if (c.release)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        timers->advance(c.holdMs);
+        const auto menus = openMenus();
+        EXPECT_EQ(menus.size(), c.opens ? 1u : 0u) << c.what;
+        if (c.opens && !menus.empty())
+            EXPECT_EQ(menus.front()->pos(), target->mapToGlobal(at)) << c.what;
+        if (!c.release)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, c.drag ? at + QPoint(60, 0) : at);
+        for (PluginContextMenu *menu : openMenus())
+            menu->close();
+        timers->advance(1000);
+    }
+}
+
+TEST_F(PluginWindow, TheMenuScalesAndFadesInOver150MsAndFadesOutOver75)
+{
+    OverlayLayer::setReducedMotion(false);
+    P::init(1);
+    QWidget window;
+    window.winId();
+    QPointer<PluginContextMenu> menu = PluginContextMenu::open(&window, QPoint(10, 10));
+    QAbstractAnimation *in = menu->animation();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->duration(), 150);
+    in->setCurrentTime(0);
+    EXPECT_DOUBLE_EQ(menu->windowOpacity(), 0.0);
+    EXPECT_LT(menu->contentScale(), 0.9);
+    in->setCurrentTime(75);
+    EXPECT_GT(menu->windowOpacity(), 0.0);
+    EXPECT_GT(menu->contentScale(), 0.8);
+    EXPECT_LT(menu->contentScale(), 1.0);
+    in->setCurrentTime(150);
+    EXPECT_DOUBLE_EQ(menu->windowOpacity(), 1.0);
+    EXPECT_DOUBLE_EQ(menu->contentScale(), 1.0);
+
+    menu->close();
+    ASSERT_TRUE(menu && menu->isVisible()) << "the menu fades out before it goes";
+    QAbstractAnimation *out = menu->animation();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->duration(), 75);
+    out->setCurrentTime(40);
+    EXPECT_GT(menu->windowOpacity(), 0.0);
+    EXPECT_LT(menu->windowOpacity(), 1.0);
+    out->setCurrentTime(75);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu) << "gone once faded";
 }
 
 TEST_F(PluginWindow, SettingsStartsTheWidgetsSettingsWindowWithItsHandle)

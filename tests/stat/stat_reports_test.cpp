@@ -115,7 +115,12 @@ TEST_F(StatReportsTest, ActionAndEventWire)
     EXPECT_NE(get.target.find("os_name=Windows+11+Pro"), std::string::npos) << get.target;
     EXPECT_NE(get.target.find("device_id=dev+1"), std::string::npos) << get.target;
     EXPECT_NE(get.target.find("market=domestic"), std::string::npos);
-    EXPECT_TRUE(get.hasHeader("X-Report-Token") || std::string(BuildConfig::reportToken).empty());
+    // The test build has a token (set by the dev preset): both requests carry it.
+    ASSERT_STRNE(BuildConfig::reportToken, "");
+    for (const auto &r : requests) {
+        SCOPED_TRACE(r.method);
+        EXPECT_EQ(r.header("X-Report-Token"), BuildConfig::reportToken);
+    }
     EXPECT_FALSE(get.hasHeader("Authorization"));
 
     const auto &post = requests[1];

@@ -18,6 +18,7 @@
 #include "utils/common_dialog.h"
 #include "utils/toast.h"
 #include "web/web_engine.h"
+#include "web_view.h"
 #include "weixin/weixin_dialog.h"
 
 #include <QAbstractButton>
@@ -37,7 +38,16 @@ public:
     FakeWebEngine(const WebEngineSettings &s, QWidget *parent) : QWidget(parent), settings(s), current(s.initialUrl)
     {
         setObjectName(QStringLiteral("fakeWebEngine"));
+        setAttribute(Qt::WA_AcceptTouchEvents);  // as the browser's view, which takes touches itself
         loads << s.initialUrl;
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::TouchBegin || e->type() == QEvent::TouchUpdate || e->type() == QEvent::TouchEnd) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
     }
     QWidget *widget() override { return this; }
     void load(const QUrl &url) override
@@ -57,9 +67,11 @@ public:
             done(QString());
     }
     // What the engine would do for a navigation: false when it is not loaded.
-    bool navigate(const QUrl &url)
+    bool navigate(const QUrl &url, bool mainFrame = true, bool userInitiated = false)
     {
-        if (settings.interceptNavigation && settings.onNavigation && settings.onNavigation(url))
+        if (settings.allowNavigation && !settings.allowNavigation(url, mainFrame, userInitiated))
+            return false;
+        if (mainFrame && settings.interceptNavigation && settings.onNavigation && settings.onNavigation(url))
             return false;
         current = url;
         return true;
@@ -89,6 +101,7 @@ protected:
         backend = FakeUserBackend::install();
         S::load(QLocale(QLocale::English));
         OverlayLayer::setReducedMotion(true);
+        WebViewHosts::addForTests(QStringLiteral("qr.example"));  // the stand-in pages of these tests
         WebEngineLoader::setFactoryForTests([this](const WebEngineSettings &s, QWidget *parent) -> WebEngineController * {
             if (!engineAvailable)
                 return nullptr;

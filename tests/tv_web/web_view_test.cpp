@@ -4,7 +4,10 @@
 // tag leaves out).
 #include "tv_web_fixture.h"
 
+#include "build_config.h"
+#include "fakes/fake_platform.h"
 #include "platform/folders.h"
+#include "user/api_client.h"
 #include "utils/page_route.h"
 #include "web_view.h"
 
@@ -227,6 +230,93 @@ TEST_F(WebViewTest, AppBarShowsTheTitleAndProgressWhileLoading)
     EXPECT_TRUE(view->state()->frame()->progressShown());
     EXPECT_EQ(engine()->reloads, 1);
     grab(view, "web-view-app-bar.png");
+    delete view;
+}
+
+TEST_F(WebViewTest, PagesStayOnOurHostsAndLinksElsewhereOpenInTheBrowser)
+{
+    auto processes = FakeProcesses::install();
+    ApiConfig::setBaseUrl("https://api.tavlen.test");
+    MyWebView *view = open(params("hosts"));
+    ASSERT_TRUE(engine());
+    const QString site = QString::fromUtf8(BuildConfig::siteBase);
+    const QString siteHost = QUrl(site).host();
+    const QString weChat = QStringLiteral("https://") + QString::fromUtf8(BuildConfig::wechatOpenHost);
+    struct Case {
+        const char *name;
+        QString url;
+        bool mainFrame, user;
+        bool loads;
+        QString browser;  // handed to the system's browser instead
+    } cases[] = {
+        {"the site", site + "/en/privacy.html", true, false, true, ""},
+        {"the API server", "https://api.tavlen.test/v1/tavlen/user/weixin/web/callback", true, false, true, ""},
+        {"a kit's policy page", QString::fromUtf8(BuildConfig::adKitPolicyUrls[3]), true, true, true, ""},
+        {"the WeChat sign-in page", weChat + "/connect/qrconnect?appid=x", true, false, true, ""},
+        {"a sub-frame of ours", weChat + "/frame.html", false, false, true, ""},
+        {"our host without https", "http://" + siteHost + "/x", true, false, false, ""},
+        {"a foreign host by script", "https://evil.example/x", true, false, false, ""},
+        {"a foreign sub-frame", "https://evil.example/frame", false, true, false, ""},
+        {"a look-alike host", "https://" + siteHost + ".evil.example/x", true, false, false, ""},
+        {"our name as user info", "https://" + siteHost + "@evil.example/x", true, false, false, ""},
+        {"loopback, not ours", "http://localhost:1/x", true, false, false, ""},
+        {"another scheme, followed", "ftp://" + siteHost + "/x", true, true, false, ""},
+        {"a foreign link the user follows", "https://elsewhere.example/help", true, true, false,
+         "https://elsewhere.example/help"},
+        {"a foreign http link the user follows", "http://elsewhere.example/help", true, true, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        processes->starts.clear();
+        EXPECT_EQ(engine()->navigate(QUrl(c.url), c.mainFrame, c.user), c.loads);
+        if (c.browser.isEmpty()) {
+            EXPECT_TRUE(processes->starts.empty());
+        } else {
+            ASSERT_EQ(processes->starts.size(), 1u);
+            EXPECT_EQ(QString::fromStdString(processes->starts[0].file), c.browser);
+        }
+        if (!c.loads && c.browser.isEmpty())
+            EXPECT_TRUE(anyEndsWith(logLines("hosts"), "url=" + QUrl(c.url).toString())) << logLines("hosts").join('\n').toStdString();
+    }
+    EXPECT_FALSE(view->state()->_hasError);
+    delete view;
+
+    // A first address that is not ours is not loaded at all.
+    MyWebView::Params p = params("hosts");
+    p.url = "https://evil.example/start";
+    const std::size_t made = engines.size();
+    MyWebView *foreign = open(p);
+    EXPECT_EQ(engines.size(), made);
+    EXPECT_TRUE(foreign->state()->_hasError);
+    delete foreign;
+}
+
+TEST_F(WebViewTest, TouchTapsAreLoggedAndConsoleLinesAreCappedPerPage)
+{
+    MyWebView *view = open(params("touch"));
+    ASSERT_TRUE(engine());
+    static QPointingDevice *const touchScreen = QTest::createTouchDevice();  // one for the process, as Qt keeps it
+    QTest::touchEvent(engine(), touchScreen).press(0, QPoint(10, 20));
+    QTest::touchEvent(engine(), touchScreen).release(0, QPoint(10, 20));
+    const QString taps = logLines("touch").join('\n');
+    EXPECT_TRUE(taps.contains(" pointerDown pointer=")) << taps.toStdString();
+    EXPECT_TRUE(taps.contains(" pointerUp pointer=")) << taps.toStdString();
+    EXPECT_TRUE(taps.contains("kind=touch")) << taps.toStdString();
+
+    auto consoleLines = [&] {
+        int n = 0;
+        for (const QString &line : logLines("touch"))
+            n += line.contains("] console ") ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 5000; ++i)
+        engine()->settings.onConsoleMessage(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(consoleLines(), _MyWebViewState::consoleLinesPerPage);
+    EXPECT_TRUE(anyEndsWith(logLines("touch"), "console: further lines of this page are left out"));
+    // The next page may write again.
+    engine()->settings.onLoadStarted();
+    engine()->settings.onConsoleMessage("the next page");
+    EXPECT_TRUE(anyEndsWith(logLines("touch"), "console the next page"));
     delete view;
 }
 

@@ -4,6 +4,7 @@
 // answers of the mobile builds with their listeners.
 #include "tv_web_fixture.h"
 
+#include "build_config.h"
 #include "fakes/fake_api_server.h"
 #include "platform/folders.h"
 #include "user/api_client.h"
@@ -12,6 +13,7 @@
 #include "weixin/weixin_manager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
@@ -106,7 +108,7 @@ TEST_F(WeixinWebTest, DialogTakesOnlyTheCallbackAndChecksIt)
     QFuture<std::optional<bool>> result;
     QPointer<_WeChatWebViewDialog> dialog = openDialog(false, &result);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->expectedState, "0");
+    const QString state = dialog->expectedState;
     EXPECT_EQ(dialog->webView()->params.diagnosticTag.value_or(""), "wendlow");
     EXPECT_EQ(dialog->webView()->params.loadTimeoutMs, 20000);
     EXPECT_TRUE(dialog->webView()->params.showTimeoutError);
@@ -114,17 +116,19 @@ TEST_F(WeixinWebTest, DialogTakesOnlyTheCallbackAndChecksIt)
     EXPECT_TRUE(engine()->settings.interceptNavigation);
 
     // Another page loads; the callback never does.
-    EXPECT_TRUE(engine()->navigate(QUrl("https://open.example/connect/next")));
+    EXPECT_TRUE(engine()->navigate(QUrl("https://" + QString::fromUtf8(BuildConfig::wechatOpenHost) + "/connect/next")));
     struct Case {
         const char *name;
         QString query;
         QString toast;
         QString logged;
     } cases[] = {
-        {"no code", "?state=0", "微信登录未返回授权码", "callback missing code url="},
-        {"empty code", "?code=&state=0", "微信登录未返回授权码", "callback missing code url="},
-        {"empty state", "?code=abc", "微信登录状态校验失败", "state mismatch expected=0 actual= url="},
-        {"foreign state", "?code=abc&state=77", "微信登录状态校验失败", "state mismatch expected=0 actual=77 url="},
+        {"no code", "?state=" + state, "微信登录未返回授权码", "callback missing code url="},
+        {"empty code", "?code=&state=" + state, "微信登录未返回授权码", "callback missing code url="},
+        {"empty state", "?code=abc", "微信登录状态校验失败", "state mismatch expected=" + state + " actual= url="},
+        {"foreign state", "?code=abc&state=77", "微信登录状态校验失败", "state mismatch expected=" + state + " actual=77 url="},
+        // What the state was before each sign-in had its own.
+        {"the fixed state", "?code=abc&state=0", "微信登录状态校验失败", "state mismatch expected=" + state + " actual=0 url="},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +154,7 @@ TEST_F(WeixinWebTest, ExchangeSignsInAndClosesWithTrue)
     QFuture<std::optional<bool>> result;
     QPointer<_WeChatWebViewDialog> dialog = openDialog(false, &result);
     ASSERT_TRUE(dialog);
-    EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=abcd1234wxyz&state=0#wechat_redirect"))));
+    EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=abcd1234wxyz&state=" + dialog->expectedState + "#wechat_redirect"))));
     // While the exchange runs, every navigation is refused.
     EXPECT_FALSE(engine()->navigate(QUrl("https://open.example/other")));
     ASSERT_TRUE(waitFor([&] { return result.isFinished(); }, 10000));
@@ -163,13 +167,14 @@ TEST_F(WeixinWebTest, ExchangeSignsInAndClosesWithTrue)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].queryKeys(),
               (std::vector<std::string>{"code", "state", "version", "device_id", "channel", "platform", "app_version"}));
+    EXPECT_EQ(requests[0].queryValue("state"), "0");  // the server still learns a sign-in by "0"
     EXPECT_EQ(requests[0].queryValue("version"), "desktop");
     EXPECT_EQ(requests[0].queryValue("platform"), "4");
     EXPECT_EQ(requests[0].queryValue("device_id"), "dev-1");
     EXPECT_FALSE(requests[0].hasHeader("authorization"));
     // The log never holds the code, the token or the record.
     const QString lines = log(false);
-    EXPECT_TRUE(lines.contains("callback code=abcd...wxyz state=0"));
+    EXPECT_TRUE(lines.contains("callback code=abcd...wxyz state="));
     EXPECT_TRUE(lines.contains("exchange login uri="));
     EXPECT_FALSE(lines.contains("abcd1234wxyz"));
     EXPECT_FALSE(lines.contains("tok-abcdefghijklmnop"));
@@ -198,7 +203,7 @@ TEST_F(WeixinWebTest, FailedExchangesKeepTheDialogOpenForAnotherTry)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server->script("GET", "/v1/tavlen/user/login/weixin", {c.reply});
-        EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=code-123456789&state=0"))));
+        EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=code-123456789&state=" + dialog->expectedState))));
         ASSERT_TRUE(exchangeEnded(dialog));
         settle();
         EXPECT_EQ(toast(), c.toast);
@@ -223,15 +228,44 @@ TEST_F(WeixinWebTest, BindNeedsASignedInUserAndSendsItsToken)
     QFuture<std::optional<bool>> result;
     QPointer<_WeChatWebViewDialog> dialog = openDialog(true, &result);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->expectedState, "42");
     EXPECT_EQ(dialog->webView()->params.diagnosticTag.value_or(""), "wechat_bind");
-    EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=bindcode1234&state=42"))));
+    EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=bindcode1234&state=42"))));  // the user id is no longer the state
+    EXPECT_EQ(toast(), "微信登录状态校验失败");
+    EXPECT_FALSE(engine()->navigate(QUrl(callback("?code=bindcode1234&state=" + dialog->expectedState))));
     ASSERT_TRUE(waitFor([&] { return result.isFinished(); }, 10000));
     EXPECT_EQ(result.result(), std::optional<bool>(true));
     const auto requests = server->requestsTo("/v1/tavlen/user/bind/weixin");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("authorization"), "bind-token");
+    EXPECT_EQ(requests[0].queryValue("state"), "42");  // what the server sees is unchanged
     EXPECT_FALSE(log(true).contains("bind-token"));
+}
+
+TEST_F(WeixinWebTest, EachSignInHasItsOwnUnguessableState)
+{
+    QStringList states;
+    for (int i = 0; i < 3; ++i) {
+        QFuture<std::optional<bool>> result;
+        QPointer<_WeChatWebViewDialog> dialog = openDialog(i == 2, &result);
+        if (i == 2) {  // binding asks for a signed-in user first
+            ASSERT_FALSE(dialog);
+            UserManager::_userInfo.id = 42;
+            dialog = openDialog(true, &result);
+        }
+        ASSERT_TRUE(dialog);
+        const QString state = dialog->expectedState;
+        static const QRegularExpression hex("^[0-9a-f]{32}$");
+        EXPECT_TRUE(hex.match(state).hasMatch()) << state.toStdString();
+        // The QR page gets it, and only it comes back.
+        EXPECT_TRUE(dialog->url.contains("&state=" + state + "#wechat_redirect")) << dialog->url.toStdString();
+        states << state;
+        press("weChatClose");
+        ASSERT_TRUE(result.isFinished());
+        settle();
+    }
+    states.removeDuplicates();
+    EXPECT_EQ(states.size(), 3);
+    EXPECT_TRUE(server->requests().empty());
 }
 
 // --- the WeChat SDK's answers -------------------------------------------------

@@ -70,7 +70,7 @@ TEST_F(UpdateCheckTest, WhatAReplyLeaves)
         {"errcode 5", Reply::json(R"({"errcode":5,"data":{"type":1}})"), false, 0, ""},
         {"no data", Reply::json(R"({"errcode":0})"), false, 0, ""},
         {"null data", Reply::json(R"({"errcode":0,"data":null})"), false, 0, ""},
-        {"absent and null keys", Reply::json(R"({"data":{"type":1,"logs":null}})"), false, 1, ""},
+        {"absent and null keys", Reply::json(R"({"data":{"type":1,"logs":null,"new_version":"2.0.1"}})"), false, 1, ""},
         {"not JSON", Reply::json("<html>"), true, 0, ""},
         {"an array", Reply::json("[]"), true, 0, ""},
         {"type as text", Reply::json(R"({"data":{"type":"1"}})"), true, 0, ""},
@@ -104,11 +104,14 @@ TEST_F(UpdateCheckTest, WhatAReplyLeaves)
 
 TEST_F(UpdateCheckTest, OneCheckPerProcessAlsoWhileTheFirstWaits)
 {
-    server->script("GET", kCheck, {Reply(503), Reply::json(R"({"data":{"type":1,"url":"https://a.example/x"}})")});
+    server->script("GET", kCheck, {Reply(503), Reply::json(R"({"data":{"type":1,"url":"https://a.example/x","new_version":"2.1"}})")});
     std::optional<UpdateInfo> first, second, third;
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { first = info; });
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { second = info; });
+    ASSERT_TRUE(drive([&] { return second.has_value(); }));
+    EXPECT_FALSE(UpdateManager::_checkAnswered) << "not while the first check waits";
     ASSERT_TRUE(drive([&] { return first.has_value() && second.has_value(); }));
+    EXPECT_TRUE(UpdateManager::_checkAnswered) << "the server has answered";
     EXPECT_EQ(second->type, 0);  // as the info stood while the first waited
     EXPECT_EQ(first->type, 1);
     UpdateManager::checkUpdate([&](std::optional<UpdateInfo> info) { third = info; });
@@ -127,6 +130,7 @@ TEST_F(UpdateCheckTest, OneCheckPerProcessAlsoWhileTheFirstWaits)
     ASSERT_TRUE(TestSupport::waitFor([&] { return later.has_value(); }));
     EXPECT_FALSE(failed->has_value());
     EXPECT_FALSE(later->has_value());
+    EXPECT_FALSE(UpdateManager::_checkAnswered) << "a failed check has not answered";
 }
 
 TEST_F(UpdateCheckTest, RemoteAdConfigIsReadLenientlyAndStoredFailClosed)
@@ -165,6 +169,70 @@ TEST_F(UpdateCheckTest, RemoteAdConfigIsReadLenientlyAndStoredFailClosed)
     EXPECT_EQ(SettingsManager::getItem("splashAdEnabled"), Json(false));
     EXPECT_EQ(SettingsManager::getItem("rewardAdEnabled"), Json(false));
     EXPECT_EQ(SettingsManager::getItem("newUserAdFreeDays"), Json(3));
+}
+
+TEST_F(UpdateCheckTest, AnOfferNotNewerThanThisVersionIsNoOffer)
+{
+    struct Case {
+        const char *running;
+        const char *offered;
+        int type;  // what the shared info keeps
+    } cases[] = {
+        {"2.0.0", "2.0.1", 2},
+        {"2.0.0", "2.0.0.1", 2},
+        {"1.9.0", "1.10.0", 2},  // numbers, not letters: 10 > 9
+        {"9.9", "10.0.0", 2},
+        {"2.0.0", "2.0.0", 0},
+        {"2.0.0", "2.0", 0},
+        {"2.0.0", "1.99.99", 0},
+        {"1.10.0", "1.9.0", 0},
+        {"2.0.0", "", 0},
+        {"2.0.0", "3.0.0-beta", 0},  // not a version this program can compare
+        {"2.0.0", "x.1", 0},
+        {"", "9.0.0", 0},  // the running version unknown: nothing to compare with
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.running) + " offered " + c.offered);
+        UpdateManager::reset();
+        StatManager::packageVersion = [v = QString::fromLatin1(c.running)] { return v; };
+        UpdateManager::init();
+        server->script("GET", kCheck,
+                       {Reply::json(std::string(R"({"data":{"type":2,"url":"https://a.example/x","new_version":")") +
+                                    c.offered + R"("}})")});
+        const auto answer = check();
+        ASSERT_TRUE(answer && answer->has_value());
+        EXPECT_EQ(UpdateManager::_updateInfo.type, c.type);
+        EXPECT_EQ((*answer)->type, c.type);
+    }
+}
+
+TEST_F(UpdateCheckTest, AReplyOverItsCapFails)
+{
+    const std::string offer = R"({"data":{"type":2,"url":"https://a.example/x","new_version":"2.1.0","logs":")";
+    const std::string big = offer + std::string(300 * 1024, 'x') + R"("}})";
+    Reply announcedThenStalled(200, std::string(2 * 1024 * 1024, ' '));
+    announcedThenStalled.cutAfter = 1000;
+    announcedThenStalled.holdAtCut = true;  // only the length could tell: nothing more comes
+    Reply endless(200, std::string(64 * 1024, ' '));
+    endless.endless = true;
+    struct Case {
+        const char *name;
+        Reply reply;
+    } cases[] = {
+        {"a long offer with its length", Reply::json(big)},
+        {"a long length announced, then silence", announcedThenStalled},
+        {"an endless body", endless},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateManager::reset();
+        UpdateManager::init();
+        server->script("GET", kCheck, {c.reply});
+        const auto answer = check();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_EQ(UpdateManager::_updateInfo.type, 0);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QProgressBar>
 #include <QTest>
 
@@ -34,10 +35,10 @@ protected:
         OverlayLayer::setReducedMotion(true);
         SettingsManager::init(RunMode::settings);
         UpdateManager::init();
-        target = QDir(Folders::temp()).filePath("tavlen_latest.exe");
     }
     void TearDown() override
     {
+        UpdateDownload::setMaxBytesForTests(0);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the downloads' clients
         server.stop();
@@ -61,11 +62,33 @@ protected:
         return run;
     }
 
-    // The temporary folder holds nothing but what the test expects.
-    QStringList tempFiles() const { return QDir(Folders::temp()).entryList(QDir::Files | QDir::Hidden); }
+    // Everything in the temporary folder, files and folders.
+    QStringList tempEntries() const
+    {
+        return QDir(Folders::temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    void clearTemp() const
+    {
+        for (const QFileInfo &entry : QDir(Folders::temp()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+    }
+    // Where the last download put (or would put) its installer.
+    static QString target() { return UpdateManager::_downloadPath; }
+    // The installer sits alone in a folder of its own, below the temporary
+    // folder and open to this user only.
+    void expectPrivateFolder(const QString &path) const
+    {
+        const QFileInfo file(path);
+        const QFileInfo folder(file.absolutePath());
+        EXPECT_EQ(file.fileName(), "tavlen_latest.exe");
+        EXPECT_EQ(QFileInfo(folder.absolutePath()).canonicalFilePath(), QFileInfo(Folders::temp()).canonicalFilePath());
+        EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(QDir(folder.filePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"tavlen_latest.exe"});
+    }
 
     FakeApiServer server;
-    QString target;
     std::unique_ptr<QWidget> window;
 };
 
@@ -92,14 +115,14 @@ TEST_F(UpdateDownloadTest, AFileOnlyAfterAWhole200Answer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(target);
+        clearTemp();
         const Run run = download("/dl/t.exe", c.reply);
         ASSERT_EQ(run.states.size(), 2u);
         EXPECT_EQ(run.states[0], DownloadState::inProgress);
         EXPECT_EQ(run.states[1], c.end);
         if (c.end == DownloadState::success) {
-            EXPECT_EQ(QFileInfo(target).size(), qint64(kMiB.size()));
-            EXPECT_EQ(tempFiles(), QStringList{"tavlen_latest.exe"});
+            EXPECT_EQ(QFileInfo(target()).size(), qint64(kMiB.size()));
+            expectPrivateFolder(target());
             ASSERT_FALSE(run.progress.empty());
             if (c.knownLength)
                 EXPECT_DOUBLE_EQ(run.progress.back(), 1.0);
@@ -107,24 +130,111 @@ TEST_F(UpdateDownloadTest, AFileOnlyAfterAWhole200Answer)
                 for (double p : run.progress)
                     EXPECT_TRUE(p == -1.0 || p == 1.0) << p;
         } else {
-            EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+            EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
         }
     }
 }
 
 TEST_F(UpdateDownloadTest, AWriteErrorOrAnotherSchemeLeavesNoFile)
 {
-    // The installer's name is taken by a folder: the file cannot be written.
-    ASSERT_TRUE(QDir(Folders::temp()).mkdir("tavlen_latest.exe"));
+    // The temporary folder's name is taken by a file: nothing can be written there.
+    const QString temp = Folders::temp();
+    const QString blocked = QDir(temp).filePath("not-a-folder");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Folders::setTemp(blocked);
     Run run = download("/dl/t.exe", Reply(200, kMiB));
+    Folders::setTemp(temp);
     EXPECT_EQ(run.states.back(), DownloadState::error);
-    EXPECT_TRUE(tempFiles().isEmpty());
-    ASSERT_TRUE(QDir(Folders::temp()).rmdir("tavlen_latest.exe"));
+    EXPECT_EQ(tempEntries(), QStringList{"not-a-folder"});
+    QFile::remove(blocked);
 
     bool failed = false;
     UpdateManager::startDownload("file:///etc/hostname", {}, [&](DownloadState s) { failed = s == DownloadState::error; });
     ASSERT_TRUE(TestSupport::waitFor([&] { return failed; }));
-    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(UpdateDownloadTest, EachDownloadGetsAFreshPrivateFolder)
+{
+    // Something already waits at the old shared name: it is neither used nor touched.
+    QFile planted(QDir(Folders::temp()).filePath("tavlen_latest.exe"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("planted");
+    planted.close();
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        const Run run = download("/dl/t.exe", Reply(200, kMiB));
+        ASSERT_EQ(run.states.back(), DownloadState::success);
+        expectPrivateFolder(target());
+        paths << target();
+    }
+    EXPECT_NE(paths[0], paths[1]);
+    EXPECT_NE(QFileInfo(paths[0]).absolutePath(), QFileInfo(paths[1]).absolutePath());
+    ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(planted.readAll(), "planted");
+}
+
+TEST_F(UpdateDownloadTest, AStalledDownloadFailsAfterThirtySecondsWithoutBytes)
+{
+    auto timers = FakeTimers::install();
+    server.script("GET", "/dl/t.exe", {Reply::hang()});
+    Run run;
+    UpdateManager::startDownload(server.baseUrl() + "/dl/t.exe", {}, [&](DownloadState s) { run.states.push_back(s); });
+    ASSERT_TRUE(server.waitForRequests(1));
+    timers->advance(29999);
+    EXPECT_FALSE(run.ended());
+    timers->advance(1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return run.ended(); }, 5000));
+    EXPECT_EQ(run.states.back(), DownloadState::error);
+    EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
+}
+
+TEST_F(UpdateDownloadTest, ABodyOverTheCapFailsAndLeavesNoFile)
+{
+    UpdateDownload::setMaxBytesForTests(512 * 1024);
+    Reply chunked(200, kMiB);
+    chunked.chunked = true;
+    Reply endless(200, std::string(64 * 1024, 'x'));
+    endless.endless = true;
+    Reply announcedThenStalled(200, kMiB);
+    announcedThenStalled.cutAfter = 1000;
+    announcedThenStalled.holdAtCut = true;  // only the announced length can tell
+    struct Case {
+        const char *name;
+        Reply reply;
+    } cases[] = {
+        {"a longer length announced", Reply(200, kMiB)},
+        {"a longer length announced, then silence", announcedThenStalled},
+        {"no length, longer", chunked},
+        {"no end", endless},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Run run = download("/dl/t.exe", c.reply);
+        ASSERT_EQ(run.states.size(), 2u);
+        EXPECT_EQ(run.states.back(), DownloadState::error);
+        EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
+    }
+    // At the cap it still arrives.
+    const Run run = download("/dl/t.exe", Reply(200, std::string(512 * 1024, 'x')));
+    EXPECT_EQ(run.states.back(), DownloadState::success);
+}
+
+TEST_F(UpdateDownloadTest, PlainHttpOnlyToThisMachine)
+{
+    // Whatever answers for another host (here the loopback server as a proxy) is never asked.
+    server.setDefaultReply(Reply(200, kMiB));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(server.port())));
+    Run run;
+    UpdateManager::startDownload("http://dl.example.com/t.exe", {}, [&](DownloadState s) { run.states.push_back(s); });
+    const bool ended = TestSupport::waitFor([&] { return run.ended(); }, 10000);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(run.states.back(), DownloadState::error);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
 }
 
 TEST_F(UpdateDownloadTest, PercentageOverTheBar)
@@ -145,6 +255,7 @@ protected:
         InstallerLauncher::instance().available = [] { return true; };
         InstallerLauncher::instance().start = [this](const QString &path) {
             started << path;
+            startedFileWasThere << QFile::exists(path);
             platform::StartResult r;
             r.ok = startSucceeds;
             r.error = startSucceeds ? "" : "declined";
@@ -179,6 +290,7 @@ protected:
     }
 
     QStringList started;
+    QList<bool> startedFileWasThere;
     QList<int> exits;
     bool startSucceeds = true;
 };
@@ -215,29 +327,64 @@ TEST_F(UpdateDialogTest, ADownloadEndsInTheInstallerStartAndExit)
     EXPECT_FALSE(widget()->cancelButton()->isVisible());
     EXPECT_EQ(widget()->upgradeButton()->text(), S::current().downloading());
     QTest::mouseClick(widget()->upgradeButton(), Qt::LeftButton);  // a second press does nothing
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !started.isEmpty() || timers->pending() > 0 && QFile::exists(target); }, 10000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !started.isEmpty() || timers->pending() > 0 && QFile::exists(target()); }, 10000));
     EXPECT_TRUE(started.isEmpty());
+    const QString installer = target();
     timers->advance(2000);
-    EXPECT_EQ(started, QStringList{target});
+    EXPECT_EQ(started, QStringList{installer});
+    EXPECT_EQ(startedFileWasThere, QList<bool>{true});
     EXPECT_EQ(exits, QList<int>{0});
     EXPECT_EQ(server.requestsTo("/dl/t.exe").size(), 1u);
+    EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();  // gone once started
 }
 
-TEST_F(UpdateDialogTest, AFailedStartKeepsTheDialogAndRemovesTheFile)
+TEST_F(UpdateDialogTest, ARefusedInstallerLeavesNoFileAndNeverTrapsTheUser)
+{
+    // The launcher refuses the file (an unsigned one): an optional offer
+    // stays to be tried again; a forced one is then no offer at all.
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced);
+        auto timers = FakeTimers::install();
+        started.clear();
+        startSucceeds = false;
+        UpdateManager::_updateInfo.type = forced ? 2 : 1;
+        server.script("GET", "/dl/t.exe", {Reply(200, "MZ unsigned")});
+        open(forced);
+        widget()->upgrade();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return timers->pending() > 0 && QFile::exists(target()); }, 10000));
+        timers->advance(2000);
+        EXPECT_EQ(started.size(), 1);
+        EXPECT_TRUE(exits.isEmpty());
+        EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
+        if (forced) {
+            ASSERT_TRUE(closed());
+            EXPECT_TRUE(SettingsManager::exitOnInputAllowed);
+            EXPECT_EQ(UpdateManager::_updateInfo.type, 0);  // nothing is offered again in this process
+        } else {
+            ASSERT_TRUE(widget());
+            EXPECT_FALSE(widget()->downloading());
+            EXPECT_FALSE(SettingsManager::exitOnInputAllowed);
+            EXPECT_EQ(UpdateManager::_updateInfo.type, 1);
+            for (int i = 0; i < 4 && layer(); ++i)  // the tip, then the dialog
+                layer()->finish();
+            ASSERT_TRUE(closed());
+        }
+    }
+}
+
+TEST_F(UpdateDialogTest, AStalledForcedDownloadEndsInDownloadFailed)
 {
     auto timers = FakeTimers::install();
-    startSucceeds = false;
-    server.script("GET", "/dl/t.exe", {Reply(200, "MZ")});
+    server.script("GET", "/dl/t.exe", {Reply::hang()});
     open(true);
     widget()->upgrade();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return timers->pending() > 0 && QFile::exists(target); }, 10000));
-    timers->advance(2000);
-    EXPECT_EQ(started.size(), 1);
-    EXPECT_TRUE(exits.isEmpty());
-    EXPECT_FALSE(QFile::exists(target));
-    ASSERT_TRUE(widget());
-    EXPECT_FALSE(widget()->downloading());
-    EXPECT_FALSE(SettingsManager::exitOnInputAllowed);
+    ASSERT_TRUE(server.waitForRequests(1));
+    timers->advance(30000);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !widget()->downloading(); }, 5000));
+    EXPECT_EQ(widget()->upgradeButton()->text(), S::current().upgradeNow());
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
+    layer()->finish();
 }
 
 TEST_F(UpdateDialogTest, ClosingMidDownloadAbortsAndLeavesNoFile)
@@ -251,7 +398,7 @@ TEST_F(UpdateDialogTest, ClosingMidDownloadAbortsAndLeavesNoFile)
     grab("update-downloading.png");
     layer()->finish();
     ASSERT_TRUE(closed());
-    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(tempEntries().isEmpty());
     EXPECT_TRUE(SettingsManager::exitOnInputAllowed);
     EXPECT_TRUE(started.isEmpty());
 }

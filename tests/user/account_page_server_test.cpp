@@ -142,10 +142,30 @@ TEST_F(AccountPageServerTest, NicknameGoesAsTypedAndTheRecordFollows)
     const auto requests = server->requests();
     ASSERT_EQ(requests.size(), 1u) << "no refresh after a saved nickname";
     EXPECT_NE(requests[0].body.find(R"("nick_name":"Amy <b>x</b>")"), std::string::npos) << requests[0].body;
-    EXPECT_EQ(UserManager::_userInfo.nickname, "Amy <b>x</b>");
+    EXPECT_EQ(UserManager::_userInfo.nickname, QString::fromLatin1(QByteArray("Amy <b>x</b>").toBase64()))
+        << "stored in the server's form";
     settle();
     auto *value = page()->findChild<QWidget *>("nicknameRow")->findChild<ElidedLabel *>("rowValue");
     EXPECT_EQ(value->text(), "Amy <b>x</b>") << "shown as plain text";
+}
+
+TEST_F(AccountPageServerTest, AnExpiredSignInOnANicknameSaveTurnsThePageSignedOut)
+{
+    server->script("POST", "/v1/tavlen/user/update/nickname", {Reply(401, R"({"errcode":401})")});
+    rowAction("nicknameRow")->click();
+    settle();
+    card()->findChild<NicknameField *>()->edit()->setText("Amy");
+    pressInDialog("dialogConfirm");
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        timers->advance(50);  // the sign-out's notification
+        return !UserManager::isLogin() && changes >= 1;
+    }));
+    settle();
+    EXPECT_EQ(SettingsManager::_userToken, "");
+    ASSERT_NE(page(), nullptr);
+    EXPECT_NE(page()->findChild<QWidget *>("accountSignedOut"), nullptr) << "the same page, signed out";
+    EXPECT_EQ(page()->findChild<QWidget *>("nicknameRow"), nullptr);
+    EXPECT_EQ(window->findChild<NicknameField *>(), nullptr) << "the nickname dialog has gone";
 }
 
 TEST_F(AccountPageServerTest, DeletionSignsOutAndClosesThePageASecondLater)

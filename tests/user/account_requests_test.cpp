@@ -1,4 +1,7 @@
 #include "fakes/fake_user_backend.h"
+#include "generated/intl/s.h"
+#include "focus/focus_cloud_sync_manager.h"
+#include "settings/json_file_store.h"
 #include "stat/stat_manager.h"
 #include "user/api_test_support.h"
 #include "user/pwdhash.h"
@@ -63,6 +66,26 @@ protected:
         UserManager::_userInfo.email = "old@example.com";
         userStatusChangeNotifier().update(id > 0);
         spy->clear();
+    }
+
+    // Fails every write of the user file while it lives.
+    struct UserFileFault {
+        UserFileFault()
+        {
+            JsonFileStore::setWriteFault([](const QString &path) {
+                return path.endsWith("tavlen_user.json") ? QStringLiteral("disk full") : QString();
+            });
+        }
+        ~UserFileFault() { JsonFileStore::setWriteFault({}); }
+    };
+    std::string storedToken()
+    {
+        SM::flush(5000);
+        QFile f(appSupport() + "/tavlen_user.json");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const Json file = Json::parse(f.readAll().toStdString());
+        return file.contains("userToken") ? file["userToken"].dump() : std::string();
     }
 
     std::unique_ptr<QSignalSpy> spy;
@@ -201,7 +224,7 @@ TEST_F(AccountTest, MappingsOfSilentNetworkErrorAndDeletion)
     const Case cases[] = {
         {"login 500: silent, not retried", login, loginPath, 500, {1, ""}, 1},
         {"login 503 twice: silent", login, loginPath, 503, {1, ""}, 2},
-        {"login unreadable success: silent", login, loginPath, Reply::json(R"({"errcode":0,"token":5})"), {1, ""}, 1},
+        {"login unreadable success: silent", login, loginPath, Reply::json(R"({"errcode":0,"token":5})"), {1, S::current().signInFailed()}, 1},
         {"login errcode as text", login, loginPath, Reply::json(R"({"errcode":"0"})"), {1, ""}, 1},
         {"login wrong password", login, loginPath, Reply::json(R"({"errcode":-3,"errmsg":"密码错误"})"), {-3, "密码错误"}, 1},
         {"login transport error", login, loginPath, tooLarge, {1, ""}, 1},
@@ -282,14 +305,174 @@ TEST_F(AccountTest, SignUpDefaultsToAPasswordTheSignInDoesNot)
     }
 }
 
-TEST_F(AccountTest, SignInWithoutRecordStoresTheTokenOnly)
+// A success that names no user (no token, no record, a record without an id
+// above 0, values of the wrong type) is a failed sign-in on every path:
+// a failure text, nothing stored, the stored token and record untouched.
+TEST_F(AccountTest, SuccessRepliesThatNameNoUserAreNoSignIn)
 {
-    server->script("GET", "/v1/tavlen/user/login/email", {Reply::json(R"({"errcode":0,"token":"t2"})")});
-    EXPECT_EQ(await(UserManager::login("e@x", "pw")), (ErrorInfo{0, ""}));
-    EXPECT_EQ(SM::_userToken, "t2");
-    EXPECT_FALSE(UserManager::isLogin());
+    struct Path {
+        const char *name;
+        const char *path;
+        std::function<QFuture<ErrorInfo>()> call;
+    };
+    const Path paths[] = {
+        {"login", "/v1/tavlen/user/login/email", [] { return UserManager::login("e@x", "pw"); }},
+        {"loginByPhone", "/v1/tavlen/user/login/phone", [] { return UserManager::loginByPhone("13800000000", "pw"); }},
+        {"signup", "/v1/tavlen/user/signup/email", [] { return UserManager::signup("e@x", "pw"); }},
+        {"signupByPhone", "/v1/tavlen/user/signup/phone",
+         [] { return UserManager::signupByPhone("13800000000", "1234", "pw"); }},
+    };
+    const char *replies[] = {
+        R"({})",
+        R"({"errcode":0})",
+        R"({"errcode":0,"token":"t2"})",
+        R"({"errcode":0,"token":"t2","user_info":{}})",
+        R"({"errcode":0,"token":"t2","user_info":[]})",
+        R"({"errcode":0,"token":"t2","user_info":"x"})",
+        R"({"errcode":0,"token":"t2","user_info":{"id":0}})",
+        R"({"errcode":0,"token":"t2","user_info":{"id":-4}})",
+        R"({"errcode":0,"token":"t2","user_info":{"id":"abc"}})",
+        R"({"errcode":0,"token":"t2","user_info":{"id":18446744073709551615}})",
+        R"({"errcode":0,"token":"t2","user_info":{"id":1e300}})",
+        R"({"errcode":0,"token":"t2","user_info":null})",
+        R"({"errcode":0,"user_info":{"id":5}})",
+        R"({"errcode":0,"token":"","user_info":{"id":5}})",
+        R"({"errcode":0,"token":null,"user_info":{"id":5}})",
+        R"({"errcode":0,"token":5,"user_info":{"id":5}})",
+        R"({"errcode":0,"token":"a\r\nb","user_info":{"id":5}})",
+        R"({"errcode":0,"token":"a b","user_info":{"id":5}})",
+        R"({"errcode":0,"token":"t\u00e9","user_info":{"id":5}})",
+    };
+    for (const Path &p : paths) {
+        for (const char *reply : replies) {
+            SCOPED_TRACE(std::string(p.name) + " " + reply);
+            signedIn(7, "tok-1");
+            const UserInfo before = UserManager::_userInfo;
+            const std::string storedBefore = storedRecordJson();
+            server->script("GET", p.path, {Reply::json(reply)});
+            const ErrorInfo result = await(p.call());
+            EXPECT_NE(result.errcode, 0);
+            EXPECT_FALSE(result.errmsg.isEmpty());
+            EXPECT_EQ(UserManager::_userInfo, before);
+            EXPECT_EQ(SM::_userToken, "tok-1");
+            EXPECT_EQ(storedRecordJson(), storedBefore);
+            EXPECT_EQ(spy->count(), 0);
+        }
+    }
+}
+
+TEST_F(AccountTest, ARefreshThatNamesNoUserChangesNothing)
+{
+    for (const char *reply : {R"({"errcode":0,"user_info":{}})", R"({"errcode":0,"user_info":{"id":0}})",
+                              R"({"errcode":0,"user_info":{"id":-1,"email":"x@y"}})"}) {
+        SCOPED_TRACE(reply);
+        signedIn(7, "tok-1");
+        const UserInfo before = UserManager::_userInfo;
+        const std::string storedBefore = storedRecordJson();
+        server->script("GET", "/v1/tavlen/user/info", {Reply::json(reply)});
+        EXPECT_NE(await(UserManager::requestUserInfo("tok-1")).errcode, 0);
+        EXPECT_EQ(UserManager::_userInfo, before);
+        EXPECT_EQ(storedRecordJson(), storedBefore);
+        EXPECT_EQ(spy->count(), 0);
+    }
+}
+
+// Listeners of the sign-in (the clock page starts a forced focus sync) find
+// the new token in place.
+TEST_F(AccountTest, EverySignInIsFollowedByAForcedFocusSync)
+{
+    const std::string user = std::string(R"("user_info":)") + kUser;
+    const Reply good = Reply::json(R"({"errcode":0,"token":"new-token",)" + user + "}");
+    struct Path {
+        const char *name;
+        std::function<void()> script;
+        std::function<bool()> signIn;
+    };
+    const Path paths[] = {
+        {"login", [&] { server->script("GET", "/v1/tavlen/user/login/email", {good}); },
+         [&] { return await(UserManager::login("e@x", "pw")).ok(); }},
+        {"loginByPhone", [&] { server->script("GET", "/v1/tavlen/user/login/phone", {good}); },
+         [&] { return await(UserManager::loginByPhone("13800000000", "pw")).ok(); }},
+        {"signup", [&] { server->script("GET", "/v1/tavlen/user/signup/email", {good}); },
+         [&] { return await(UserManager::signup("e@x", "pw")).ok(); }},
+        {"signupByPhone", [&] { server->script("GET", "/v1/tavlen/user/signup/phone", {good}); },
+         [&] { return await(UserManager::signupByPhone("13800000000", "1234", "pw")).ok(); }},
+        {"redirect token",
+         [&] { server->script("GET", "/v1/tavlen/user/info", {Reply::json(R"({"errcode":0,)" + user + "}")}); },
+         [&] { return await(UserManager::signInWithToken("new-token")) == TokenSignIn::signedIn; }},
+    };
+    QObject context;
+    QObject::connect(&userStatusChangeNotifier(), &UserStatusChangeNotifier::changed, &context, [](bool) {
+        if (UserManager::isLogin())
+            FocusCloudSyncManager::sync(true);
+    });
+    server->script("POST", "/v1/tavlen/focus/sync", {Reply::json(R"({"errcode":0,"records":[]})")});
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.name);
+        signedIn(0, "");
+        FocusCloudSyncManager::resetForTests();
+        p.script();
+        server->clearRequests();
+        ASSERT_TRUE(p.signIn());
+        ASSERT_TRUE(drive([&] { return !server->requestsTo("/v1/tavlen/focus/sync").empty(); }));
+        EXPECT_EQ(server->requestsTo("/v1/tavlen/focus/sync").front().header("authorization"), "new-token");
+        ASSERT_TRUE(drive([&] { return !FocusCloudSyncManager::_syncing; }));
+    }
+}
+
+TEST_F(AccountTest, ASignInWhoseTokenCannotBeSavedIsNoSignIn)
+{
+    server->script("GET", "/v1/tavlen/user/login/email",
+                   {Reply::json(std::string(R"({"errcode":0,"token":"new-token","user_info":)") + kUser + "}")});
+    signedIn(7, "tok-1");
+    const UserInfo before = UserManager::_userInfo;
+    const std::string tokenBefore = storedToken();
+    {
+        UserFileFault fault;
+        const ErrorInfo result = await(UserManager::login("e@x", "pw"));
+        EXPECT_NE(result.errcode, 0);
+        EXPECT_TRUE(result.errmsg.contains("disk full")) << result.errmsg.toStdString();
+    }
+    EXPECT_EQ(UserManager::_userInfo, before);
+    EXPECT_EQ(SM::_userToken, "tok-1");
     EXPECT_EQ(spy->count(), 0);
-    EXPECT_EQ(storedRecordJson(), UserInfo().toMap().dump());  // the unchanged record, stored again
+    // The next write of the user file does not carry the failed values.
+    await(UserManager::_saveUserInfo());
+    EXPECT_EQ(storedToken(), tokenBefore);
+}
+
+TEST_F(AccountTest, ASignOutThatCannotBeSavedKeepsTheUserSignedIn)
+{
+    for (const bool deletion : {false, true}) {
+        SCOPED_TRACE(deletion ? "deleteAccount" : "logout");
+        signedIn(7, "tok-1");
+        server->script("POST", "/v1/tavlen/user/delete", {Reply::json(R"({"errcode":0})")});
+        const UserInfo before = UserManager::_userInfo;
+        const std::string tokenBefore = storedToken();
+        {
+            UserFileFault fault;
+            if (deletion) {
+                const ErrorInfo result = await(UserManager::deleteAccount("pw", "tok-1"));
+                EXPECT_NE(result.errcode, 0);
+                EXPECT_TRUE(result.errmsg.contains("disk full")) << result.errmsg.toStdString();
+            } else {
+                const QFuture<void> done = UserManager::logout();
+                ASSERT_TRUE(drive([&] { return done.isFinished(); }));
+                std::optional<QString> error;
+                whenFinished(done, [&](std::optional<QString> e) { error = e.value_or("(none)"); });
+                ASSERT_TRUE(TestSupport::waitFor([&] { return error.has_value(); }));
+                EXPECT_TRUE(error->contains("disk full")) << error->toStdString();
+            }
+        }
+        timers->advance(100);
+        EXPECT_EQ(UserManager::_userInfo, before);
+        EXPECT_TRUE(UserManager::isLogin());
+        EXPECT_EQ(SM::_userToken, "tok-1");
+        EXPECT_EQ(spy->count(), 0);
+        await(UserManager::_saveUserInfo());
+        EXPECT_EQ(storedToken(), tokenBefore);
+        EXPECT_EQ(storedRecordJson(), before.toMap().dump());
+    }
 }
 
 TEST_F(AccountTest, SignInWithAnUnreadableRecordChangesNothing)
@@ -298,7 +481,7 @@ TEST_F(AccountTest, SignInWithAnUnreadableRecordChangesNothing)
     const UserInfo before = UserManager::_userInfo;
     server->script("GET", "/v1/tavlen/user/login/email",
                    {Reply::json(R"({"errcode":0,"token":"t3","user_info":{"id":9,"email":"n@x","has_password":1}})")});
-    EXPECT_EQ(await(UserManager::login("e@x", "pw")), ErrorInfo());
+    EXPECT_EQ(await(UserManager::login("e@x", "pw")), (ErrorInfo{1, S::current().signInFailed()}));
     EXPECT_EQ(UserManager::_userInfo, before);
     EXPECT_EQ(SM::_userToken, "tok-1");
     EXPECT_EQ(spy->count(), 0);
@@ -412,10 +595,18 @@ TEST_F(AccountTest, NicknameChangeWithAndWithoutRecord)
 {
     signedIn();
     server->script("POST", "/v1/tavlen/user/update/nickname", {Reply::json(R"({"errcode":0})")});
-    EXPECT_EQ(await(UserManager::updateNickname("abc", "tok-1")), (ErrorInfo{0, ""}));
-    EXPECT_EQ(UserManager::_userInfo.nickname, "abc");
+    // Without a record the typed name is stored in the server's form, so a
+    // name that happens to be Base64 ("Lily") still shows as typed.
+    for (const QString &typed : {QString("abc"), QString("Lily"), QString::fromUtf8("张三")}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(await(UserManager::updateNickname(typed, "tok-1")), (ErrorInfo{0, ""}));
+        EXPECT_EQ(UserManager::_userInfo.nickname, QString::fromLatin1(typed.toUtf8().toBase64()));
+        EXPECT_EQ(UserManager::decodeNickname(UserManager::_userInfo.nickname), typed);
+    }
+    EXPECT_EQ(server->requests().back().body, R"({"nick_name":"张三"})") << "sent as typed";
+    spy->clear();
+    await(UserManager::updateNickname("abc", "tok-1"));
     EXPECT_TRUE(UserManager::_userInfo.nicknameManual);
-    EXPECT_EQ(UserManager::decodeNickname(UserManager::_userInfo.nickname), "abc");
     EXPECT_EQ(spy->count(), 1);
     EXPECT_EQ(storedRecordJson(), UserManager::_userInfo.toMap().dump());
 
@@ -433,18 +624,19 @@ TEST_F(AccountTest, RedirectTokenSignsInOnlyOnAGoodAnswer)
     struct Case {
         const char *name;
         Reply reply;
-        bool accepted;
+        TokenSignIn outcome;
     };
     const Case cases[] = {
-        {"good", Reply::json(std::string(R"({"errcode":0,"user_info":)") + kUser + "}"), true},
-        {"401", 401, false},
-        {"500", 500, false},
-        {"server code", Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), false},
-        {"no user_info", Reply::json(R"({"errcode":0})"), false},
-        {"unreadable user_info", Reply::json(R"({"errcode":0,"user_info":{"id":"77"}})"), false},
-        {"signed-out record", Reply::json(R"({"errcode":0,"user_info":{"id":0}})"), false},
-        {"not JSON", Reply::json("<html>"), false},
-        {"dropped", Reply::dropped(), false},
+        {"good", Reply::json(std::string(R"({"errcode":0,"user_info":)") + kUser + "}"), TokenSignIn::signedIn},
+        {"401", 401, TokenSignIn::refused},
+        {"404", 404, TokenSignIn::refused},
+        {"500", 500, TokenSignIn::unreachable},
+        {"server code", Reply::json(R"({"errcode":3,"errmsg":"bad token"})"), TokenSignIn::refused},
+        {"no user_info", Reply::json(R"({"errcode":0})"), TokenSignIn::refused},
+        {"unreadable user_info", Reply::json(R"({"errcode":0,"user_info":{"id":"77"}})"), TokenSignIn::refused},
+        {"signed-out record", Reply::json(R"({"errcode":0,"user_info":{"id":0}})"), TokenSignIn::refused},
+        {"not JSON", Reply::json("<html>"), TokenSignIn::refused},
+        {"dropped", Reply::dropped(), TokenSignIn::unreachable},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,9 +644,9 @@ TEST_F(AccountTest, RedirectTokenSignsInOnlyOnAGoodAnswer)
         const UserInfo before = UserManager::_userInfo;
         server->script("GET", "/v1/tavlen/user/info", {c.reply});
         server->clearRequests();
-        EXPECT_EQ(await(UserManager::signInWithToken("candidate-token")), c.accepted);
+        EXPECT_EQ(await(UserManager::signInWithToken("candidate-token")), c.outcome);
         EXPECT_EQ(server->requests().at(0).header("Authorization"), "candidate-token");
-        if (c.accepted) {
+        if (c.outcome == TokenSignIn::signedIn) {
             EXPECT_EQ(SM::_userToken, "candidate-token");
             EXPECT_EQ(UserManager::_userInfo.id, 77);
             EXPECT_EQ(storedRecordJson(), UserManager::_userInfo.toMap().dump());

@@ -142,6 +142,33 @@ TEST_F(ApiTest, AnOversizedReplyIsNotRead)
     EXPECT_TRUE(o.body.isEmpty());
 }
 
+// A reply over the request's cap ends early: an announced length over it is
+// refused before a body byte is read, and a body without end is aborted at the
+// cap, so what the server can push stays bounded.
+TEST_F(ApiTest, RepliesOverTheCapEndWithoutBeingRead)
+{
+    ApiRequest request = getInfo();
+    request.maxReplyBytes = 64 << 10;
+    server->script("GET", "/v1/tavlen/user/info", {Reply::announcing(std::size_t(1) << 30)});
+    ApiOutcome o = send(request, RetryPolicy::standard());
+    EXPECT_EQ(o.kind, Kind::transportError);
+    EXPECT_EQ(o.errorText, "the reply is too large");
+    EXPECT_EQ(o.attempts, 1);
+
+    server->script("GET", "/v1/tavlen/user/info", {Reply::endlessBody()});
+    o = send(request, RetryPolicy::standard());
+    EXPECT_EQ(o.kind, Kind::transportError);
+    EXPECT_EQ(o.errorText, "the reply is too large");
+    EXPECT_TRUE(o.body.isEmpty());
+    EXPECT_LT(server->streamedBytes(), std::size_t(32) << 20);
+
+    // At the cap exactly is still a reply.
+    server->script("GET", "/v1/tavlen/user/info", {Reply::json("{\"errmsg\":\"" + std::string((64 << 10) - 13, 'x') + "\"}")});
+    o = send(request, RetryPolicy::standard());
+    EXPECT_EQ(o.kind, Kind::response);
+    EXPECT_EQ(o.body.size(), 64 << 10);
+}
+
 TEST_F(ApiTest, QueryValuesArriveWhole)
 {
     ApiRequest r = getInfo();

@@ -79,6 +79,16 @@ private:
     std::vector<QPointer<AvatarWidget>> m_widgets;
 };
 
+// What a tooltip shows: rich text rendered, plain text as it is.
+QString shownTooltip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+}
+
 TEST_F(AvatarWidgetTest, FormsFollowTheNotifier)
 {
     AvatarWidget *w = button();
@@ -88,14 +98,16 @@ TEST_F(AvatarWidgetTest, FormsFollowTheNotifier)
 
     struct Case {
         const char *nickname, *tooltip;
-    } cases[] = {{"5byg5LiJ", "张三"}, {"not base64!", "not base64!"}, {"", "Log in"}, {"ICAg", "   "}};
+    } cases[] = {{"5byg5LiJ", "张三"}, {"not base64!", "not base64!"}, {"", "Log in"}, {"ICAg", "   "},
+                 // A nickname is plain text, never markup.
+                 {"PGI+Qm9sZDwvYj4gJiA8aT54PC9pPg==", "<b>Bold</b> & <i>x</i>"}, {"<img src=x>", "<img src=x>"}};
     for (const Case &c : cases) {
         UserInfo u = user("13800138000", "", "");
         u.nickname = QString::fromUtf8(c.nickname);
         signIn(u);
         notify(true);
         EXPECT_TRUE(w->state()->isLoginForm());
-        EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.tooltip)) << c.nickname;
+        EXPECT_EQ(shownTooltip(w->toolTip()), QString::fromUtf8(c.tooltip)) << c.nickname;
         ASSERT_NE(w->state()->avatar(), nullptr);
     }
     notify(false);

@@ -1,9 +1,13 @@
 #include "sign_in_fixture.h"
 #include "user/account_form.h"
+#include "design/app_segmented_control.h"
 #include "user/login_widget.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"
+#include "utils/utils.h"
+#include "weixin/weixin_manager.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -234,6 +238,24 @@ TEST_F(LoginWidgetTest, AnswerAfterTheFormWentIsDropped)
     settle();
     EXPECT_TRUE(completions.empty());
     EXPECT_EQ(top(), nullptr);
+}
+
+// The two sign-up kinds share the form's width; a label longer than its half
+// is cut with an ellipsis instead of widening the control.
+TEST_F(LoginWidgetTest, SignupKindLabelsAreCutToHalfTheForm)
+{
+    open();
+    form->resize(200, 390);
+    press("toSignup");
+    auto *kind = find<AppSegmentedControl>("signupKind");
+    ASSERT_NE(kind, nullptr);
+    const double half = kind->options().minSegmentWidth;
+    for (int i = 0; i < kind->count(); ++i) {
+        const QString label = kind->options().segments[i];
+        ASSERT_GT(QFontMetricsF(kind->segment(i)->font()).horizontalAdvance(label), half * 0.5) << "a long label";
+        EXPECT_LE(kind->segment(i)->sizeHint().width(), std::ceil(half)) << label.toStdString();
+    }
+    EXPECT_LE(kind->sizeHint().width(), form->width());
 }
 
 TEST_F(LoginWidgetTest, PhoneSignupWithoutCodeSendsNothing)
@@ -537,6 +559,45 @@ TEST_F(LoginWidgetTest, GrabsOfBothSignupSteps)
     type("signupPassword", "abc");
     press("signupSubmit");
     top()->grab().save(grabPath("signup_password_step"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginWidgetTest, WeChatSignInIsOfferedOnlyWhereItCanRun)
+{
+    open();
+    auto *weixin = find<QAbstractButton>("weixinLogin");
+#ifdef Q_OS_WIN
+    ASSERT_TRUE(weixin);
+    EXPECT_TRUE(weixin->isVisible());
+#else
+    // Its helper is a Windows program: a Linux desktop without it offers no
+    // button that could only end in a developer's message.
+    ASSERT_FALSE(QFileInfo::exists(Utils::getWendlowExeFile()));
+    EXPECT_TRUE(!weixin || !weixin->isVisible());
+    EXPECT_FALSE(WeixinManager::signInAvailable());
+#endif
+}
+
+TEST_F(LoginWidgetTest, EscapeClosesTheSignInDialogAsItsCloseButtonDoes)
+{
+    int called = 0;
+    QFuture<QVariant> closed = showLoginDialog(window.get(), [&](int) { ++called; });
+    settle();
+    auto *dialog = qobject_cast<CommonDialog *>(top());
+    ASSERT_NE(dialog, nullptr);
+    // Escape where the keyboard is (the account field), as a user presses it.
+    QWidget *focus = window->focusWidget() ? window->focusWidget() : dialog;
+    EXPECT_TRUE(dialog->isAncestorOf(focus) || focus == dialog);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    timers->advance(1000);
+    settle();
+    EXPECT_TRUE(closed.isFinished());
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(top(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the real account client underneath the screens.
 #include "api_test_support.h"
 #include "design/overlay_host.h"
+#include "settings/json_file_store.h"
+#include "user/account_form.h"
 #include "generated/intl/s.h"
 #include "user/account_security_panel.h"
 #include "user/login_widget.h"
@@ -73,6 +75,39 @@ TEST_F(SignInServerTest, EmailSignInThroughTheDialog)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].queryValue("email"), "u@x.cn");
     EXPECT_EQ(requests[0].queryValue("password"), Pwdhash::of("secret1").toStdString());
+}
+
+TEST_F(SignInServerTest, ASignInThatCannotBeSavedLeavesTheDialogOpenWithTheFailure)
+{
+    server->script("GET", "/v1/tavlen/user/login/email",
+                   {Reply::json(R"({"errcode":0,"token":"srv-token","user_info":{"id":31,"email":"u@x.cn"}})")});
+    std::vector<int> completed;
+    QFuture<QVariant> closed = showLoginDialog(
+        window.get(),
+        [&](int type) {
+            completed.push_back(type);
+            OverlayHost::of(window.get())->top()->finish();
+        },
+        false);
+    QCoreApplication::processEvents();
+    JsonFileStore::setWriteFault([](const QString &path) {
+        return path.endsWith("tavlen_user.json") ? QStringLiteral("disk full") : QString();
+    });
+    edit("loginAccount")->setText("u@x.cn");
+    edit("loginPassword")->setText("secret1");
+    button("loginSubmit")->click();
+    QPointer<FormField> field = qobject_cast<FormField *>(edit("loginPassword")->parentWidget());
+    ASSERT_NE(field, nullptr);
+    const bool ended =
+        TestSupport::waitFor([&] { return closed.isFinished() || (field && !field->errorText().isEmpty()); });
+    JsonFileStore::setWriteFault({});
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(field) << "the dialog closed";
+    EXPECT_EQ(field->errorText(), S::current().saveFailed("disk full"));
+    EXPECT_FALSE(closed.isFinished());
+    EXPECT_TRUE(completed.empty());
+    EXPECT_FALSE(UserManager::isLogin());
+    EXPECT_EQ(SettingsManager::_userToken, "");
 }
 
 TEST_F(SignInServerTest, PhoneBindThenTheRecordIsRefreshed)

@@ -146,6 +146,33 @@ TEST_F(UserRecordTest, ARecordOnlyInTheMainFileMovesToTheUserFile)
     EXPECT_EQ(UserManager::_userInfo, sampleUser());
 }
 
+TEST_F(UserRecordTest, ARecordThatCannotBeMovedStaysInTheMainFile)
+{
+    const QString stored = enciphered(kRecordJson);
+    writeFile(mainPath(), storedValue(stored.toStdString()));
+    JsonFileStore::setWriteFault([](const QString &path) {
+        return path.endsWith("tavlen_user.json") ? QStringLiteral("disk full") : QString();
+    });
+    SM::init(RunMode::settings);
+    EXPECT_EQ(UserManager::_userInfo, sampleUser());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !debugOutput().filter("Failed to save userInfo").isEmpty(); }));
+    EXPECT_TRUE(SM::flush(5000));
+    QCoreApplication::processEvents();
+    JsonFileStore::setWriteFault({});
+    EXPECT_TRUE(SM::flush(5000));
+    EXPECT_TRUE(debugOutput().filter("Deleted old userInfo").isEmpty());
+    EXPECT_EQ(readMain()["userInfo"], stored.toStdString());
+
+    // The next start is still signed in, and moves the record this time.
+    SM::reset();
+    UserManager::reset();
+    SM::init(RunMode::settings);
+    EXPECT_EQ(UserManager::_userInfo, sampleUser());
+    EXPECT_TRUE(UserManager::isLogin());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return debugOutput().contains("UserManager: Deleted old userInfo from prefs"); }));
+    EXPECT_EQ(readJson(userPath())["userInfo"], stored.toStdString());
+}
+
 TEST_F(UserRecordTest, StoredRecordsThatLoadAndThoseThatLeaveTheUserSignedOut)
 {
     UserInfo signedOut;
@@ -318,21 +345,31 @@ TEST_F(UserRecordTest, LogoutClearsTokenAndRecordAndNotifiesFiftyMillisecondsLat
     EXPECT_FALSE(userStatusChangeNotifier().value());
 }
 
-TEST_F(UserRecordTest, LogoutWhoseTokenWriteFailsNotifiesAtOnce)
+TEST_F(UserRecordTest, LogoutThatCannotBeWrittenLeavesTheUserSignedInAfterARestart)
 {
     SM::init(RunMode::settings);
+    auto timers = FakeTimers::install();
     UserManager::_userInfo = sampleUser();
+    EXPECT_EQ(await(SM::setUserToken("tok")), "");
+    await(UserManager::_saveUserInfo());
     userStatusChangeNotifier().update(true);
     spy->clear();
     JsonFileStore::setWriteFault([](const QString &path) {
         return path.endsWith("tavlen_user.json") ? QStringLiteral("disk full") : QString();
     });
-    const QFuture<void> done = UserManager::logout();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return done.isFinished(); }));
+    EXPECT_EQ(await(UserManager::logout()), "disk full");
     JsonFileStore::setWriteFault({});
-    EXPECT_FALSE(UserManager::isLogin());
-    EXPECT_EQ(spy->count(), 2);
+    timers->advance(100);
+    EXPECT_TRUE(UserManager::isLogin());
+    EXPECT_EQ(SM::_userToken, "tok");
+    EXPECT_EQ(spy->count(), 0);
     EXPECT_EQ(debugOutput().filter("Logout error: ").size(), 1);
+
+    SM::reset();
+    UserManager::reset();
+    SM::init(RunMode::settings);
+    EXPECT_EQ(UserManager::_userInfo, sampleUser());
+    EXPECT_EQ(SM::_userToken, "tok");
 }
 
 }  // namespace

@@ -9,6 +9,15 @@ std::string nestedArrays(int n, const std::string &value = "1")
 {
     return std::string(size_t(n), '[') + value + std::string(size_t(n), ']');
 }
+// The members "k0":0 .. "k<n-1>":n-1, and an object of them.
+std::string members(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    return text;
+}
+std::string wideObject(int n) { return "{" + members(n) + "}"; }
 std::string nestedObjects(int n)
 {
     std::string text;
@@ -26,6 +35,7 @@ TEST(LimitedJson, AcceptsUpToTheLimitAndRefusesDeeperTexts)
         std::string text;
         bool accepted;
         bool tooDeep;
+        bool tooWide = false;
     } cases[] = {
         {"scalar", "42", true, false},
         {"arrays at the limit", nestedArrays(kJsonMaxNesting), true, false},
@@ -35,6 +45,11 @@ TEST(LimitedJson, AcceptsUpToTheLimitAndRefusesDeeperTexts)
         {"mixed one past", "{\"a\":" + nestedArrays(kJsonMaxNesting) + "}", false, true},
         {"deep value before a key", "{\"a\":" + nestedArrays(100000) + ",\"b\":1}", false, true},
         {"deep and cut short", nestedArrays(100000).substr(0, 150000), false, true},
+        {"object at the member limit", wideObject(kJsonMaxMembers), true, false},
+        {"object one past the member limit", wideObject(kJsonMaxMembers + 1), false, false, true},
+        {"wide object inside a list", "[1," + wideObject(kJsonMaxMembers + 1) + "]", false, false, true},
+        {"repeated keys count once",
+         "{\"a\":1," + members(kJsonMaxMembers - 1) + ",\"a\":2}", true, false},
         {"not JSON", "{\"a\":fal", false, false},
         {"empty", "", false, false},
     };
@@ -45,6 +60,7 @@ TEST(LimitedJson, AcceptsUpToTheLimitAndRefusesDeeperTexts)
         EXPECT_EQ(parsed.has_value(), c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(error.tooDeep, c.tooDeep);
+            EXPECT_EQ(error.tooWide, c.tooWide);
             EXPECT_FALSE(error.message.isEmpty());
         }
     }
@@ -64,4 +80,14 @@ TEST(LimitedJson, KeepsTheValueAndItsOrder)
     const std::optional<OrderedJson> object = parseLimitedJson(R"({"z":1,"a":[true,{"b":"ç"}]})");
     ASSERT_TRUE(object.has_value());
     EXPECT_EQ(object->dump(), R"({"z":1,"a":[true,{"b":"ç"}]})");
+
+    // Every kind of value, and a repeated key: the last value, in the first place.
+    const char *all = R"({"n":null,"t":true,"f":false,"i":-7,"u":18446744073709551615,"r":1.5,"e":1e3,"s":"x\u00e7",)"
+                      R"("a":[],"o":{},"n":[{"k":1,"k":2}],"t":0})";
+    const std::optional<OrderedJson> kinds = parseLimitedJson(all);
+    ASSERT_TRUE(kinds.has_value());
+    EXPECT_EQ(kinds->dump(), R"({"n":[{"k":2}],"t":0,"f":false,"i":-7,"u":18446744073709551615,"r":1.5,"e":1000.0,)"
+                             R"("s":"xç","a":[],"o":{}})");
+    EXPECT_TRUE((*kinds)["u"].is_number_unsigned());
+    EXPECT_TRUE((*kinds)["e"].is_number_float());
 }

@@ -184,12 +184,42 @@ TEST_F(UtilsTest, LinuxHasNoScreensaverFileButFindsItsHelper)
     QFile(scr).open(QIODevice::WriteOnly);
     registry->values[{"Control Panel\\Desktop", "SCRNSAVE.EXE"}] = scr.toStdString();
     EXPECT_FALSE(Utils::isScreensaverInstalled());
-    for (auto r : {Utils::executeScreenSaver(), Utils::locateScreenSaver()}) {
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.error.empty());
-    }
+    const platform::StartResult located = Utils::locateScreenSaver();
+    EXPECT_FALSE(located.ok);
+    EXPECT_FALSE(located.error.empty());
     EXPECT_TRUE(processes->starts.empty());
     EXPECT_EQ(Utils::getWendlowResultFile(), tempDir() + "/WendlowResult.txt");
+}
+
+TEST_F(UtilsTest, OnLinuxTheScreensaverStartsAsTheProgramsOwnRoleOnEveryMonitor)
+{
+    // What the screensaver file does on Windows: one screensaver process per
+    // monitor, numbered from 1.
+    struct Case {
+        int monitors;
+        int processes;
+    } cases[] = {{2, 2}, {1, 1}, {0, 1}};
+    for (const Case &c : cases) {
+        processes->starts.clear();
+        screens->list.clear();
+        for (int i = 0; i < c.monitors; ++i)
+            screens->add(1920.0 * i, 0, 1920, 1080, i == 0);
+        const platform::StartResult r = Utils::executeScreenSaver();
+        EXPECT_TRUE(r.ok) << c.monitors;
+        ASSERT_EQ(int(processes->starts.size()), c.processes) << c.monitors;
+        for (int i = 0; i < c.processes; ++i) {
+            const FakeProcesses::Start &start = processes->starts[size_t(i)];
+            EXPECT_EQ(start.file, "/opt/tavlen/Tavlen");
+            ASSERT_EQ(start.arguments.size(), 1u);
+            const auto json = decodeLaunchArgument(QString::fromStdString(start.arguments[0]));
+            ASSERT_TRUE(json);
+            EXPECT_EQ(json->dump(), R"({"name":"screen_saver","screen_index":)" + std::to_string(i + 1) + "}");
+        }
+    }
+    // A start that fails is reported, not taken for a started screensaver.
+    processes->starts.clear();
+    processes->nextResult = {false, 2, "no such file"};
+    EXPECT_FALSE(Utils::executeScreenSaver().ok);
 }
 
 TEST_F(UtilsTest, RegisteredScreensaverRule)

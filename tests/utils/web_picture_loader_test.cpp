@@ -3,10 +3,15 @@
 // what its log lines give away.
 #include "common/test_support.h"
 #include "fakes/fake_api_server.h"
+#include "platform/folders.h"
 #include "utils/web_picture_loader.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QNetworkDiskCache>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -60,6 +65,14 @@ protected:
         WebPictureLoader::instance().fetch(url, &context, {}, [&](const auto &r) { result = r; });
         EXPECT_TRUE(TestSupport::waitFor([&] { return result.has_value(); }, 10000)) << url.toStdString();
         return result;
+    }
+
+    // What the disk cache holds for an address, read as the next start would.
+    static QNetworkCacheMetaData cachedMetaData(const QString &url)
+    {
+        QNetworkDiskCache cache;
+        cache.setCacheDirectory(Folders::cache() + "/web-pictures");
+        return cache.metaData(QUrl(url));
     }
 
 private:
@@ -193,7 +206,58 @@ TEST_F(WebPictureLoaderTest, APictureSeenOnceComesFromTheDiskCacheAfterARestart)
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->ok());
     EXPECT_EQ(server.requestsTo("/p.png").size(), 1u);
-    EXPECT_FALSE(QDir(tempDir() + "/web-pictures").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QDir(Folders::cache() + "/web-pictures").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// The disk cache lives in the user's cache folder, not in the temporary
+// folder (on Linux a RAM disk beside the instance lock).
+TEST_F(WebPictureLoaderTest, TheDiskCacheIsInTheUsersCacheFolder)
+{
+    EXPECT_EQ(Folders::defaultCache(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    FakeApiServer &server = newServer();
+    server.script("GET", "/p.png", {picture(encoded("PNG"))});
+    ASSERT_TRUE(fetch(server.baseUrl() + "/p.png")->ok());
+    EXPECT_FALSE(QDir(Folders::cache() + "/web-pictures").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QFileInfo::exists(Folders::temp() + "/web-pictures"));
+}
+
+// A page instead of a picture (a captive portal answers 200 with HTML) is
+// not kept: the next start asks again and gets the picture.
+TEST_F(WebPictureLoaderTest, AnAnswerThatIsNoPictureIsAskedForAgain)
+{
+    const std::string page = "<html><body>Sign in to the network</body></html>";
+    struct Case {
+        const char *name;
+        std::string body;
+        bool chunked;
+    } cases[] = {
+        {"a short page", page, false},
+        {"a long page", page + std::string(300000, ' '), false},
+        {"a page in pieces", page + std::string(300000, ' '), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeApiServer &server = newServer();
+        Reply portal(200, c.body);
+        portal.contentType = "text/html";
+        portal.chunked = c.chunked;
+        server.script("GET", "/p.png", {portal, picture(encoded("PNG"))});
+        const QString url = server.baseUrl() + "/p.png";
+        const auto first = fetch(url);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->failure, Failure::notAPicture);
+        EXPECT_FALSE(cachedMetaData(url).isValid()) << "not kept in the cache";
+        WebPictureLoader::resetForTests();
+        const auto again = fetch(url);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->ok());
+        EXPECT_EQ(server.requestsTo("/p.png").size(), 2u);
+        // The picture is kept for a week, as the server named no time.
+        const QDateTime expires = cachedMetaData(url).expirationDate();
+        EXPECT_GT(expires, QDateTime::currentDateTimeUtc().addDays(6));
+        EXPECT_LE(expires, QDateTime::currentDateTimeUtc().addDays(7));
+        WebPictureLoader::resetForTests();
+    }
 }
 
 TEST_F(WebPictureLoaderTest, WaitersOfOneAddressShareADownloadAndAGoneWaiterHearsNothing)

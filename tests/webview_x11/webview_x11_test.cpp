@@ -117,11 +117,14 @@ TEST_F(WebViewX11Test, TvWeChatDialogSignsInEndToEnd)
     EXPECT_EQ(UserManager::_userInfo.id, 2002);
     const auto qr = server->requestsTo("/connect/qrconnect");
     ASSERT_EQ(qr.size(), 1u);
-    EXPECT_EQ(qr[0].queryValue("state"), "0");
+    // The QR page got this sign-in's own state; the server still learns a sign-in by "0".
+    EXPECT_EQ(qr[0].queryValue("state").size(), 32u);
+    EXPECT_NE(qr[0].queryValue("state"), "0");
     EXPECT_EQ(qr[0].queryValue("redirect_uri"), WeChatWeb::callbackUrl().toStdString());
     const auto exchange = server->requestsTo("/v1/tavlen/user/login/weixin");
     ASSERT_EQ(exchange.size(), 1u);
     EXPECT_EQ(exchange[0].queryValue("code"), "qr-code-123456789");
+    EXPECT_EQ(exchange[0].queryValue("state"), "0");
     // The callback itself was never loaded from the server.
     EXPECT_TRUE(server->requestsTo("/v1/tavlen/user/weixin/web/callback").empty());
 }
@@ -147,6 +150,69 @@ TEST_F(WebViewX11Test, CallbackWithoutCodeOrWithAForeignStateKeepsTheDialogOpen)
         OverlayHost::of(window.get())->top()->finish();
         ASSERT_TRUE(TestSupport::waitFor([&] { return result.isFinished(); }, 5000));
         EXPECT_FALSE(result.result().has_value());
+    }
+}
+
+// The page stays on our hosts with the real engine: a foreign host (here
+// "localhost", while our server is 127.0.0.1) is never asked, whether the
+// page goes there itself, frames it or opens it in a window; each refusal is
+// logged. Another scheme never leaves the page (the engine ends that load
+// itself, unloaded).
+TEST_F(WebViewX11Test, PagesStayOnOurHosts)
+{
+    FakeApiServer foreign;
+    FakeApiServer::Reply away(200, "<html><body>away</body></html>");
+    away.contentType = "text/html";
+    foreign.setDefaultReply(away);
+    const std::string there = "http://localhost:" + std::to_string(foreign.port());
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string refused;  // the address the log names
+        std::string logged;   // or the line that ends the attempt
+    } cases[] = {
+        {"the page goes there", "<script>location.href='" + there + "/nav';</script>", there + "/nav", ""},
+        {"a sub-frame", "<iframe src='" + there + "/frame'></iframe>", there + "/frame", ""},
+        {"window.open", "<script>window.open('" + there + "/popup');</script>", there + "/popup", ""},
+        {"another scheme", "<script>location.href='mailto:someone@example.com';</script>", "",
+         "load finished ok=false"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        foreign.clearRequests();
+        const std::string path = "/hosts-" + std::to_string(++n) + ".html";
+        FakeApiServer::Reply page(200, "<html><body><p>ours</p>" + c.body + "</body></html>");
+        page.contentType = "text/html";
+        server->script("GET", path, {page});
+        MyWebView::Params p;
+        p.url = server->baseUrl() + QString::fromStdString(path);
+        p.diagnosticTag = QStringLiteral("webview_hosts");  // pages may open windows by script, and the log tells
+        p.loadTimeoutMs = 120000;
+        auto *view = new MyWebView(p, window.get());
+        view->resize(600, 400);
+        view->show();
+        const QString logPath = view->state()->_diagnosticLogPath();
+        const QString refused = QString::fromStdString(c.refused);
+        const bool logged = TestSupport::waitFor(
+            [&] {
+                QFile log(logPath);
+                if (!log.open(QIODevice::ReadOnly))
+                    return false;
+                for (const QString &line : QString::fromUtf8(log.readAll()).split('\n'))
+                    if (c.refused.empty() ? line.endsWith(QString::fromStdString(c.logged))
+                                          : line.contains(" refused ") && line.endsWith("url=" + refused))
+                        return true;
+                return false;
+            },
+            30000);
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(server->requestsTo(path).size(), 1u);
+        EXPECT_TRUE(foreign.requests().empty());
+        EXPECT_FALSE(view->state()->_hasError);
+        ASSERT_TRUE(view->state()->_controller);
+        EXPECT_EQ(view->state()->_controller->url(), QUrl(p.url));  // still our page
+        delete view;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "settings/json_file_store.h"
 #include "user/sign_in_fixture.h"
 #include "user/user_manager.h"
 #include "weixin/weixin_manager.h"
@@ -64,8 +65,16 @@ TEST_F(WeixinReplyTest, SignInReplies)
     };
     const Case cases[] = {
         {"token and user", R"({"errcode":0,"token":"tk-1","user_info":)" + user + "}", 0, true, true},
-        {"quotes escaped", R"(  {\"errcode\":0,\"token\":\"tk-1\"}  )", 0, true, false},
-        {"token without user_info", R"({"errcode":0,"token":"tk-1"})", 0, true, false},
+        {"quotes escaped", R"(  {\"errcode\":0,\"token\":\"tk-1\",\"user_info\":{\"id\":5,\"phone\":\"138\"}}  )", 0,
+         true, true},
+        // A success that names no user is no sign-in.
+        {"token without user_info", R"({"errcode":0,"token":"tk-1"})", 1, false, false},
+        {"user without token", R"({"errcode":0,"user_info":)" + user + "}", 1, false, false},
+        {"empty token", R"({"errcode":0,"token":"","user_info":)" + user + "}", 1, false, false},
+        {"token with a line break", R"({"errcode":0,"token":"tk\r\n1","user_info":)" + user + "}", 1, false, false},
+        {"user id 0", R"({"errcode":0,"token":"tk-1","user_info":{"id":0}})", 1, false, false},
+        {"negative user id", R"({"errcode":0,"token":"tk-1","user_info":{"id":-5}})", 1, false, false},
+        {"empty user_info", R"({"errcode":0,"token":"tk-1","user_info":{}})", 1, false, false},
         {"errcode as text", R"({"errcode":"0","token":"tk-1"})", 1, false, false},
         {"no errcode", R"({"token":"tk-1"})", -1, false, false},
         {"server code", R"({"errcode":40029,"errmsg":"bad code","token":"tk-1"})", 40029, false, false},
@@ -93,8 +102,6 @@ TEST_F(WeixinReplyTest, SignInReplies)
             EXPECT_EQ(UserManager::_userInfo.id, 5);
             EXPECT_EQ(UserManager::_userInfo.email, "");
             EXPECT_EQ(UserManager::_userInfo.phone, "138");
-            EXPECT_TRUE(UserManager::_userInfo.hasPassword);
-            EXPECT_TRUE(UserManager::_userInfo.nicknameManual);
             EXPECT_FALSE(spy->isEmpty());
         } else {
             EXPECT_EQ(UserManager::_userInfo.id, 0);
@@ -105,6 +112,38 @@ TEST_F(WeixinReplyTest, SignInReplies)
         EXPECT_FALSE(debug.all().contains("tk-1")) << debug.all().toStdString();
         EXPECT_FALSE(debug.all().contains("wx")) << debug.all().toStdString();
     }
+}
+
+// Listeners of the sign-in (the clock page's forced focus sync) find the new
+// token in place; a token that cannot be saved is no sign-in.
+TEST_F(WeixinReplyTest, SignInIsTakenOnlyOnceTheTokenIsStored)
+{
+    const QString reply = R"({"errcode":0,"token":"tk-2","user_info":{"id":6,"phone":"139"}})";
+    UserManager::_userInfo = UserInfo{};
+    await(SettingsManager::setUserToken("old"));
+    QStringList tokensSeen;
+    QObject context;
+    QObject::connect(&userStatusChangeNotifier(), &UserStatusChangeNotifier::changed, &context, [&](bool) {
+        if (UserManager::isLogin())
+            tokensSeen << SettingsManager::_userToken;
+    });
+    {
+        JsonFileStore::setWriteFault([](const QString &path) {
+            return path.endsWith("tavlen_user.json") ? QStringLiteral("disk full") : QString();
+        });
+        const ErrorInfo r = await(UserManager::loginByWeixin(reply));
+        JsonFileStore::setWriteFault({});
+        EXPECT_NE(r.errcode, 0);
+        EXPECT_TRUE(r.errmsg.contains("disk full")) << r.errmsg.toStdString();
+        EXPECT_FALSE(UserManager::isLogin());
+        EXPECT_EQ(SettingsManager::_userToken, "old");
+        EXPECT_TRUE(tokensSeen.isEmpty());
+    }
+    EXPECT_EQ(await(UserManager::loginByWeixin(reply)).errcode, 0);
+    EXPECT_EQ(UserManager::_userInfo.id, 6);
+    ASSERT_FALSE(tokensSeen.isEmpty());
+    for (const QString &t : tokensSeen)
+        EXPECT_EQ(t, "tk-2");
 }
 
 TEST_F(WeixinReplyTest, BindReplies)
@@ -195,6 +234,19 @@ TEST_F(WeixinReplyTest, DiagnosticsMaskTokenAndRecord)
     EXPECT_EQ(UserManager::_maskWeixinReply(R"({"errcode":0,"token" : "abc\"d","user_info":{"id":1,"n":{"x":"}"}},"z":1})"),
               R"({"errcode":0,"token":"<redacted>","user_info":"<redacted>","z":1})");
     EXPECT_EQ(UserManager::_maskWeixinReply(R"({"user_info":{"id":1)"), R"({"user_info":"<redacted>")");
+    // Every form the reply readers accept: escaped quotes, quote entities in
+    // an HTML body, a document inside a JSON text.
+    for (const QString &reply :
+         {QString(R"({\"errcode\":0,\"token\":\"secret-tk\",\"user_info\":{\"weixin_id\":\"secret-wx\"}})"),
+          QString(R"(<html><body>{&quot;token&quot;:&quot;secret-tk&quot;,&quot;user_info&quot;:{&quot;weixin_id&quot;:&quot;secret-wx&quot;}}</body></html>)"),
+          QString(R"({&#34;token&#34;: &#34;secret-tk&#34;, &#x22;user_info&#x22;:{&#X22;id&#X22;:&#X22;secret-wx&#X22;}})"),
+          QString(R"({&QUOT;token&QUOT;:&QUOT;secret-tk&QUOT;,&#034;user_info&#034;:&#034;secret-wx&#034;})"),
+          QString(R"("{\"token\":\"secret-tk\",\"user_info\":{\"id\":\"secret-wx\"}}")"),
+          QString(R"({\u0022token\u0022:\u0022secret-tk\u0022,\u0022user_info\u0022:\u0022secret-wx\u0022})"),
+          QString(R"({&amp;quot;token&amp;quot;:&amp;quot;secret-tk&amp;quot;,"user_info":"secret-wx"})")}) {
+        const QString masked = UserManager::_maskWeixinReply(reply);
+        EXPECT_FALSE(masked.contains("secret")) << reply.toStdString() << " -> " << masked.toStdString();
+    }
 }
 
 TEST_F(WeixinReplyTest, InitMarksItselfOnce)

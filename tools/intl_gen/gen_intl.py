@@ -16,9 +16,11 @@ arguments, in accessor order, under "@<key>":
 Argument types are "int" and "String". Texts are copied code point for code
 point; nothing is normalised.
 
-Every catalogue carries every key of the English file. The build stops
+All ten catalogues must be given, and each carries every key of the
+English file. The build stops
 (exit status 1, one line per fault on stderr, naming the file and the key)
-when a catalogue is not UTF-8 JSON, starts with a byte-order mark, holds a
+when a catalogue is missing, is not UTF-8 JSON (or is nested too deeply to
+read), starts with a byte-order mark, holds a
 key twice, holds a key English does not know or lacks one, uses a
 placeholder that is missing, repeated or not declared, has an empty text, or
 holds a directional control or a byte-order mark inside a text (a text shows
@@ -142,6 +144,9 @@ def load_json(path, errors):
     except json.JSONDecodeError as e:
         errors.append("%s: not valid JSON: %s" % (path, e))
         return None
+    except RecursionError:
+        errors.append("%s: nested too deeply to be a catalogue" % path)
+        return None
     if not isinstance(data, dict):
         errors.append("%s: the top level must be an object" % path)
         return None
@@ -234,8 +239,10 @@ def read_catalogues(paths):
             errors.append("%s: a second catalogue for '%s'" % (path, stem))
             continue
         by_locale[stem] = path
+    missing = [name for name in CATALOGUE_NAMES if name not in by_locale]
+    for name in missing:
+        errors.append("no catalogue %s.json given" % name)
     if "en" not in by_locale:
-        errors.append("no English catalogue (en.json) given")
         return None, errors
 
     english = read_english(by_locale["en"], errors)
@@ -257,7 +264,6 @@ def read_catalogues(paths):
     for locale in CATALOGUE_NAMES:
         path = by_locale.get(locale)
         if path is None:
-            tables[locale] = None
             continue
         data = english[0] if locale == "en" else load_json(path, errors)
         if data is None:
@@ -363,7 +369,6 @@ def emit(out_dir, model):
     write_if_changed(os.path.join(out_dir, "s.h"), "".join(h))
 
     # s.cpp: the accessors, the key names and the catalogue table.
-    present = [locale for locale in CATALOGUE_NAMES if tables.get(locale) is not None]
     c = [HEADER_NOTE, "#include \"generated/intl/s.h\"\n\n#include \"generated/intl/catalogue_data.h\"\n"
          "#include \"generated/intl/message_lookup.h\"\n\n"]
     for k in all_keys:
@@ -376,7 +381,7 @@ def emit(out_dir, model):
             c.append("    const QString args[] = {%s};\n" % conv)
             c.append("    return intl::lookupMessage(intl::Key::%s, args);\n}\n\n" % accessor_name(k))
     c.append("namespace intl::data {\n\n")
-    for locale in present:
+    for locale in CATALOGUE_NAMES:
         c.append("extern const Entry kEntries_%s[];\n" % locale)
     c.append("\nconst char16_t *const kKeyNames[] = {\n")
     for k in all_keys:
@@ -386,12 +391,12 @@ def emit(out_dir, model):
         c.append("    %d,\n" % len(declared[k]))
     c.append("};\n\nconst CatalogueTable kCatalogueTables[] = {\n")
     for locale in CATALOGUE_NAMES:
-        c.append("    {%s, %s},\n" % (cpp_u16(locale), ("kEntries_" + locale) if locale in present else "nullptr"))
+        c.append("    {%s, kEntries_%s},\n" % (cpp_u16(locale), locale))
     c.append("};\n\nconst int kCatalogueTableCount = %d;\n\n}  // namespace intl::data\n" % len(CATALOGUE_NAMES))
     write_if_changed(os.path.join(out_dir, "s.cpp"), "".join(c))
 
     # messages_<locale>.cpp: one catalogue's entries, indexed by intl::Key.
-    for locale in present:
+    for locale in CATALOGUE_NAMES:
         entries = tables[locale]
         t = [HEADER_NOTE, "#include \"generated/intl/catalogue_data.h\"\n\nnamespace intl::data {\n\nnamespace {\n"]
         for k in all_keys:

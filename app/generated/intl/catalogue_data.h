@@ -20,8 +20,7 @@ struct Entry {
     int count;
 };
 
-// A catalogue name and its entries, indexed by intl::Key (nullptr: the
-// catalogue has no source yet, so every key falls back to English).
+// A catalogue name and its entries, indexed by intl::Key.
 struct CatalogueTable {
     const char16_t *name;
     const Entry *entries;

@@ -112,6 +112,9 @@ void applyToolkitLocale(const LocaleCode &locale)
     ToolkitLocaleState &st = toolkitState();
     const QString lang = normalizedLanguageCode(locale.languageCode);
     QGuiApplication::setLayoutDirection(isRightToLeftLanguage(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+    // Pickers, month names and number formats built with QLocale() follow the
+    // app's language, not the system's.
+    QLocale::setDefault(locale.toQLocale());
     const QString uiFamily = QString::fromUtf8(AppTheme::fontFamily);
     QFont::removeSubstitutions(uiFamily);
     if (const QStringList faces = uiFontSubstitutes(locale); !faces.isEmpty())
@@ -151,6 +154,7 @@ void resetToolkitLocaleForTests()
     if (st.translator)
         QCoreApplication::removeTranslator(st.translator.get());
     st = ToolkitLocaleState{};
+    QLocale::setDefault(QLocale::system());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QFont::removeSubstitutions(QString::fromUtf8(AppTheme::fontFamily));
 }

@@ -119,12 +119,19 @@ std::string LinuxAutostart::commandOf(const AutostartEntry &entry)
     return desktopExecLine(qs(entry.program), args).toStdString();
 }
 
+bool LinuxAutostart::failed(const QString &why)
+{
+    m_error = why;
+    return false;
+}
+
 bool LinuxAutostart::enable(const AutostartEntry &entry)
 {
+    m_error.clear();
     if (entry.name.empty() || entry.name.find('/') != std::string::npos)
-        return false;
-    if (!QDir().mkpath(folder()))
-        return false;
+        return failed(QStringLiteral("the log-on entry has no usable name"));
+    if (!QDir().mkpath(folder()) || !QFileInfo(folder()).isDir())
+        return failed(QStringLiteral("the autostart folder %1 cannot be made").arg(folder()));
     QString text;
     QTextStream out(&text);
     out << "[Desktop Entry]\n"
@@ -136,11 +143,11 @@ bool LinuxAutostart::enable(const AutostartEntry &entry)
     out.flush();
     QSaveFile file(filePath(entry.name));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failed(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return failed(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    return true;
 }
 
 std::optional<std::string> LinuxAutostart::storedCommand(const std::string &name)
@@ -154,15 +161,21 @@ std::optional<std::string> LinuxAutostart::storedCommand(const std::string &name
 
 AutostartRemoval LinuxAutostart::disable(const AutostartEntry &entry)
 {
-    if (entry.name.empty() || entry.name.find('/') != std::string::npos)
+    m_error.clear();
+    if (entry.name.empty() || entry.name.find('/') != std::string::npos) {
+        failed(QStringLiteral("the log-on entry has no usable name"));
         return AutostartRemoval::failed;
+    }
     const QString path = filePath(entry.name);
     if (!QFileInfo::exists(path))
         return AutostartRemoval::absent;
     const auto stored = storedCommand(entry.name);
     const bool same = stored && *stored == commandOf(entry);
-    if (!QFile::remove(path))
+    QFile file(path);
+    if (!file.remove()) {
+        failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return AutostartRemoval::failed;
+    }
     return same ? AutostartRemoval::removed : AutostartRemoval::removedForeign;
 }
 

@@ -18,12 +18,16 @@ public:
     AutostartRemoval disable(const AutostartEntry &entry) override;
     std::optional<std::string> storedCommand(const std::string &name) override;
     std::string commandOf(const AutostartEntry &entry) override;
+    std::string lastError() override { return m_error.toStdString(); }
 
     QString folder() const;
     QString filePath(const std::string &name) const;
 
 private:
+    bool failed(const QString &why);
+
     QString m_folder;
+    QString m_error;
 };
 
 // The Exec value of a desktop entry for a program and its arguments: each

@@ -14,7 +14,7 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust)
+target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust version)
 
 if(TAVLEN_WIN_TESTS)
   set(_tw ${CMAKE_SOURCE_DIR}/tests/windows)
@@ -44,14 +44,15 @@ if(TAVLEN_WIN_TESTS)
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
                  ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp
-                 ${_tw}/window_close_win_test.cpp ${_tw}/window_style_win_test.cpp)
+                 ${_tw}/window_close_win_test.cpp ${_tw}/window_style_win_test.cpp
+                 ${_tw}/product_name_win_test.cpp ${_tw}/product_name_test.rc)
   target_compile_definitions(test_platform_win PRIVATE
     TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   # Copies of a small program signed at build time (osslsigncode) under a test root.
   set(_signed ${CMAKE_BINARY_DIR}/tests/signed_installers)
   add_custom_command(OUTPUT ${_signed}/signed.exe ${_signed}/foreign.exe ${_signed}/tampered.exe ${_signed}/unsigned.exe
-                            ${_signed}/root.pem
+                            ${_signed}/root.pem ${_signed}/root2.pem ${_signed}/impostor.exe ${_signed}/publisher.sha256
                      COMMAND ${_tw}/make_signed_installers.sh $<TARGET_FILE:tavlen_win_args_echo> ${_signed}
                      DEPENDS tavlen_win_args_echo ${_tw}/make_signed_installers.sh VERBATIM)
   add_custom_target(tavlen_win_signed_installers DEPENDS ${_signed}/signed.exe)

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <vector>
+
 
 namespace platform::win {
 
@@ -199,6 +201,51 @@ std::string WinProcesses::executablePath()
 
 std::uint32_t WinProcesses::currentProcessId() { return GetCurrentProcessId(); }
 
+std::string productNameOf(const std::string &executablePath)
+{
+    const std::wstring path = toWide(executablePath);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return {};
+    std::vector<unsigned char> info(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, info.data()))
+        return {};
+    struct Translation {
+        WORD language, codePage;
+    };
+    Translation *translations = nullptr;
+    UINT bytes = 0;
+    std::vector<std::wstring> blocks;
+    if (VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translations), &bytes) &&
+        translations && bytes >= sizeof(Translation)) {
+        for (UINT i = 0; i < bytes / sizeof(Translation); ++i) {
+            std::wstring block;
+            for (const WORD part : {translations[i].language, translations[i].codePage})
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    block.push_back(L"0123456789abcdef"[(part >> shift) & 0xF]);
+            blocks.push_back(block);
+        }
+    }
+    blocks.push_back(L"040904b0");  // US English, Unicode: what most resources hold
+    for (const std::wstring &block : blocks) {
+        const std::wstring query = L"\\StringFileInfo\\" + block + L"\\ProductName";
+        wchar_t *value = nullptr;
+        UINT length = 0;
+        if (VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void **>(&value), &length) && value &&
+            length > 0) {
+            std::wstring name(value, length);
+            while (!name.empty() && name.back() == L'\0')
+                name.pop_back();
+            if (!name.empty())
+                return toUtf8(name);
+        }
+    }
+    return {};
+}
+
+std::string WinProcesses::productName() { return productNameOf(executablePath()); }
+
 bool WinProcesses::processRunsExecutable(std::uint32_t pid, const std::string &executableName)
 {
     if (pid == 0 || executableName.empty())
@@ -340,9 +387,18 @@ std::string WinAutostart::commandOf(const AutostartEntry &entry)
 
 bool WinAutostart::enable(const AutostartEntry &entry)
 {
-    if (entry.name.empty())
+    m_error.clear();
+    if (entry.name.empty()) {
+        m_error = "the log-on entry has no name";
         return false;
-    return WinRegistry().setString(runKey, entry.name, commandOf(entry));
+    }
+    const std::wstring k = toWide(runKey), n = toWide(entry.name), v = toWide(commandOf(entry));
+    const DWORD bytes = static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t));
+    const LSTATUS status = RegSetKeyValueW(HKEY_CURRENT_USER, k.c_str(), n.c_str(), REG_SZ, v.c_str(), bytes);
+    if (status == ERROR_SUCCESS)
+        return true;
+    m_error = "the Run value could not be written: " + systemMessage(static_cast<DWORD>(status));
+    return false;
 }
 
 std::optional<std::string> WinAutostart::storedCommand(const std::string &name)
@@ -358,8 +414,11 @@ AutostartRemoval WinAutostart::disable(const AutostartEntry &entry)
     if (!stored)
         return AutostartRemoval::absent;
     const bool same = *stored == commandOf(entry);
-    if (!WinRegistry().remove(runKey, entry.name))
+    m_error.clear();
+    if (!WinRegistry().remove(runKey, entry.name)) {
+        m_error = "the Run value could not be removed";
         return AutostartRemoval::failed;
+    }
     return same ? AutostartRemoval::removed : AutostartRemoval::removedForeign;
 }
 

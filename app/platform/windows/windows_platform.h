@@ -34,7 +34,13 @@ public:
     std::string executablePath() override;
     std::uint32_t currentProcessId() override;
     bool processRunsExecutable(std::uint32_t pid, const std::string &executableName) override;
+    // ProductName from the running executable's version resource.
+    std::string productName() override;
 };
+
+// The ProductName string of an executable's version resource (the first
+// translation it lists); empty when it has no version resource.
+std::string productNameOf(const std::string &executablePath);
 
 class WinWindowShell : public WindowShell {
 public:
@@ -63,6 +69,10 @@ public:
     AutostartRemoval disable(const AutostartEntry &entry) override;
     std::optional<std::string> storedCommand(const std::string &name) override;
     std::string commandOf(const AutostartEntry &entry) override;
+    std::string lastError() override { return m_error; }
+
+private:
+    std::string m_error;
 };
 
 // Keeps the display and the system awake while on (SetThreadExecutionState

@@ -179,6 +179,9 @@ void CountdownDesktopDialog::updateOk()
     const S &s = S::current();
     m_ok->setText(_selectedType == CountdownType::focus ? s.startFocus() : s.ok());
     m_ok->setEnabled(!m_submitting);
+    // While OK's steps run, Cancel waits for them: they may still start the
+    // timer, and its settings are being written.
+    m_cancel->setEnabled(!m_submitting);
 }
 
 void CountdownDesktopDialog::_handleSubmit()
@@ -295,6 +298,8 @@ QFuture<void> showSelectCountdownDialog(QWidget *context, CountdownSubmit onSubm
     auto *layer = new CountdownDialogLayer(context);
     auto *dialog = new CountdownDesktopDialog(std::move(onSubmit));
     layer->setCard(dialog);
+    // The close button, Escape and the barrier wait for OK's steps, as Cancel does.
+    layer->setCloseGuard([dialog = QPointer<CountdownDesktopDialog>(dialog)] { return !dialog || !dialog->submitting(); });
     QObject::connect(dialog, &CountdownDesktopDialog::typeChanged, layer,
                      [layer](CountdownType type) { layer->setType(type); });
     QObject::connect(layer, &OverlayLayer::finishedWith, layer, [promise](const QVariant &) { promise->finish(); });
