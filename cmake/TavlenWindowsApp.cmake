@@ -62,29 +62,6 @@ file(GLOB TAVLEN_WIN_QT_QM /usr/share/qt6/translations/qtbase_*.qm)
 # Beside the program, qt.conf points Qt at them.
 file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nTranslations = translations\n")
 
-# The 32-bit programs that ship beside Tavlen.exe, Tavlen.scr and Wendlow.exe,
-# built from these sources with the i686 toolchain in a build of their own
-# (build/win64-app/win32), with the sign-in helper's build settings of this one.
-include(ExternalProject)
-set(TAVLEN_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
-set(TAVLEN_WIN32_PROGRAMS ${TAVLEN_WIN32_DIR}/scr_launcher/Tavlen.scr ${TAVLEN_WIN32_DIR}/wendlow/Wendlow.exe)
-set(_win32_args -DCMAKE_TOOLCHAIN_FILE:FILEPATH=${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw32.cmake
-                -DCMAKE_BUILD_TYPE:STRING=Release)
-foreach(_v TAVLEN_ACCOUNT_SERVER_HOST TAVLEN_REDIRECT_PAGE_HOST TAVLEN_WECHAT_OPEN_HOST TAVLEN_WECHAT_APP_ID)
-  list(APPEND _win32_args -D${_v}:STRING=${${_v}})
-endforeach()
-ExternalProject_Add(tavlen_win32_programs
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${TAVLEN_WIN32_DIR}
-  PREFIX ${TAVLEN_WIN32_DIR}-stamps
-  CMAKE_GENERATOR Ninja
-  CMAKE_CACHE_ARGS ${_win32_args}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${TAVLEN_WIN32_DIR} --target TavlenScr Wendlow
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${TAVLEN_WIN32_PROGRAMS}
-  USES_TERMINAL_BUILD ON)
-
 # Licence texts of what ships beside our code, as part|file|name in the
 # folder licenses/<part>: Debian's copyright files of the packages the parts
 # are built from (Qt for Windows from Debian's qt6-base source, the mingw-w64

@@ -21,10 +21,14 @@ export TAVLEN_WIN_QT
 cmake --preset win64-app -DTAVLEN_WIN_QT="$TAVLEN_WIN_QT" >/dev/null
 cmake --build --preset win64-app -j "$jobs"
 
-# A fresh wine prefix for the Windows tests (also after an interrupted set-up).
+# A fresh wine prefix for the Windows tests (also after an interrupted set-up),
+# and its 32-bit side for a prefix made before wine32 was installed.
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+  wineboot -u >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 fi
 
