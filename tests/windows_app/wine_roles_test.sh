@@ -67,9 +67,15 @@ wine reg add "$x11_key" /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
 
-win_exe=$(winepath -w "$deploy/Tavlen.exe" 2>/dev/null)
-wine_temp=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
-local_data=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+# Wine's Z: drive is the Unix root; C: is the prefix's drive_c.
+win_exe=Z:${deploy//\//\\}\\Tavlen.exe
+unix_path() {  # C:\... -> the prefix's file
+  local p=${1//\\//}
+  echo "${WINEPREFIX:-$HOME/.wine}/drive_c/${p#[Cc]:/}"
+}
+{ read -r temp_folder; read -r data_folder; } < <(wine cmd /c 'echo %TEMP%& echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+wine_temp=$(unix_path "$temp_folder")
+local_data=$(unix_path "$data_folder")
 [[ -d $wine_temp && -d $local_data ]] || { echo "FAILED: wine's folders not found ($wine_temp, $local_data)"; exit 1; }
 store=$local_data/cn.kenmora.tavlen/tavlen_plugin_1.json
 log=$wine_temp/tavlen.log
@@ -164,7 +170,9 @@ check "the first widget still runs" test "$(tavlen_pids)" == "$first_widget"
 # the pointer; "Settings" is its second entry.
 IFS='x+' read -r _ _ wx wy <<<"$widget"
 xdotool mousemove $((wx + 200)) $((wy + 80)) click 3
-sleep 1
+menu_open() { windows | grep -q "^180x[0-9]*+$((wx + 200))+$((wy + 80))$"; }
+check "a right-click opens the widget's menu at the pointer" wait_for 100 menu_open
+sleep 0.3  # it fades in
 xdotool mousemove $((wx + 240)) $((wy + 135)) click 1
 check "the menu's Settings opens the settings window" wait_for 300 has_window_of_size 400x620
 settings=$(window_of_size 400x620)
