@@ -28,7 +28,9 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
-  wineboot -u >/dev/null 2>&1 || true
+  # Without its time stamp wine brings the prefix up to date at the next start.
+  rm -f "$WINEPREFIX/.update-timestamp"
+  wine cmd /c exit >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 fi
 
