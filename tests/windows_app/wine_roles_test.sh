@@ -123,6 +123,8 @@ wine "$deploy/Tavlen.scr" /s >/dev/null 2>&1
 check "Tavlen.scr (i686) starts one screensaver per monitor" wait_for 300 windows_are "1920x1080+0+0 1920x1080+1920+0"
 both_ready() { logged "$wine_temp/tavlen1.log" "ready for input" && logged "$wine_temp/tavlen2.log" "ready for input"; }
 check "both screensavers take input" wait_for 300 both_ready
+# What wine reports of the monitors, as each process logs its own.
+check "monitor 1's screensaver logs its display" logged "$wine_temp/tavlen1.log" "Display 1 Scale:1.0 width:1920.0 height:1080.0 dx:0.0 dy:0.0"
 check "monitor 2's screensaver logs its display" logged "$wine_temp/tavlen2.log" "Display 2 Scale:1.0 width:1920.0 height:1080.0 dx:1920.0 dy:0.0"
 sleep 1  # the first flip settles before the picture
 shot screensaver-monitors
