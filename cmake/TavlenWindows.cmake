@@ -47,6 +47,33 @@ function(tavlen_add_wine_test name)
   set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 ENVIRONMENT "${_env}")
 endfunction()
 
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The 32-bit programs that ship beside Tavlen.exe, Tavlen.scr and Wendlow.exe,
+  # built from these sources with the i686 toolchain in a build of their own
+  # (<build>/win32), with the sign-in helper's build settings of this one: the
+  # 64-bit builds put them into the deploy folder (win64-app) and run them under
+  # wine beside their x86_64 twins (win64).
+  include(ExternalProject)
+  set(TAVLEN_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
+  set(TAVLEN_WIN32_PROGRAMS ${TAVLEN_WIN32_DIR}/scr_launcher/Tavlen.scr ${TAVLEN_WIN32_DIR}/wendlow/Wendlow.exe)
+  set(_win32_args -DCMAKE_TOOLCHAIN_FILE:FILEPATH=${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw32.cmake
+                  -DCMAKE_BUILD_TYPE:STRING=Release)
+  foreach(_v TAVLEN_ACCOUNT_SERVER_HOST TAVLEN_REDIRECT_PAGE_HOST TAVLEN_WECHAT_OPEN_HOST TAVLEN_WECHAT_APP_ID)
+    list(APPEND _win32_args -D${_v}:STRING=${${_v}})
+  endforeach()
+  ExternalProject_Add(tavlen_win32_programs
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${TAVLEN_WIN32_DIR}
+    PREFIX ${TAVLEN_WIN32_DIR}-stamps
+    CMAKE_GENERATOR Ninja
+    CMAKE_CACHE_ARGS ${_win32_args}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${TAVLEN_WIN32_DIR} --target TavlenScr Wendlow
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${TAVLEN_WIN32_PROGRAMS}
+    USES_TERMINAL_BUILD ON)
+endif()
+
 file(GLOB_RECURSE _win_modules CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*/windows.cmake
   ${CMAKE_SOURCE_DIR}/host/windows.cmake

@@ -38,9 +38,11 @@ add_library(tavlen_win_qrencode STATIC IMPORTED)
 set_target_properties(tavlen_win_qrencode PROPERTIES IMPORTED_LOCATION ${TAVLEN_WIN_QT}/lib/libqrencode.a
                       INTERFACE_INCLUDE_DIRECTORIES ${TAVLEN_WIN_QT}/include)
 
-# The mingw-w64 runtime the program and Qt load beside them.
+# The mingw-w64 runtime the program and Qt load beside them, and the zlib that
+# Qt for Windows was built against (Debian's libz-mingw-w64; wine has a
+# zlib1.dll of its own, Windows has none).
 set(TAVLEN_WIN_RUNTIME_DLLS)
-foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll} OUTPUT_VARIABLE _path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${_path}")
@@ -60,12 +62,58 @@ file(GLOB TAVLEN_WIN_QT_QM /usr/share/qt6/translations/qtbase_*.qm)
 # Beside the program, qt.conf points Qt at them.
 file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nTranslations = translations\n")
 
+# Licence texts of what ships beside our code, as part|file|name in the
+# folder licenses/<part>: Debian's copyright files of the packages the parts
+# are built from (Qt for Windows from Debian's qt6-base source, the mingw-w64
+# runtime, zlib in Wendlow.exe, nlohmann-json compiled into the program), the
+# common licence texts they name, ICU's own LICENSE and the fonts' licences.
+set(_common /usr/share/common-licenses)
+file(GLOB _icu_license ${TAVLEN_WIN_QT}/share/icu/*/LICENSE)
+file(GLOB _qrencode_copyright /usr/share/doc/libqrencode[0-9]*/copyright)
+set(_licenses
+  "Qt|/usr/share/doc/libqt6core6/copyright|copyright"
+  "Qt|${_common}/LGPL-3|LGPL-3" "Qt|${_common}/GPL-2|GPL-2" "Qt|${_common}/GPL-3|GPL-3"
+  "Qt|${_common}/Apache-2.0|Apache-2.0"
+  "ICU|${_icu_license}|LICENSE"
+  "libqrencode|${_qrencode_copyright}|copyright" "libqrencode|${_common}/LGPL-2.1|LGPL-2.1"
+  "mingw-w64-runtime|/usr/share/doc/gcc-mingw-w64-base/copyright|gcc-copyright"
+  "mingw-w64-runtime|/usr/share/doc/mingw-w64-common/copyright|mingw-w64-copyright"
+  "mingw-w64-runtime|${_common}/GPL-3|GPL-3"
+  "zlib|/usr/share/doc/libz-mingw-w64-dev/copyright|copyright"
+  "nlohmann-json|/usr/share/doc/nlohmann-json3-dev/copyright|copyright"
+  "fonts|${CMAKE_SOURCE_DIR}/assets/fonts/RobotoCondensed-LICENSE.txt|RobotoCondensed-LICENSE.txt"
+  "fonts|${CMAKE_SOURCE_DIR}/assets/fonts/MaterialIcons-LICENSE.txt|MaterialIcons-LICENSE.txt")
+set(TAVLEN_WIN_LICENSES)
+foreach(_entry ${_licenses})
+  string(REPLACE "|" ";" _entry "${_entry}")
+  list(LENGTH _entry _n)
+  if(NOT _n EQUAL 3)
+    message(FATAL_ERROR "licence text not found: ${_entry}")
+  endif()
+  list(GET _entry 1 _file)
+  if(NOT EXISTS "${_file}")
+    message(FATAL_ERROR "licence text ${_file} not found (its package: scripts/packages.txt)")
+  endif()
+  list(JOIN _entry "|" _entry)
+  list(APPEND TAVLEN_WIN_LICENSES "${_entry}")
+endforeach()
+
 # tavlen_windows_app_deploy(): build/win64-app/deploy holds the program as an
-# installer lays it out: Tavlen.exe, Qt's DLLs and plug-ins, ICU, the mingw
-# runtime, our plug-ins and the assets.
+# installer lays it out: Tavlen.exe with the 32-bit Tavlen.scr and Wendlow.exe
+# beside it, Qt's DLLs and plug-ins, ICU, the mingw runtime, our plug-ins, the
+# assets and licenses/.
 function(tavlen_windows_app_deploy)
   set(dir ${CMAKE_BINARY_DIR}/deploy)
   tavlen_windows_runtime_commands(${dir} cmds)
+  list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVLEN_WIN32_PROGRAMS} ${dir})
+  foreach(_entry ${TAVLEN_WIN_LICENSES})
+    string(REPLACE "|" ";" _entry "${_entry}")
+    list(GET _entry 0 _part)
+    list(GET _entry 1 _file)
+    list(GET _entry 2 _name)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/licenses/${_part}
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_file} ${dir}/licenses/${_part}/${_name})
+  endforeach()
   set(copy ${CMAKE_COMMAND} -E copy_if_different)
   list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/styles ${dir}/tls ${dir}/plugins)
   foreach(_pair platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin tls:QSchannelBackendPlugin)
@@ -80,7 +128,7 @@ function(tavlen_windows_app_deploy)
     COMMAND ${copy} $<TARGET_FILE:Tavlen> ${dir}
     COMMAND ${copy} $<TARGET_FILE:Pointwatch> $<TARGET_FILE:Keywatch> ${dir}/plugins
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAVLEN_ASSET_DIR} ${dir}/assets)
-  add_custom_target(deploy ALL ${cmds} DEPENDS Tavlen Pointwatch Keywatch
+  add_custom_target(deploy ALL ${cmds} DEPENDS Tavlen Pointwatch Keywatch tavlen_win32_programs
                     COMMENT "Laying out the Windows program in ${dir}" VERBATIM)
 endfunction()
 

@@ -13,7 +13,8 @@ set_target_properties(TavlenScr PROPERTIES OUTPUT_NAME Tavlen SUFFIX .scr
 set_source_files_properties(${CMAKE_BINARY_DIR}/scr_launcher/tavlen_scr.rc PROPERTIES
   OBJECT_DEPENDS "${_scr}/tavlen_scr.manifest;${CMAKE_SOURCE_DIR}/assets/icons/tavlen.ico")
 
-# Under wine (x86_64 build): the twin against the real registry and shell, a
+# Under wine (x86_64 build): the twin and the shipped i686 file against the
+# real registry and shell, a
 # stand-in Tavlen.exe that records its command line, and the box answered.
 if(TAVLEN_WIN_TESTS)
   add_executable(tavlen_scr_stub WIN32 ${CMAKE_SOURCE_DIR}/tests/windows/scr_stub_program.cpp)
@@ -23,11 +24,14 @@ if(TAVLEN_WIN_TESTS)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/scr_stub)
 
   add_executable(test_scr_launcher_win ${CMAKE_SOURCE_DIR}/tests/windows/scr_launcher_win_test.cpp)
+  # Both builds of the launcher: the twin and the shipped i686 one (wine32).
+  list(GET TAVLEN_WIN32_PROGRAMS 0 _scr_i686)
   target_compile_definitions(test_scr_launcher_win PRIVATE
-    TAVLEN_SCR_FILE=L"Z:$<TARGET_FILE:TavlenScr>" TAVLEN_SCR_STUB=L"Z:$<TARGET_FILE:tavlen_scr_stub>")
+    TAVLEN_SCR_FILE=L"Z:$<TARGET_FILE:TavlenScr>" TAVLEN_SCR_FILE_I686=L"Z:${_scr_i686}"
+    TAVLEN_SCR_STUB=L"Z:$<TARGET_FILE:tavlen_scr_stub>")
   target_link_libraries(test_scr_launcher_win PRIVATE tavlen_platform_win GTest::gtest_main user32 advapi32)
   target_link_options(test_scr_launcher_win PRIVATE -static)
-  add_dependencies(test_scr_launcher_win TavlenScr tavlen_scr_stub)
+  add_dependencies(test_scr_launcher_win TavlenScr tavlen_scr_stub tavlen_win32_programs)
   tavlen_add_wine_test(test_scr_launcher_win)
 
   # The monitor test again on three screens (see the script).

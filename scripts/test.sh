@@ -76,10 +76,16 @@ set -m
 fuzz_pid=$!
 set +m
 
-# A fresh wine prefix for the Windows tests (also after an interrupted set-up).
+# A fresh wine prefix for the Windows tests (also after an interrupted set-up),
+# and its 32-bit side for a prefix made before wine32 was installed.
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+elif [[ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+  # Without its time stamp wine brings the prefix up to date at the next start.
+  rm -f "$WINEPREFIX/.update-timestamp"
+  wine cmd /c exit >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 fi
 

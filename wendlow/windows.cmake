@@ -49,15 +49,17 @@ if(TAVLEN_WIN_TESTS)
   add_dependencies(test_wendlow_win Wendlow)
   tavlen_add_wine_test(test_wendlow_win ENV WINEDLLOVERRIDES=mshtml=d)
 
-  # The program itself under wine in Xvfb: a driver that finds its window and
-  # ends it on each road; the script takes a screenshot with xwd on the way.
+  # The program itself under wine in Xvfb, the twin and the shipped i686 build:
+  # a driver that finds its window and ends it on each road; the script takes a
+  # screenshot with xwd on the way.
   add_executable(test_wendlow_window_win ${CMAKE_SOURCE_DIR}/tests/windows/wendlow_window_win_test.cpp)
+  list(GET TAVLEN_WIN32_PROGRAMS 1 _wendlow_i686)
   target_compile_definitions(test_wendlow_window_win PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-    WENDLOW_EXE=L"Z:$<TARGET_FILE:Wendlow>")
+    WENDLOW_EXE=L"Z:$<TARGET_FILE:Wendlow>" WENDLOW_EXE_I686=L"Z:${_wendlow_i686}")
   target_link_libraries(test_wendlow_window_win PRIVATE GTest::gtest_main user32 shell32)
   target_link_options(test_wendlow_window_win PRIVATE -static)
   set_target_properties(test_wendlow_window_win PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_dependencies(test_wendlow_window_win Wendlow)
+  add_dependencies(test_wendlow_window_win Wendlow tavlen_win32_programs)
   add_test(NAME test_wendlow_window_win
            COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/wendlow_window.sh $<TARGET_FILE:test_wendlow_window_win>
                    ${CMAKE_BINARY_DIR}/wendlow/screenshot)

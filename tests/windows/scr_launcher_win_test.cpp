@@ -1,6 +1,8 @@
-// Tavlen.scr (the x86_64 twin) against the real registry, shell and monitors:
-// the value Path written by the application's own writer, a stand-in Tavlen.exe
-// that records its command line, and a driver that answers the message box.
+// Tavlen.scr against the real registry, shell and monitors, in both builds:
+// the x86_64 twin and the i686 file that ships (a 32-bit process under wine's
+// WoW64). The value Path written by the application's own writer, a stand-in
+// Tavlen.exe that records its command line, and a driver that answers the
+// message box.
 #include "platform/windows/windows_platform.h"
 
 #include <windows.h>
@@ -83,9 +85,9 @@ std::wstring staticTextOf(HWND box)
     return text;
 }
 
-ScrRun runScr(const std::wstring &arguments)
+ScrRun runScr(const std::wstring &file, const std::wstring &arguments)
 {
-    std::wstring commandLine = L"\"" + backslashes(TAVLEN_SCR_FILE) + L"\"";
+    std::wstring commandLine = L"\"" + backslashes(file) + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;
     STARTUPINFOW startup{};
@@ -125,8 +127,15 @@ ScrRun runScr(const std::wstring &arguments)
     return run;
 }
 
-class ScrLauncherWinTest : public ::testing::Test {
+struct ScrBuild {
+    const char *name;
+    const wchar_t *file;
+};
+
+class ScrLauncherWinTest : public ::testing::TestWithParam<ScrBuild> {
 protected:
+    ScrRun runScr(const std::wstring &arguments) { return ::runScr(GetParam().file, arguments); }
+
     void SetUp() override
     {
         saved_ = registry_.getString(kKey, "Path");
@@ -169,7 +178,7 @@ protected:
     std::wstring folder_, program_, echo_;
 };
 
-TEST_F(ScrLauncherWinTest, StartsOneScreenSaverPerMonitorInEnumerationOrder)
+TEST_P(ScrLauncherWinTest, StartsOneScreenSaverPerMonitorInEnumerationOrder)
 {
     // The three-screen run names how many monitors its display has.
     const std::size_t monitors = monitorCount();
@@ -197,7 +206,7 @@ TEST_F(ScrLauncherWinTest, StartsOneScreenSaverPerMonitorInEnumerationOrder)
     }
 }
 
-TEST_F(ScrLauncherWinTest, SettingsStartTheProgramBarePreviewStartsNothing)
+TEST_P(ScrLauncherWinTest, SettingsStartTheProgramBarePreviewStartsNothing)
 {
     ScrRun run = runScr(L"/c:1234");
     EXPECT_EQ(run.exitCode, 0u);
@@ -214,7 +223,11 @@ TEST_F(ScrLauncherWinTest, SettingsStartTheProgramBarePreviewStartsNothing)
     EXPECT_TRUE(readLines(echo_).empty());
 }
 
-TEST_F(ScrLauncherWinTest, UnusablePathShowsTheBoxAndStartsNothing)
+// The value's unusable forms take the same code in both builds: the twin goes
+// through them all, the shipped build shows its box for a missing value below.
+class ScrLauncherValueFormsTest : public ScrLauncherWinTest {};
+
+TEST_P(ScrLauncherValueFormsTest, UnusablePathShowsTheBoxAndStartsNothing)
 {
     const std::wstring units259(259, L'a'), units260(260, L'a'), units261(261, L'a');
     const DWORD number = 5;
@@ -241,14 +254,20 @@ TEST_F(ScrLauncherWinTest, UnusablePathShowsTheBoxAndStartsNothing)
             EXPECT_EQ(run.boxes, std::vector<std::wstring>{L"Please running Tavlen.exe first"}) << c.name;
         }
     }
+    EXPECT_TRUE(readLines(echo_).empty());
+}
+
+TEST_P(ScrLauncherWinTest, AbsentPathShowsTheBoxAndStartsNothing)
+{
     registry_.remove(kKey, "Path");
     const ScrRun absent = runScr(L"/c");
+    EXPECT_TRUE(absent.ended);
     EXPECT_EQ(absent.boxes, std::vector<std::wstring>{L"Please running Tavlen.exe first"});
     EXPECT_EQ(absent.exitCode, 0u);
     EXPECT_TRUE(readLines(echo_).empty());
 }
 
-TEST_F(ScrLauncherWinTest, PathToAMissingFileIsReadWholeAndFailsQuietly)
+TEST_P(ScrLauncherWinTest, PathToAMissingFileIsReadWholeAndFailsQuietly)
 {
     // 259 units fill the buffer but for its null: read whole, so no box; the
     // shell cannot start it and the launcher still ends with 0.
@@ -261,5 +280,11 @@ TEST_F(ScrLauncherWinTest, PathToAMissingFileIsReadWholeAndFailsQuietly)
         EXPECT_TRUE(run.boxes.empty());
     }
 }
+
+std::string buildName(const ::testing::TestParamInfo<ScrBuild> &info) { return info.param.name; }
+const ScrBuild kTwin{"x86_64", TAVLEN_SCR_FILE};
+const ScrBuild kShipped{"i686", TAVLEN_SCR_FILE_I686};
+INSTANTIATE_TEST_SUITE_P(Builds, ScrLauncherWinTest, ::testing::Values(kTwin, kShipped), buildName);
+INSTANTIATE_TEST_SUITE_P(Builds, ScrLauncherValueFormsTest, ::testing::Values(kTwin), buildName);
 
 }  // namespace

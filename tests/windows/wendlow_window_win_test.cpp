@@ -1,5 +1,7 @@
-// Wendlow.exe (the x86_64 twin) as the application starts it, under wine in
-// Xvfb: its window found by class and title, and each road that ends it.
+// Wendlow.exe as the application starts it, under wine in Xvfb: its window
+// found by class and title, and each road that ends it; the roads for both
+// builds, the i686 program that ships (a 32-bit process under wine's WoW64)
+// and the x86_64 twin.
 // Wine has no browser engine here (mshtml disabled), so no page completes and
 // no result file may appear; the program's own failure, a broken skin, shows
 // the kit's error and ends with 1.
@@ -150,29 +152,35 @@ TEST(WendlowProgram, ShowsItsWindowAndEndsOnEachRoadWithoutAResult)
              PostMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(435, 15));
          }},
     };
+    const struct {
+        const char *name;
+        const wchar_t *exe;
+    } builds[] = {{"i686", WENDLOW_EXE_I686}, {"x86_64", WENDLOW_EXE}};
     bool first = true;
-    for (const auto &road : roads) {
-        SCOPED_TRACE(road.name);
-        ChildTemp temp;
-        Child child;
-        ASSERT_TRUE(start(child, WENDLOW_EXE, temp));
-        child.window = findWindowOf(child.process.dwProcessId, L"WendlowWnd", kTitle);
-        ASSERT_NE(child.window, nullptr) << "no WendlowWnd with the title";
-        RECT r{};
-        GetWindowRect(child.window, &r);
-        EXPECT_EQ(r.right - r.left, 450);
-        EXPECT_EQ(r.bottom - r.top, 480);
-        if (first) {
-            // Give it time to move to the centre and paint, then the screenshot.
-            Sleep(1000);
-            RedrawWindow(child.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            Sleep(500);
-            letTheScriptTakeAScreenshot(child.window);
-            first = false;
+    for (const auto &build : builds) {
+        for (const auto &road : roads) {
+            SCOPED_TRACE(std::string(build.name) + ": " + road.name);
+            ChildTemp temp;
+            Child child;
+            ASSERT_TRUE(start(child, build.exe, temp));
+            child.window = findWindowOf(child.process.dwProcessId, L"WendlowWnd", kTitle);
+            ASSERT_NE(child.window, nullptr) << "no WendlowWnd with the title";
+            RECT r{};
+            GetWindowRect(child.window, &r);
+            EXPECT_EQ(r.right - r.left, 450);
+            EXPECT_EQ(r.bottom - r.top, 480);
+            if (first) {
+                // Give it time to move to the centre and paint, then the screenshot.
+                Sleep(1000);
+                RedrawWindow(child.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                Sleep(500);
+                letTheScriptTakeAScreenshot(child.window);
+                first = false;
+            }
+            road.act(child.window);
+            EXPECT_EQ(child.exitCode(), 0u);
+            EXPECT_FALSE(exists(temp.result()));
         }
-        road.act(child.window);
-        EXPECT_EQ(child.exitCode(), 0u);
-        EXPECT_FALSE(exists(temp.result()));
     }
 }
 
