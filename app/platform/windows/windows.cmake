@@ -46,11 +46,13 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
+                 ${_tw}/mf_media_reader_win_test.cpp
                  ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp
                  ${_tw}/window_close_win_test.cpp ${_tw}/window_style_win_test.cpp
                  ${_tw}/product_name_win_test.cpp ${_tw}/product_name_test.rc)
   target_compile_definitions(test_platform_win PRIVATE
-    TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
+    TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3"
+    TAVLEN_WIN_TEST_CLIP=L"Z:${CMAKE_SOURCE_DIR}/tests/fixtures/moment/clip.mp4")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   # Copies of a small program signed at build time (osslsigncode) under a test root.
   set(_signed ${CMAKE_BINARY_DIR}/tests/signed_installers)
