@@ -55,8 +55,10 @@ protected:
         QImage middle;  // the picture shown at half the video's length
     };
 
-    // Makes and loads the player; the load's answer comes from the decoder's thread.
-    std::unique_ptr<Player> load(const QString &videoPath, QString *error)
+    // Makes and loads the player; the load's answer comes from the decoder's
+    // thread. realWaitMs: how long the real decoder has before the fake time
+    // moves on to the load's limit.
+    std::unique_ptr<Player> load(const QString &videoPath, QString *error, int realWaitMs = kRealLimitMs)
     {
         auto p = std::make_unique<Player>();
         p->controller = MomentVideo::create(videoPath, &owner);
@@ -72,7 +74,9 @@ protected:
                          [raw](const QString &e) { raw->failure = e; });
         std::optional<QString> answer;
         p->controller->initialize([&answer](const QString &e) { answer = e; });
-        EXPECT_TRUE(TestSupport::waitFor([&] { return answer.has_value(); }, kRealLimitMs));
+        if (!TestSupport::waitFor([&] { return answer.has_value(); }, realWaitMs))
+            timers->advanceWithClock(*clock, MomentVideoController::kInitLimitMs);
+        EXPECT_TRUE(answer.has_value());
         *error = answer.value_or(QStringLiteral("no answer"));
         return p;
     }
@@ -184,8 +188,9 @@ TEST_F(WinMomentVideoTest, FilesThatAreNotVideosFailToLoad)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
+        // Wine's demuxer may never finish with a cut file: then the load's time limit answers.
         QString error;
-        const auto p = load(path, &error);
+        const auto p = load(path, &error, 3000);
         if (error.isEmpty()) {
             // A file the demuxer takes may still hold nothing to show: the play fails or ends at once.
             p->controller->play();

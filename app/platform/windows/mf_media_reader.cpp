@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace platform::win {
 
@@ -48,14 +47,41 @@ std::string hex(HRESULT hr)
     return text;
 }
 
-// Media Foundation for the whole process, started once and left running
-// (stopping it while another thread reads would pull the ground away).
-HRESULT startMediaFoundation()
+// Media Foundation's entry points, looked up at run time: a Windows without
+// it (the N editions without their media pack) still starts the program, and
+// only its videos fail.
+struct MediaFoundation {
+    HRESULT(WINAPI *startup)(ULONG, DWORD) = nullptr;
+    HRESULT(WINAPI *createAttributes)(IMFAttributes **, UINT32) = nullptr;
+    HRESULT(WINAPI *createMediaType)(IMFMediaType **) = nullptr;
+    HRESULT(WINAPI *createSourceReaderFromURL)(LPCWSTR, IMFAttributes *, IMFSourceReader **) = nullptr;
+    HRESULT started = E_FAIL;
+};
+
+template <class F>
+bool lookUp(HMODULE module, const char *name, F *function)
 {
-    static std::once_flag once;
-    static HRESULT result = E_FAIL;
-    std::call_once(once, [] { result = MFStartup(MF_VERSION, MFSTARTUP_LITE); });
-    return result;
+    *function = module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
+    return *function != nullptr;
+}
+
+// Loaded and started once for the whole process and left running (stopping
+// it while another thread reads would pull the ground away).
+const MediaFoundation &mediaFoundation()
+{
+    static const MediaFoundation mf = [] {
+        MediaFoundation f;
+        const HMODULE plat = LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE readWrite = LoadLibraryExW(L"mfreadwrite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (lookUp(plat, "MFStartup", &f.startup) && lookUp(plat, "MFCreateAttributes", &f.createAttributes) &&
+            lookUp(plat, "MFCreateMediaType", &f.createMediaType) &&
+            lookUp(readWrite, "MFCreateSourceReaderFromURL", &f.createSourceReaderFromURL))
+            f.started = f.startup(MF_VERSION, MFSTARTUP_LITE);
+        else
+            f.started = HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+        return f;
+    }();
+    return mf;
 }
 
 // COM for the calling thread, for as long as the reader lives. A thread that
@@ -217,7 +243,7 @@ std::string MfMediaReader::Impl::chooseVideoFormat()
 {
     for (const std::uint32_t f : kFormats) {
         Com<IMFMediaType> type;
-        if (FAILED(MFCreateMediaType(type.put())))
+        if (FAILED(mediaFoundation().createMediaType(type.put())))
             return "no media type";
         type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video);
         type->SetGUID(MF_MT_SUBTYPE, videoSubtype(f));
@@ -266,7 +292,7 @@ std::string MfMediaReader::Impl::chooseSoundFormat(MfMediaReader &owner)
     // Stereo where the system mixes it down, else the stream's own channels.
     for (const bool stereo : {true, false}) {
         Com<IMFMediaType> type;
-        if (FAILED(MFCreateMediaType(type.put())))
+        if (FAILED(mediaFoundation().createMediaType(type.put())))
             return "no media type";
         type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
         type->SetGUID(MF_MT_SUBTYPE, MFAudioFormat_PCM);
@@ -297,13 +323,14 @@ std::string MfMediaReader::open(const std::wstring &path, bool withSound)
         return "no such file";
     if (!m_impl->apartment.ok)
         return "COM is not available";
-    if (const HRESULT hr = startMediaFoundation(); FAILED(hr))
-        return "Media Foundation is not available (" + hex(hr) + ")";
+    const MediaFoundation &mf = mediaFoundation();
+    if (FAILED(mf.started))
+        return "Media Foundation is not available (" + hex(mf.started) + ")";
     Com<IMFAttributes> attributes;
-    if (FAILED(MFCreateAttributes(attributes.put(), 1)))
+    if (FAILED(mf.createAttributes(attributes.put(), 1)))
         return "no attributes";
     Impl &d = *m_impl;
-    if (const HRESULT hr = MFCreateSourceReaderFromURL(path.c_str(), attributes.get(), d.reader.put()); FAILED(hr))
+    if (const HRESULT hr = mf.createSourceReaderFromURL(path.c_str(), attributes.get(), d.reader.put()); FAILED(hr))
         return "not a playable video (" + hex(hr) + ")";
     // Only what is played is decoded.
     d.reader->SetStreamSelection(DWORD(MF_SOURCE_READER_ALL_STREAMS), FALSE);

@@ -17,7 +17,7 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust version
-                      mfplat mfreadwrite mfuuid ole32)
+                      mfuuid ole32)
 
 if(TAVLEN_WIN_TESTS)
   set(_tw ${CMAKE_SOURCE_DIR}/tests/windows)
