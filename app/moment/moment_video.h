@@ -1,8 +1,8 @@
 #pragma once
-// The player of a moment's video, behind a seam: Qt Multimedia in the
-// program (frames arrive through a QVideoSink and are painted by the page's
-// video layer: a native video window cannot sit under the translucent clock),
-// a recording fake in tests.
+// The player of a moment's video, behind a seam: Qt Multimedia in the Linux
+// program, Media Foundation's decoders in the Windows one (either way frames
+// arrive as images painted by the page's video layer: a native video window
+// cannot sit under the translucent clock), a recording fake in tests.
 //
 // A controller plays one source. initialize answers once: an empty error when
 // the media is loaded (its length may still be 0, which GStreamer reports
@@ -49,10 +49,10 @@ public:
     // program's assets, anything else a file on disk.
     using Factory = std::function<MomentVideoController *(const QString &path, bool asset, QObject *parent)>;
     static MomentVideoController *create(const QString &videoPath, QObject *parent);
-    static void setFactory(Factory factory);  // tests; empty = Qt Multimedia
+    static void setFactory(Factory factory);  // tests; empty = the platform's player
     static bool isAssetPath(const QString &videoPath) { return videoPath.startsWith(QStringLiteral("assets/")); }
 };
 
 // The platform's player (qt_moment_video.cpp; on Windows, where this build has
-// no Qt Multimedia, win_moment_video.cpp, whose player fails to load).
+// no Qt Multimedia, win_moment_video.cpp).
 MomentVideoController *makeDefaultMomentVideo(const QString &filePath, QObject *parent);

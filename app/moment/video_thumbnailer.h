@@ -1,8 +1,8 @@
 #pragma once
 // Thumbnails of moment videos. The picture facility is a seam: the program's
-// plays the video muted into a QVideoSink and keeps the first frame, fitted
-// into 300 x 300 and written as JPEG at quality 90, asynchronously and within
-// a time limit; tests put in their own.
+// decodes the video's first frame (Qt Multimedia on Linux, Media Foundation on
+// Windows), fitted into 300 x 300 and written as JPEG at quality 90,
+// asynchronously and within a time limit; tests put in their own.
 //
 // Thumbnails of file videos live in a folder of their own under the
 // temporary folder, named from a hash of the video's path (never from the
@@ -27,7 +27,7 @@ public:
                                     std::function<void(bool written)> done)>;
     static void make(const QString &source, const QString &target, QObject *context,
                      std::function<void(bool written)> done);
-    static void setFacility(Make make);  // tests; empty = Qt Multimedia
+    static void setFacility(Make make);  // tests; empty = the platform's facility
 
     // The thumbnail of a file video: ready is called with its path, or an
     // empty path when none could be made. A thumbnail made earlier for the
@@ -37,7 +37,7 @@ public:
     static QString fileFor(const QString &videoPath);  // the thumbnail's exact name
 };
 
-// The platform's facility (qt_moment_video.cpp; on Windows, where this build
-// has no Qt Multimedia, win_moment_video.cpp answers false).
+// The platform's facility (qt_moment_video.cpp; on Windows
+// win_moment_video.cpp).
 void makeVideoThumbnail(const QString &source, const QString &target, QObject *context,
                         std::function<void(bool written)> done);

@@ -6,6 +6,8 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${_pw}/windows_battery.cpp ${_pw}/windows_battery.h
             ${_pw}/windows_data_protection.cpp ${_pw}/windows_data_protection.h
             ${_pw}/mci_sound_player.cpp ${_pw}/mci_sound_player.h
+            ${_pw}/mf_media_reader.cpp ${_pw}/mf_media_reader.h
+            ${_pw}/wave_out_stream.cpp ${_pw}/wave_out_stream.h
             ${_pw}/windows_aes.cpp ${_pw}/windows_aes.h
             ${_pw}/windows_hardware_queries.cpp ${_pw}/windows_hardware_queries.h
             ${_pw}/installer_trust_win.cpp ${_pw}/installer_trust_win.h
@@ -14,7 +16,8 @@ add_library(tavlen_platform_win STATIC ${_pw}/windows_platform.cpp ${_pw}/window
             ${CMAKE_SOURCE_DIR}/app/platform/platform.h)
 target_include_directories(tavlen_platform_win PUBLIC ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(tavlen_platform_win PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust version)
+target_link_libraries(tavlen_platform_win PUBLIC shell32 user32 advapi32 crypt32 winmm bcrypt wintrust version
+                      mfuuid ole32)
 
 if(TAVLEN_WIN_TESTS)
   set(_tw ${CMAKE_SOURCE_DIR}/tests/windows)
@@ -43,11 +46,13 @@ if(TAVLEN_WIN_TESTS)
   add_executable(test_platform_win ${_tw}/platform_win_test.cpp ${_tw}/single_instance_win_test.cpp ${_tw}/autostart_win_test.cpp
                  ${_tw}/battery_win_test.cpp ${_tw}/data_protection_win_test.cpp
                  ${_tw}/hardware_queries_win_test.cpp ${_tw}/mci_sound_player_win_test.cpp
+                 ${_tw}/mf_media_reader_win_test.cpp
                  ${_tw}/aes_win_test.cpp ${_tw}/motion_win_test.cpp ${_tw}/installer_trust_win_test.cpp
                  ${_tw}/window_close_win_test.cpp ${_tw}/window_style_win_test.cpp
                  ${_tw}/product_name_win_test.cpp ${_tw}/product_name_test.rc)
   target_compile_definitions(test_platform_win PRIVATE
-    TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3")
+    TAVLEN_WIN_TEST_MP3=L"Z:${CMAKE_SOURCE_DIR}/assets/sounds/bim/0.mp3"
+    TAVLEN_WIN_TEST_CLIP=L"Z:${CMAKE_SOURCE_DIR}/tests/fixtures/moment/clip.mp4")
   target_link_libraries(test_platform_win PRIVATE tavlen_platform_win GTest::gtest_main)
   # Copies of a small program signed at build time (osslsigncode) under a test root.
   set(_signed ${CMAKE_BINARY_DIR}/tests/signed_installers)
