@@ -3,6 +3,8 @@
 #include "design/settings_page_theme.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -12,6 +14,25 @@
 namespace {
 QColor argb(quint32 c) { return QColor::fromRgba(c); }
 constexpr int kIndicator = 18;
+
+// The alignment the style gave a line edit, so that a later direction change
+// may move it again while an alignment the code chose stays.
+constexpr char kResolvedAlignment[] = "tavlenResolvedAlignment";
+
+void alignToLeadingSide(QLineEdit *edit)
+{
+    const Qt::Alignment current = edit->alignment();
+    const QVariant resolved = edit->property(kResolvedAlignment);
+    const bool ours = resolved.isValid() && resolved.toInt() == int(current);
+    // Qt::AlignLeading is Qt::AlignLeft without Qt::AlignAbsolute.
+    if (!ours && (current & Qt::AlignHorizontal_Mask) != Qt::AlignLeading)
+        return;
+    const Qt::Alignment side = edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment wanted = side | Qt::AlignAbsolute | (current & Qt::AlignVertical_Mask);
+    edit->setProperty(kResolvedAlignment, int(wanted));
+    if (wanted != current)
+        edit->setAlignment(wanted);
+}
 }  // namespace
 
 SettingsStyle::SettingsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -29,6 +50,30 @@ void SettingsStyle::install()
     if (qobject_cast<SettingsStyle *>(QApplication::style()))
         return;
     QApplication::setStyle(new SettingsStyle);
+}
+
+void SettingsStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        alignToLeadingSide(edit);
+        edit->installEventFilter(this);
+    }
+}
+
+void SettingsStyle::unpolish(QWidget *widget)
+{
+    if (qobject_cast<QLineEdit *>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool SettingsStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            alignToLeadingSide(edit);
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 int SettingsStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const

@@ -305,7 +305,7 @@ void ClockLabeledButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         p.setOpacity(0.38);
     ControlSurfaceDecoration d = m_panel;
-    d.radius = m_panel.radius * m_scale;
+    d.radius = panelRadius();
     paintDecoration(p, QRectF(rect()), d);
     if (isEnabled() && (m_hovered || isDown() || hasFocus())) {
         QColor ink = argb(m_color);

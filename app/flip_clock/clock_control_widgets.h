@@ -73,6 +73,7 @@ public:
                        const ControlSurfaceDecoration &panel, QWidget *parent = nullptr);
     QString label() const { return m_label; }
     const ControlSurfaceDecoration &panel() const { return m_panel; }
+    double panelRadius() const { return m_panel.radius * m_scale; }
     void setScale(double scale);
     QSize sizeHint() const override;
 

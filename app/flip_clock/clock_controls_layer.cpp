@@ -388,4 +388,21 @@ bool ClockControlsLayer::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QPainterPath ClockControlsLayer::panelArea() const
+{
+    QPainterPath area;
+    auto add = [&](const QWidget *w, double radius) {
+        if (!w->isVisibleTo(this))
+            return;
+        const QRectF r(w->mapTo(this, QPoint(0, 0)), QSizeF(w->size()));
+        const double corner = std::min(radius, std::min(r.width(), r.height()) / 2);
+        area.addRoundedRect(r, corner, corner);
+    };
+    for (const ControlPanel *panel : findChildren<ControlPanel *>())
+        add(panel, panel->decoration().radius);
+    for (const ClockLabeledButton *button : findChildren<ClockLabeledButton *>())
+        add(button, button->panelRadius());
+    return area.simplified();
+}
+
 QWidget *ClockControlsLayer::mainActionBar() const { return m_bar; }

@@ -5,6 +5,7 @@
 // elsewhere reaches the page below.
 #include "flip_clock/clock_page_layout.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     PageTooltipController *qrTip() const { return m_qrTip; }
     static constexpr int kLongPressMs = 500;
     TimeModeSelector *timeModeSelector() const { return m_selector; }
+    // The panels the rows show (close, time-mode switch, action bar, bottom
+    // buttons) as rounded shapes in the layer's coordinates.
+    QPainterPath panelArea() const;
     // A control by its key (object name), or nullptr.
     QAbstractButton *button(const QString &key) const;
 

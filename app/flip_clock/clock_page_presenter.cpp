@@ -14,6 +14,7 @@
 #include "flip_clock/page_alignment.h"
 #include "moment/moment_ceremony_content.h"
 #include "moment/moment_template_backdrop.h"
+#include "moment/moment_template_catalog.h"
 #include "settings/settings_manager.h"
 #include "settings/theme_contrast.h"
 #include "utils/date_time_widget.h"
@@ -266,6 +267,11 @@ void ClockPagePresenter::onBuilt()
                 node->setFocus(Qt::OtherFocusReason);
     }
     state->_relocateTooltips();
+    // An atmosphere's particles pass under the control panels.
+    const QPainterPath panels = m_controls->panelArea();
+    for (auto *atmosphere : m_background->findChildren<MomentTemplateBackdrop *>(QString(), Qt::FindDirectChildrenOnly))
+        atmosphere->setShelteredArea(
+            panels.translated(m_controls->mapTo(m_page, QPoint(0, 0)) - atmosphere->mapTo(m_page, QPoint(0, 0))));
 
     m_sweep->setGeometry(m_page->rect());
     m_sweep->refresh();
@@ -286,7 +292,14 @@ void ClockPagePresenter::layoutDate(const ClockPageFacts &f)
         return;
     }
     const double scale = m_page->state()->_clockScale;
-    const quint32 colour = SettingsManager::_dateColor;
+    quint32 colour = SettingsManager::_dateColor;
+    // Over a celebration's backdrop the theme's date colour may not read (a
+    // light theme's dark date on a dark gradient): the line then takes a
+    // colour that stands out from the gradient, as the clock's cards do.
+    if (f.lightweightMoment && f.momentPlays)
+        if (const CountdownMomentRef &moment = m_page->state()->_lightweightMoment;
+            moment && !moment->usesBasicPresentation())
+            colour = ThemeContrast::readableTextColor(colour, MomentTemplateCatalog::byId(moment->templateId).gradient);
     // A moment's ceremony takes the top: the line then sits 68 below it.
     const int topOffset = f.lightweightMoment && f.momentPlays ? 68 : -1;
     if (f.mode == FlipClockMode::time) {

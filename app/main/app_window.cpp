@@ -1,6 +1,7 @@
 #include "main/app_window.h"
 
 #include "design/enter_presses_buttons.h"
+#include "design/settings_style.h"
 #include "main/logger.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("appWindow"));
     setWindowTitle(QStringLiteral("Tavlen"));
     EnterPressesButtons::install();
+    SettingsStyle::install();  // one look, and fields that start on their layout's side, in every screen
     if (qApp)
         qApp->installEventFilter(this);  // until the first frame
 }

@@ -243,14 +243,17 @@ void CountdownMomentCard::rebuildLayers()
                 p.drawEllipse(badge);
                 AppIcons::paint(p, badge, m_moment.enabled ? AppIcons::alarmOn : AppIcons::alarmOff, badge.width() * 0.6,
                                 Qt::white);
-                // Type badge, bottom left.
+                // Type badge, in the bottom corner where the card's lines start
+                // (left, or right in a right-to-left layout), its icon outermost.
                 const bool yearly = !m_moment.targetDateTime.has_value();
-                const QRectF type(6, h - 22, w / 2, 18);
-                AppIcons::paint(p, QRectF(type.left(), type.top(), 16, 18), yearly ? AppIcons::repeat : AppIcons::event,
-                                14, Qt::white);
+                const bool rtl = layoutDirection() == Qt::RightToLeft;
+                const QRectF type(rtl ? w / 2 - 6 : 6, h - 22, w / 2, 18);
+                const QRectF icon(rtl ? type.right() - 16 : type.left(), type.top(), 16, 18);
+                AppIcons::paint(p, icon, yearly ? AppIcons::repeat : AppIcons::event, 14, Qt::white);
                 p.setPen(Qt::white);
                 p.setFont(uiFont(11));
-                p.drawText(type.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                p.drawText(rtl ? type.adjusted(0, 0, -18, 0) : type.adjusted(18, 0, 0, 0),
+                           (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
                            yearly ? S::current().yearly() : S::current().single());
             }
         };

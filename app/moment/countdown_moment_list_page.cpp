@@ -55,8 +55,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const double w = width(), h = height();
-        m_def.paintIcon(p, QRectF(10, 10, 24, 24), 22, QColor::fromRgba(m_def.accentColor), layoutDirection());
-        AppIcons::paint(p, QRectF(w - 26, 12, 16, 16), forwardArrow, 13, QColor(255, 255, 255, 200));
+        // The icon at the leading top corner, the forward arrow at the trailing one.
+        const Qt::LayoutDirection direction = layoutDirection();
+        const bool rtl = direction == Qt::RightToLeft;
+        m_def.paintIcon(p, QRectF(rtl ? w - 34 : 10, 10, 24, 24), 22, QColor::fromRgba(m_def.accentColor), direction);
+        AppIcons::paint(p, QRectF(rtl ? 10 : w - 26, 12, 16, 16), rtl ? backArrow : forwardArrow, 13,
+                        QColor(255, 255, 255, 200));
         const QFont name = AppTheme::font(14, 600);
         const QFont action = AppTheme::font(11, 500);
         p.setPen(Qt::white);

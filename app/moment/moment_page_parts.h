@@ -28,6 +28,7 @@ inline constexpr AppIcons::Icon eyeOff = 0xe8f5;
 inline constexpr AppIcons::Icon syncArrows = 0xe627;
 inline constexpr AppIcons::Icon quoteMark = 0xe244;
 inline constexpr AppIcons::Icon forwardArrow = 0xe5e1;
+inline constexpr AppIcons::Icon backArrow = 0xe5e0;  // forwardArrow in a right-to-left layout
 
 class IconView : public QWidget {
 public:

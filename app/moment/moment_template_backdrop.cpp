@@ -214,7 +214,16 @@ void MomentTemplateBackdrop::ensureCaches()
     }
 }
 
-void MomentTemplateBackdrop::paintAtmosphere(QPainter &p)
+void MomentTemplateBackdrop::setShelteredArea(const QPainterPath &area)
+{
+    if (area == m_sheltered)
+        return;
+    const QRect before = m_sheltered.boundingRect().toAlignedRect();
+    m_sheltered = area;
+    update(before | m_sheltered.boundingRect().toAlignedRect());
+}
+
+void MomentTemplateBackdrop::paintAtmosphere(QPainter &p, const QRect &dirty)
 {
     ensureCaches();
     const MomentTemplateDefinition &d = MomentTemplateCatalog::byId(m_templateId);
@@ -243,21 +252,32 @@ void MomentTemplateBackdrop::paintAtmosphere(QPainter &p)
             b.drawImage(corners[size_t(i)], m_glowSprites[size_t(i)]);
     }
     p.drawImage(QPointF(0, 0), m_background);
+    // The sheltered area is clipped out only where it is repainted: the
+    // rectangles under flipping cards keep their plain clip.
+    if (m_sheltered.isEmpty() || !dirty.intersects(m_sheltered.boundingRect().toAlignedRect())) {
+        atmosphere.paintParticles(p, QSizeF(size()));
+        return;
+    }
+    p.save();
+    QPainterPath open;
+    open.addRect(QRectF(rect()));
+    p.setClipPath(open.subtracted(m_sheltered), Qt::IntersectClip);
     atmosphere.paintParticles(p, QSizeF(size()));
+    p.restore();
 }
 
 void MomentTemplateBackdrop::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setClipRegion(event->region());
-    paintAtmosphere(p);
+    paintAtmosphere(p, event->region().boundingRect());
 }
 
 void MomentTemplateBackdrop::paintUnder(QPainter &painter, const QRect &region)
 {
     painter.save();
     painter.setClipRect(region, Qt::IntersectClip);
-    paintAtmosphere(painter);
+    paintAtmosphere(painter, region);
     const double c = celebrationValue();
     if (c < 1)
         _MomentCelebrationPainter(MomentTemplateCatalog::byId(m_templateId), c, effectiveSeconds(m_celebrationSeconds))

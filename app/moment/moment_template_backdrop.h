@@ -22,6 +22,7 @@
 #include "moment/moment_template_catalog.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -66,6 +67,12 @@ public:
     // the part `region` of it, in its coordinates.
     void paintUnder(QPainter &painter, const QRect &region);
 
+    // What lies over the backdrop as a solid piece (the clock page's control
+    // panels), in its coordinates: the particles pass under it, so that a
+    // panel's half-clear veil shows the gradient and not a particle.
+    void setShelteredArea(const QPainterPath &area);
+    const QPainterPath &shelteredArea() const { return m_sheltered; }
+
 Q_SIGNALS:
     void frameChanged();
 
@@ -77,13 +84,14 @@ private:
     void onMotionPreferenceChanged();
     void refreshLayers();
     void ensureCaches();
-    void paintAtmosphere(QPainter &painter);
+    void paintAtmosphere(QPainter &painter, const QRect &dirty);
 
     QString m_templateId;
     bool m_animate;
     bool m_celebrate;
     int m_celebrationSeconds;
     QPointer<QWidget> m_child;
+    QPainterPath m_sheltered;
     bool m_animationsOff = false;
     QVariantAnimation *m_ambient = nullptr;
     QVariantAnimation *m_celebration = nullptr;

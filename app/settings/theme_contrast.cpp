@@ -59,6 +59,26 @@ quint32 sourceOver(quint32 src, quint32 dst)
     return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+double contrastRatio(quint32 a, quint32 b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+quint32 readableTextColor(quint32 textColour, std::span<const quint32> grounds)
+{
+    constexpr double kReadable = 4.5;
+    auto weakest = [&](quint32 colour) {
+        double ratio = 21;
+        for (const quint32 ground : grounds)
+            ratio = std::min(ratio, contrastRatio(colour, ground));
+        return ratio;
+    };
+    if (weakest(textColour) >= kReadable)
+        return textColour;
+    return weakest(kWhite) >= weakest(kBlack) ? kWhite : kBlack;
+}
+
 std::optional<QList<ClockShadow>> clockTextShadows(quint32 textColour, bool enabled)
 {
     if (!enabled)

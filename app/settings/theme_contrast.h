@@ -2,6 +2,7 @@
 #include <QList>
 #include <QtGlobal>
 #include <optional>
+#include <span>
 
 // Contrast for the clock over pictures and animated backdrops: shadows for the
 // date and slogan texts and for the flip digits, the surface and border colours
@@ -36,6 +37,12 @@ double luminance(quint32 argb);
 quint32 withOpacity(quint32 argb, double opacity);
 // src drawn source-over onto dst, the toolkit's standard blend.
 quint32 sourceOver(quint32 src, quint32 dst);
+// WCAG 2.0 contrast ratio of two opaque colours, 1 to 21.
+double contrastRatio(quint32 a, quint32 b);
+// A text colour that reads over a backdrop made of these colours (a
+// celebration's gradient): textColour when it stands out at least 4.5 to 1
+// from every one of them, else white or black, whichever stands out more.
+quint32 readableTextColor(quint32 textColour, std::span<const quint32> grounds);
 
 std::optional<QList<ClockShadow>> clockTextShadows(quint32 textColour, bool enabled);
 std::optional<QList<ClockShadow>> clockDigitShadows(quint32 digitColour, bool enabled, bool useSolidShadow = false);

@@ -29,6 +29,7 @@ QLabel *titleLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("loginTitle"));
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);  // long in some languages ("Melden Sie sich bei Ihrem Konto an")
     QFont f = label->font();
     f.setPixelSize(24);
     f.setWeight(QFont::DemiBold);

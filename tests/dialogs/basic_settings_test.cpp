@@ -5,6 +5,8 @@
 // drop-down, the hour picker starting from the stored hours, the language
 // pick, the information dialog, and the rows to other screens.
 #include "dialogs_fixture.h"
+#include "common/placeholder_ink.h"
+#include "design/settings_style.h"
 
 #include "audio/audio_control_panel.h"
 #include "design/app_segmented_control.h"
@@ -379,6 +381,25 @@ TEST_F(BasicSettingsTest, TheSloganHintKeepsItsSyntaxLeftToRightInArabic)
     ASSERT_TRUE(tips);
     EXPECT_TRUE(tips->text().contains(QChar(0x2066) + QStringLiteral("DaysUntil(12-25)") + QChar(0x2069)));
     grab(tips->parentWidget(), "basic-settings-arabic-slogan-hint.png");
+    S::load(QLocale(QLocale::English));
+}
+
+// Right to left the slogan field starts at the right, its hint and an English
+// slogan typed into it alike (the main window installs the settings style).
+TEST_F(BasicSettingsTest, TheSloganFieldStartsAtTheRightInArabic)
+{
+    SettingsStyle::install();
+    S::load(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    window->setLayoutDirection(Qt::RightToLeft);
+    SM::_slogan.clear();
+    BasicSettingsWidget *w = open();
+    ASSERT_TRUE(w);
+    QLineEdit *field = w->sloganField();
+    ASSERT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(TestSupport::lineEditInkAtTheRight(field)) << "the hint";
+    field->setText(QStringLiteral("Stay hungry, stay foolish"));
+    EXPECT_TRUE(TestSupport::lineEditInkAtTheRight(field)) << "an English slogan";
+    grab(field, "basic-settings-arabic-slogan-field.png");
     S::load(QLocale(QLocale::English));
 }
 

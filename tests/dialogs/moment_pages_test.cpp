@@ -542,6 +542,52 @@ TEST_F(MomentPagesTest, AnEmptyListShowsItsEmptyStateAboveTheTemplates)
     grab(top(), "moment-list-empty.png");
 }
 
+// A template card's arrow points forward at its trailing top corner, its icon
+// at the leading one: right to left the arrow stands at the left, pointing left.
+TEST_F(MomentPagesTest, TemplateCardsArrowPointsForwardInBothDirections)
+{
+    openWindow();
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        CountdownMomentListPage *list = openList();
+        ASSERT_TRUE(list);
+        QWidget *card = find(list, "moment_quick_template_birthday");
+        ASSERT_TRUE(card);
+        const QImage image = card->grab().toImage();
+        const int ratio = std::max(1, int(image.devicePixelRatio()));
+        // The arrow's light grey in the top band, inside the rounded corners
+        // (the page shows there); the icon is in its accent colour.
+        QRect ink;
+        int apexRow = -1, apexX = INT_MAX;
+        for (int y = 8 * ratio; y < 32 * ratio; ++y)
+            for (int x = 6 * ratio; x < image.width() - 6 * ratio; ++x) {
+                const QColor p = image.pixelColor(x, y);
+                const bool grey = p.red() > 150 && std::abs(p.red() - p.green()) < 30 && std::abs(p.green() - p.blue()) < 30;
+                if (!grey)
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                // The arrow's outermost point in its pointing direction.
+                const int outward = rtl ? x : -x;
+                if (outward < apexX) {
+                    apexX = outward;
+                    apexRow = y;
+                }
+            }
+        ASSERT_FALSE(ink.isEmpty());
+        if (rtl)
+            EXPECT_LT(ink.right(), image.width() / 2) << "at the left";
+        else
+            EXPECT_GT(ink.left(), image.width() / 2) << "at the right";
+        EXPECT_LT(std::abs(apexRow - ink.center().y()), ink.height() / 4) << "the point is the arrow's middle";
+        if (rtl)
+            grab(card, "moment-template-card-arabic.png");
+        top()->finish();
+        settle();
+    }
+}
+
 TEST_F(MomentPagesTest, TheYearlySwitchAndTheClockSwitchChangeWhatIsShown)
 {
     openWindow();

@@ -239,3 +239,43 @@ TEST_F(MomentCardTest, TapLongPressAndTheEnabledBadge)
     click(QPoint(300 - 18, 18), 100);
     EXPECT_EQ(calls, (QStringList{"tap", "long", "toggle"}));
 }
+
+// The type badge (repeat or event icon, then "Yearly" or "Single") stands at
+// the card's leading bottom corner, its icon outermost: at the right in Arabic.
+TEST_F(MomentCardTest, TheTypeBadgeStartsAtTheLeadingCorner)
+{
+    struct Case {
+        bool yearly;
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {{true, Qt::LeftToRight}, {true, Qt::RightToLeft}, {false, Qt::RightToLeft}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.yearly) + (c.direction == Qt::RightToLeft ? " right to left" : ""));
+        CountdownMoment m = oneOff(kNow.addDays(2));
+        m.templateId = QStringLiteral("birthday");
+        if (c.yearly)
+            m.targetDateTime.reset();
+        CountdownMomentCard card(m, 300, false, {}, {}, {});
+        card.setLayoutDirection(c.direction);
+        card.show();
+        QCoreApplication::processEvents();
+        const QImage image = card.grab().toImage();
+        const int ratio = std::max(1, int(image.devicePixelRatio()));
+        // The badge's white: the strip 6 to 20 px above the bottom edge.
+        QRect ink;
+        for (int y = (card.height() - 20) * ratio; y < (card.height() - 6) * ratio; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.red() > 235 && p.green() > 235 && p.blue() > 235)
+                    ink |= QRect(x / ratio, y / ratio, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty());
+        if (c.direction == Qt::RightToLeft) {
+            EXPECT_GT(ink.right(), card.width() - 24) << "the icon at the right edge";
+            EXPECT_GT(ink.left(), card.width() / 2);
+        } else {
+            EXPECT_LT(ink.left(), 24) << "the icon at the left edge";
+            EXPECT_LT(ink.right(), card.width() / 2);
+        }
+    }
+}

@@ -18,11 +18,17 @@
 #include "moment/countdown_moment_manager.h"
 #include "moment/moment_template_backdrop.h"
 #include "flip_clock/clock_background_view.h"
+#include "flip_clock/clock_control_widgets.h"
+#include "flip_clock/clock_controls_layer.h"
+#include "moment/moment_atmosphere_painter.h"
 #include "settings/settings_manager.h"
 #include "settings/theme_assets.h"
+#include "settings/theme_contrast.h"
 #include "utils/player_manager.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,6 +375,48 @@ TEST_F(MomentPlaybackTest, TheVideosSloganReplacesThePagesOwnAtTheBottom)
     EXPECT_EQ(presenter->bottomLine()->text(), QStringLiteral("Happy day"));
 }
 
+// The date line stays readable over a celebration's backdrop whatever the
+// theme's date colour: its strongest pixel stands out from the backdrop under
+// it at least 4.5 to 1, as the clock's cards do from their digits.
+TEST_F(MomentPlaybackTest, TheDateLineReadsOverACelebrationOnEveryTheme)
+{
+    struct Case {
+        int theme;  // 2: light, black date; 1: light, dark grey date; 0: dark, light grey date
+        const char *templateId;
+    };
+    const Case cases[] = {{2, "birthday"}, {1, "concert"}, {0, "birthday"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.theme) + " " + c.templateId);
+        SettingsManager::_applyThemeInMemory(*ThemeAssets::getThemeItem(c.theme));
+        SettingsManager::_showDate = true;
+        open();
+        page->show();
+        reach(moment("party", [&](CountdownMoment &m) {
+            m.templateId = QString::fromLatin1(c.templateId);
+            m.showDate = true;
+        }));
+        QCoreApplication::processEvents();
+        ClockShadowedText *line = ClockPagePresenter::of(page.get())->dateLine();
+        ASSERT_TRUE(line->isVisible());
+        const QRect area = line->geometry().translated(line->parentWidget()->mapTo(page.get(), QPoint(0, 0)));
+        const QImage with = page->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        line->hide();
+        const QImage without = page->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        line->show();
+        double strongest = 1;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const double a = ThemeContrast::luminance(with.pixel(x, y));
+                const double b = ThemeContrast::luminance(without.pixel(x, y));
+                strongest = std::max(strongest, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        EXPECT_GE(strongest, 4.5);
+        if (const QByteArray dir = qgetenv("TAVLEN_GRAB_DIR"); !dir.isEmpty())
+            page->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/celebration-date-%1.png").arg(c.theme));
+        page.reset();
+    }
+}
+
 TEST_F(MomentPlaybackTest, AnAtmosphereThemeMovesOnlyInAScreensaverWindow)
 {
     for (const RunMode role : {RunMode::settings, RunMode::screenSaver}) {
@@ -383,4 +431,89 @@ TEST_F(MomentPlaybackTest, AnAtmosphereThemeMovesOnlyInAScreensaverWindow)
         EXPECT_FALSE(backdrop->hasCelebrationController());
         page.reset();
     }
+}
+
+// An atmosphere theme's particles lie under the page's control panels: none
+// shows through a panel's veil (the light themes' veils are half clear).
+TEST_F(MomentPlaybackTest, AnAtmospheresParticlesStayUnderTheControlPanels)
+{
+    int checked = 0;
+    for (const int theme : {58, 62, 57, 55}) {
+        SCOPED_TRACE(theme);
+        const ThemeItem &item = *ThemeAssets::getThemeItem(theme);
+        SettingsManager::_themeIndex = theme;
+        SettingsManager::_applyThemeInMemory(item);
+        page = std::make_unique<FlipClockPage>();
+        page->resize(1080, 760);
+        page->state()->build();
+        timers->runDue();
+        page->show();
+        QCoreApplication::processEvents();
+        ClockControlsLayer *controls = ClockPagePresenter::of(page.get())->controls();
+        QList<QRect> panels, icons;
+        QPainterPath veils;  // the panels' rounded shapes, inside their borders
+        for (QWidget *w : controls->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const QRect r(w->mapTo(page.get(), QPoint(0, 0)), w->size());
+            const auto *panel = qobject_cast<ControlPanel *>(w);
+            const auto *button = qobject_cast<ClockLabeledButton *>(w);
+            if (panel || button) {
+                panels << r;
+                const double radius = panel ? panel->decoration().radius : button->panelRadius();
+                const QRectF inner = QRectF(r).adjusted(3, 3, -3, -3);
+                const double corner = std::max(0.0, std::min(radius, std::min(r.width(), r.height()) / 2.0) - 3);
+                veils.addRoundedRect(inner, corner, corner);
+            }
+            // What a panel shows on its veil, kept out of the comparison: an
+            // icon button's centred icon, every other button whole.
+            if (qobject_cast<ClockIconButton *>(w))
+                icons << QRect(r.center() - QPoint(12, 12), QSize(25, 25));
+            else if (qobject_cast<QAbstractButton *>(w))
+                icons << r;
+        }
+        ASSERT_FALSE(panels.isEmpty());
+        const QImage image = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto *backdrop = ClockPagePresenter::of(page.get())->background()->findChild<MomentTemplateBackdrop *>();
+        ASSERT_TRUE(backdrop);
+        const QPoint origin = backdrop->mapTo(page.get(), QPoint(0, 0));
+        const MomentTemplateDefinition &def = MomentTemplateCatalog::byId(item.atmosphereId);
+        const _MomentAtmospherePainter painter(def, backdrop->ambientValue());
+        for (AtmosphereParticle p : painter.particles(QSizeF(backdrop->size()))) {
+            p.centre += origin;
+            const int reach = int(std::ceil(2.3 * p.size)) + 2;
+            const QRect box(p.centre.toPoint() - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
+            if (p.colour.alpha() == 0)
+                continue;
+            // The part of the box on a panel (inside its border)...
+            QRect under;
+            for (const QRect &r : panels)
+                under |= box & r.adjusted(3, 3, -3, -3);
+            if (under.isEmpty())
+                continue;
+            // ...off the icons, pixel by pixel against the first of them.
+            std::optional<QColor> first;
+            int deviation = 0, compared = 0;
+            for (int y = under.top(); y <= under.bottom(); ++y)
+                for (int x = under.left(); x <= under.right(); ++x) {
+                    if (!veils.contains(QPointF(x + 0.5, y + 0.5)) ||
+                        std::any_of(icons.begin(), icons.end(), [&](const QRect &r) { return r.contains(x, y); }))
+                        continue;
+                    const QColor c = image.pixelColor(x, y);
+                    if (!first)
+                        first = c;
+                    ++compared;
+                    deviation = std::max({deviation, std::abs(c.red() - first->red()),
+                                          std::abs(c.green() - first->green()), std::abs(c.blue() - first->blue())});
+                }
+            if (compared < 40)
+                continue;
+            ++checked;
+            EXPECT_LE(deviation, 6) << "a particle at " << p.centre.x() << "," << p.centre.y();
+        }
+        if (const QByteArray dir = qgetenv("TAVLEN_GRAB_DIR"); !dir.isEmpty())
+            image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/atmosphere-controls-%1.png").arg(theme));
+        page.reset();
+    }
+    EXPECT_GE(checked, 1) << "some particle lies under a panel";
 }

@@ -307,6 +307,18 @@ TEST_F(AccountPageTest, SignedOutPageInvitesToSignInAndTurnsIntoTheAccountPage)
     EXPECT_EQ(changes, 1);
 }
 
+// In German the signed-out page's title ("Melden Sie sich bei Ihrem Konto an")
+// and every other label show whole.
+TEST_F(AccountPageTest, InGermanTheSignedOutPageShowsEveryLabelWhole)
+{
+    S::load(QLocale(QLocale::German));
+    open();
+    ASSERT_NE(page(), nullptr);
+    expectLabelsWhole(page());
+    if (const QString path = grabPath("account-page-signed-out-german"); !path.isEmpty())
+        window->grab().save(path);
+}
+
 // ---- Deletion -------------------------------------------------------------------
 
 // A backend whose record refresh reports the password that was just set.

@@ -1,4 +1,5 @@
 #include "sign_in_fixture.h"
+#include "common/placeholder_ink.h"
 #include "user/account_form.h"
 #include "design/app_segmented_control.h"
 #include "user/login_widget.h"
@@ -540,6 +541,53 @@ TEST_F(LoginWidgetTest, EveryFormFitsTheDialog)
     ASSERT_EQ(state->_loginState, LoginState::intputPassword);
     press("signupSubmit");  // both error lines shown
     check("sign-up password step");
+}
+
+// Right to left every field starts its hint at the right, the hints that stay
+// English in Arabic ("Email or phone number") as well as the Arabic ones.
+TEST_F(LoginWidgetTest, InArabicEveryFieldsHintStartsAtTheRight)
+{
+    S::load(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    window->setLayoutDirection(Qt::RightToLeft);
+    showLoginDialog(window.get(), [](int) {});
+    settle();
+    auto check = [&](const char *form, int minimum) {
+        SCOPED_TRACE(form);
+        int fields = 0;
+        for (QLineEdit *field : top()->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || field->placeholderText().isEmpty())
+                continue;
+            SCOPED_TRACE(field->placeholderText().toStdString());
+            ++fields;
+            EXPECT_TRUE(TestSupport::lineEditInkAtTheRight(field));
+        }
+        EXPECT_GE(fields, minimum);
+    };
+    check("sign-in", 2);
+    press("toSignup");
+    check("sign-up", 1);
+    if (const QString path = grabPath("signup_arabic"); !path.isEmpty())
+        top()->grab().save(path);
+}
+
+// German titles are long ("Melden Sie sich bei Ihrem Konto an"): every label of
+// both forms shows whole inside the dialog, wrapped where it must.
+TEST_F(LoginWidgetTest, InGermanEveryLabelOfBothFormsShowsWhole)
+{
+    S::load(QLocale(QLocale::German));
+    showLoginDialog(window.get(), [](int) {});
+    settle();
+    auto *form = window->findChild<LoginWidget *>();
+    ASSERT_TRUE(form);
+    {
+        SCOPED_TRACE("sign-in");
+        expectLabelsWhole(form);
+    }
+    if (const QString path = grabPath("signin_german"); !path.isEmpty())
+        top()->grab().save(path);
+    press("toSignup");
+    SCOPED_TRACE("sign-up");
+    expectLabelsWhole(form);
 }
 
 TEST_F(LoginWidgetTest, GrabsOfBothSignupSteps)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -73,6 +74,25 @@ protected:
         for (const auto &c : backend->calls)
             names.push_back(c.name);
         return names;
+    }
+
+    // Every shown label under root shows its whole text inside root: a wrapped
+    // one as tall as its text needs, another as wide.
+    static void expectLabelsWhole(QWidget *root)
+    {
+        int labels = 0;
+        for (QLabel *label : root->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(root) || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            ++labels;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_TRUE(root->rect().contains(QRect(label->mapTo(root, QPoint(0, 0)), label->size())));
+        }
+        EXPECT_GT(labels, 0);
     }
 
     // Where grabs go when TAVLEN_GRAB_DIR names a folder; empty otherwise.
