@@ -5,13 +5,74 @@
 #include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <cmath>
+
+namespace {
+
+// A text broken into at most maxLines lines of a width; the last line takes
+// the rest, cut with an ellipsis.
+QStringList wrappedLines(const QString &text, const QFont &font, double width, int maxLines)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A segment's icon, drawn from the icon font in the label's colour.
+class SegmentIcon : public QWidget {
+public:
+    SegmentIcon(AppIcons::Icon icon, double size, QWidget *parent) : QWidget(parent), m_icon(icon), m_size(size)
+    {
+        setObjectName(QStringLiteral("segment-icon"));
+        setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColor(const QColor &color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        AppIcons::paint(p, QRectF(rect()), m_icon, m_size, m_color);
+    }
+
+private:
+    AppIcons::Icon m_icon;
+    double m_size;
+    QColor m_color;
+};
+
+}  // namespace
 
 // One segment: draws its own part of the row (or its own pill).
 class SegmentButton : public QAbstractButton {
@@ -28,7 +89,29 @@ public:
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(this, &QAbstractButton::clicked, this, [this] { m_owner->pressed(m_index); });
+        const AppIcons::Icon icon = owner->m_options.icons.value(index, AppIcons::none);
+        if (icon != AppIcons::none && joined()) {
+            m_content = new QWidget(this);
+            m_content->setObjectName(QStringLiteral("segment-content-%1").arg(index));
+            m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto *row = new QHBoxLayout(m_content);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            row->addStretch(1);
+            m_icon = new SegmentIcon(icon, owner->m_options.iconSize, m_content);
+            row->addWidget(m_icon, 0, Qt::AlignVCenter);
+            m_label = new QLabel(text, m_content);
+            m_label->setObjectName(QStringLiteral("segment-label-%1").arg(index));
+            m_label->setWordWrap(true);
+            m_label->setAlignment(Qt::AlignCenter);
+            m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(m_label, 0, Qt::AlignVCenter);
+            row->addStretch(1);
+        }
     }
+
+    QWidget *content() const { return m_content; }
+    QLabel *label() const { return m_label; }
 
     AppSelectionRole role() const { return m_owner->m_options.role; }
     bool joined() const { return role() != AppSelectionRole::category; }
@@ -37,6 +120,9 @@ public:
 
     QFont labelFont() const
     {
+        const double size = m_owner->m_options.labelPixelSize;
+        if (size > 0 && joined())
+            return AppTheme::font(size, role() == AppSelectionRole::navigation ? 400 : 500);
         switch (role()) {
         case AppSelectionRole::navigation:
             return AppTheme::font(16, 400);
@@ -48,13 +134,26 @@ public:
         return AppTheme::font(14);
     }
 
+    QColor textColor() const
+    {
+        if (!isEnabled())
+            return AppTheme::color(0xFF667085, 0.45);
+        if (isChecked())
+            return AppTheme::color(AppTheme::accent);
+        if (role() == AppSelectionRole::navigation)
+            return AppTheme::color(AppTheme::textPrimary);
+        return AppTheme::color(0xFF667085);
+    }
+
     QSize sizeHint() const override
     {
         const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
         const QFontMetricsF fm(labelFont());
         // Category pills are measured at the selected weight so they keep their width.
-        const double textWidth = joined() ? fm.horizontalAdvance(text())
-                                          : QFontMetricsF(AppTheme::font(14, 600)).horizontalAdvance(text());
+        double textWidth = joined() ? fm.horizontalAdvance(text())
+                                    : QFontMetricsF(AppTheme::font(14, 600)).horizontalAdvance(text());
+        if (m_content)
+            textWidth += m_icon->width() + 6;
         const double w = m_owner->m_options.elideLabels
                              ? m_owner->m_options.minSegmentWidth
                              : std::max(m_owner->m_options.minSegmentWidth, std::ceil(textWidth) + 2 * padding);
@@ -104,15 +203,7 @@ protected:
         const bool selected = isChecked();
         const bool enabled = isEnabled();
         const QRectF r = QRectF(rect());
-        QColor textColor;
-        if (!enabled)
-            textColor = AppTheme::color(0xFF667085, 0.45);
-        else if (selected)
-            textColor = AppTheme::color(AppTheme::accent);
-        else if (role() == AppSelectionRole::navigation)
-            textColor = AppTheme::color(AppTheme::textPrimary);
-        else
-            textColor = AppTheme::color(0xFF667085);
+        const QColor textColor = this->textColor();
 
         QColor fill = Qt::transparent;
         if (selected && enabled)
@@ -124,11 +215,14 @@ protected:
 
         QPainterPath shape;
         if (joined()) {
-            // Outer corners of 10 on the row's ends; inner edges square. Each
-            // segment draws its right border, the first also its left one.
+            // Outer corners of 10 on the row's ends (right to left the first
+            // segment is the right end); inner edges square. Each segment
+            // draws its right border, the left end also its left one.
             const double rad = 10;
-            const QRectF b = r.adjusted(first() ? 0.5 : 0, 0.5, -0.5, -0.5);
-            const double tl = first() ? rad : 0, bl = first() ? rad : 0, tr = last() ? rad : 0, br = last() ? rad : 0;
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            const bool leftEnd = rtl ? last() : first(), rightEnd = rtl ? first() : last();
+            const QRectF b = r.adjusted(leftEnd ? 0.5 : 0, 0.5, -0.5, -0.5);
+            const double tl = leftEnd ? rad : 0, bl = leftEnd ? rad : 0, tr = rightEnd ? rad : 0, br = rightEnd ? rad : 0;
             shape.moveTo(b.left() + tl, b.top());
             shape.lineTo(b.right() - tr, b.top());
             shape.arcTo(QRectF(b.right() - 2 * tr, b.top(), 2 * tr, 2 * tr), 90, -90);
@@ -153,20 +247,72 @@ protected:
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r.adjusted(2, 2, -2, -2), joined() ? 8 : 18, joined() ? 8 : 18);
         }
+        const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
+        if (m_content)
+            return;  // the content child draws the icon and the label
         p.setPen(textColor);
         p.setFont(labelFont());
-        const double padding = joined() ? m_owner->m_options.segmentPadding : 14;
         const QRectF textRect = QRectF(r).adjusted(padding, 0, -padding, 0);
+        if (m_owner->m_options.elideLabels && m_owner->m_options.labelLines > 1) {
+            const QStringList lines = wrappedLines(text(), labelFont(), textRect.width(), m_owner->m_options.labelLines);
+            const double line = QFontMetricsF(labelFont()).lineSpacing();
+            double y = (height() - line * double(lines.size())) / 2;
+            for (const QString &shown : lines) {
+                p.drawText(QRectF(textRect.left(), y, textRect.width(), line), Qt::AlignCenter, shown);
+                y += line;
+            }
+            return;
+        }
         const QString shown = m_owner->m_options.elideLabels
                                   ? QFontMetricsF(labelFont()).elidedText(text(), Qt::ElideRight, textRect.width())
                                   : text();
         p.drawText(textRect, Qt::AlignCenter, shown);
     }
 
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        placeContent();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            placeContent();
+    }
+
+public:
+    // The content between the paddings; the label gets what the icon and gap leave.
+    void placeContent()
+    {
+        if (!m_content)
+            return;
+        const int padding = int(std::lround(m_owner->m_options.segmentPadding));
+        m_label->setFont(labelFont());
+        const int box = std::max(0, width() - 2 * padding);
+        // One line when it fits; else the label wraps in what is left.
+        const int natural = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text()))) + 1;
+        m_label->setFixedWidth(std::max(0, std::min(natural, box - m_icon->width() - 6)));
+        m_content->setGeometry(padding, 0, box, height());
+        const QColor ink = textColor();
+        m_icon->setColor(ink);
+        // A style sheet, not the palette: a sheet further up would win over it.
+        const QString sheet = QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                                  .arg(ink.red())
+                                  .arg(ink.green())
+                                  .arg(ink.blue())
+                                  .arg(ink.alpha());
+        if (m_label->styleSheet() != sheet)
+            m_label->setStyleSheet(sheet);
+    }
+
 private:
     AppSegmentedControl *m_owner;
     int m_index;
     bool m_keyboardFocus = false;
+    QWidget *m_content = nullptr;
+    SegmentIcon *m_icon = nullptr;
+    QLabel *m_label = nullptr;
 };
 
 AppSegmentedControl::AppSegmentedControl(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
@@ -208,6 +354,18 @@ QSize AppSegmentedControl::sizeHint() const
     return QSize(strip.width(), strip.height());
 }
 
+QWidget *AppSegmentedControl::segmentContent(int index) const
+{
+    auto *button = static_cast<SegmentButton *>(m_buttons.value(index));
+    return button ? button->content() : nullptr;
+}
+
+QLabel *AppSegmentedControl::segmentLabel(int index) const
+{
+    auto *button = static_cast<SegmentButton *>(m_buttons.value(index));
+    return button ? button->label() : nullptr;
+}
+
 void AppSegmentedControl::setSelected(const QList<bool> &selected)
 {
     m_options.selected = selected;
@@ -227,6 +385,7 @@ void AppSegmentedControl::applyState()
     for (int i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setChecked(m_options.selected.value(i));
         m_buttons[i]->setEnabled(enabled);
+        static_cast<SegmentButton *>(m_buttons[i])->placeContent();
         m_buttons[i]->updateGeometry();
         m_buttons[i]->update();
     }

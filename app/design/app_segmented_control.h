@@ -1,4 +1,6 @@
 #pragma once
+#include "design/app_icons.h"
+
 #include <QAbstractButton>
 #include <QList>
 #include <QStringList>
@@ -6,6 +8,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 
 // How a segmented control looks: a compact joined row inside a settings
@@ -28,6 +31,16 @@ public:
         double segmentPadding = 12;  // left and right of each text (setting and navigation)
         // Segments keep minSegmentWidth and cut a longer label with an ellipsis.
         bool elideLabels = false;
+        // With elideLabels: the lines a label may wrap onto (the last one cut
+        // with an ellipsis) and its text size, 0 for the look's own.
+        int labelLines = 1;
+        double labelPixelSize = 0;
+        // An icon before each label (setting and navigation looks), one per
+        // segment, AppIcons::none for none. A segment with an icon holds its
+        // content as a child (icon, 6 px, a label that may wrap) centred
+        // between the paddings: segmentContent and segmentLabel name it.
+        QList<AppIcons::Icon> icons;
+        double iconSize = 18;
         AppSelectionRole role = AppSelectionRole::setting;
     };
 
@@ -38,6 +51,9 @@ public:
     const Options &options() const { return m_options; }
     int count() const { return int(m_buttons.size()); }
     QAbstractButton *segment(int index) const { return m_buttons.value(index); }
+    // The content of a segment with an icon (nullptr without one).
+    QWidget *segmentContent(int index) const;
+    QLabel *segmentLabel(int index) const;
 
     QSize sizeHint() const override;
 

@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 #include <QVariantAnimation>
 
 namespace {
@@ -103,6 +104,21 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 
 // --- OverlayLayer ----------------------------------------------------------
 
+namespace {
+
+// Everything AppTheme::paintShadow may touch for a card at rect: its blur
+// reaches twice the blur around the card, moved down by 0.4 x elevation.
+QRect shadowBounds(const QRect &rect, double elevation)
+{
+    if (rect.isEmpty() || elevation <= 0)
+        return rect;
+    const int blur = qMax(1, qRound(elevation * 0.6));
+    const int drop = int(std::ceil(elevation * 0.4));
+    return rect.adjusted(-2 * blur - 1, -2 * blur - 1, 2 * blur + 1, 2 * blur + drop + 1);
+}
+
+}  // namespace
+
 void OverlayLayer::setReducedMotion(bool reduced) { g_reducedMotion = reduced; }
 bool OverlayLayer::reducedMotion() { return g_reducedMotion; }
 
@@ -125,12 +141,32 @@ void OverlayLayer::setCard(QWidget *card)
 {
     if (m_card)
         m_card->deleteLater();
+    if (m_card)
+        m_card->removeEventFilter(this);
     m_card = card;
     if (card) {
         card->setParent(this);
         card->setGeometry(cardGeometry());
         card->show();
+        m_cardPlace = card->geometry();
+        card->installEventFilter(this);
     }
+}
+
+// The card moves and resizes over the barrier, whose shadow around it lies
+// outside the card: Qt repaints only the card's old rectangle, so the layer
+// repaints the old and the new shadow's area itself.
+bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_card && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QRect now = m_card->geometry();
+        if (now != m_cardPlace) {
+            const double elevation = m_shadowElevation > 0 ? m_shadowElevation : 0;
+            update(shadowBounds(m_cardPlace, elevation) | shadowBounds(now, elevation));
+            m_cardPlace = now;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverlayLayer::setBarrierColor(const QColor &color)

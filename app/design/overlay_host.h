@@ -115,6 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setProgress(double progress);
@@ -122,6 +123,7 @@ private:
 
     QPointer<OverlayHost> m_host;
     QPointer<QWidget> m_card;
+    QRect m_cardPlace;  // where the card was last drawn with its shadow
     QPointer<QWidget> m_previousFocus;
     QPointer<QAbstractButton> m_escapeButton;
     QGraphicsOpacityEffect *m_cardOpacity = nullptr;

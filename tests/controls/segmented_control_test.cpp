@@ -79,6 +79,38 @@ TEST_F(SegmentedControlTest, JoinedSegmentsTouchAndCategoryPillsKeepAGap)
     EXPECT_GT(wide.segment(1)->sizeHint().width(), 112);
 }
 
+TEST_F(SegmentedControlTest, JoinedSegmentsRoundTheRowsOuterEndsInEitherDirection)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        QList<int> presses;
+        AppSegmentedControl *control = make(AppSelectionRole::setting, 1, &presses);
+        settle();
+        const QImage row = control->grab().toImage();
+        // Drawn on: the pixel is not the background the row lies on.
+        const QColor background = control->palette().color(control->backgroundRole());
+        const auto inked = [&](QAbstractButton *segment, QPoint corner) {
+            const QPoint at = segment->mapTo(control, corner);
+            const QColor c = row.pixelColor(at * row.devicePixelRatio());
+            return qAlpha(c.rgba()) > 0 && std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                                                   std::abs(c.blue() - background.blue()) >
+                                               12;
+        };
+        for (int i = 0; i < control->count(); ++i) {
+            QAbstractButton *segment = control->segment(i);
+            const int w = segment->width(), h = segment->height();
+            const bool leftEnd = segment->mapTo(control, QPoint()).x() == 0;
+            const bool rightEnd = segment->mapTo(control, QPoint(w, 0)).x() == control->width();
+            EXPECT_EQ(inked(segment, QPoint(0, 0)), !leftEnd) << i << " top left";
+            EXPECT_EQ(inked(segment, QPoint(0, h - 1)), !leftEnd) << i << " bottom left";
+            EXPECT_EQ(inked(segment, QPoint(w - 1, 0)), !rightEnd) << i << " top right";
+        }
+        delete control;
+    }
+    window->setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(SegmentedControlTest, WithoutAPressOperationEverySegmentIsDisabled)
 {
     for (AppSelectionRole role : {AppSelectionRole::setting, AppSelectionRole::navigation, AppSelectionRole::category}) {

@@ -159,6 +159,47 @@ TEST_F(FocusSectionTest, TheSectionHidesTheTimedRowsInFreeModeAndKeepsTheirValue
     EXPECT_TRUE(previews().isEmpty()) << "the section's switch plays nothing";
 }
 
+TEST_F(FocusSectionTest, TheTimerModeSegmentsShowAnIconBeforeTheirLabel)
+{
+    auto *view = new CountdownPickerView(copy, window.get());
+    view->resize(500, 900);
+    view->show();
+    settle();
+    FocusSettingsSection *section = view->focusSection();
+    ASSERT_TRUE(section);
+    const struct {
+        const char *option, *label;
+        QString text;
+    } segments[] = {{"focus-mode-timed-option", "focus-timer-mode-timed", S::current().focusTimedMode()},
+                    {"focus-mode-free-option", "focus-timer-mode-free", S::current().focusFreeMode()}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(segments[i].option);
+        QAbstractButton *segment = section->modeSelector()->segment(i);
+        auto *option = section->findChild<QWidget *>(QString::fromLatin1(segments[i].option));
+        ASSERT_TRUE(option);
+        EXPECT_TRUE(segment->isAncestorOf(option));
+        EXPECT_EQ(option->width(), segment->width() - 8) << "a box S - 8 wide";
+        auto *label = option->findChild<QLabel *>(QString::fromLatin1(segments[i].label));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), segments[i].text);
+        auto *icon = option->findChild<QWidget *>(QStringLiteral("segment-icon"));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->size(), QSize(18, 18));
+        const QRect iconAt = icon->geometry(), labelAt = label->geometry();
+        EXPECT_EQ(labelAt.left() - (iconAt.right() + 1), 6) << "the icon, 6 px, then the label";
+        // Icon and label together sit in the middle of the box.
+        const int left = iconAt.left(), right = labelAt.left() + label->sizeHint().width();
+        EXPECT_LE(std::abs(left - (option->width() - right)), 2);
+        // The icon draws something.
+        const QImage image = icon->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 200;
+        EXPECT_GT(inked, 10);
+    }
+}
+
 TEST_F(FocusSectionTest, OkWritesAllFourteenFocusKeysWithTheGeneralTickSound)
 {
     SettingsManager::_bimSoundIndex = 7;

@@ -4,13 +4,17 @@
 #include "picker_fixture.h"
 
 #include "design/app_segmented_control.h"
+#include "design/app_theme.h"
 #include "design/overlay_host.h"
 #include "design/themed_switch.h"
+#include "fakes/manual_animation_driver.h"
+#include "generated/intl/localization_scope.h"
 #include "utils/future_steps.h"
 #include "utils/toast.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 #include <QPromise>
 #include <QTest>
 
@@ -306,6 +310,102 @@ TEST_F(PickerDialogTest, ChipsAndWheelsFollowTheLength)
     EXPECT_TRUE(find(QStringLiteral("desktop-run-mode-group")));
     find<QAbstractButton>(QStringLiteral("desktop-run-mode-fullscreen"))->click();
     EXPECT_TRUE(dialog->pickerState()->desktopFullscreen());
+}
+
+TEST_F(PickerDialogTest, TheRunModeChangeEasesOverItsTimeAndThenNothingRuns)
+{
+    CountdownDesktopDialog *dialog = open();
+    pick(dialog, CountdownType::countup);
+    OverlayLayer::setReducedMotion(false);
+    ManualAnimationDriver animations;
+    auto *group = find(QStringLiteral("desktop-run-mode-group"));
+    ASSERT_TRUE(group);
+    auto *current = find<QAbstractButton>(QStringLiteral("desktop-run-mode-currentWindow"));
+    auto *full = find<QAbstractButton>(QStringLiteral("desktop-run-mode-fullscreen"));
+    ASSERT_TRUE(current && full);
+    // How white the option's raised face is at its leading edge: 0 on the
+    // group's grey, 1 on the selected option's white.
+    const QColor grey = AppTheme::color(0xFFEEF1F5);
+    const auto raised = [&](QAbstractButton *option) {
+        const QImage image = group->grab().toImage();
+        const QPoint at = option->geometry().topLeft() + QPoint(8, option->height() / 2);
+        const QColor c = image.pixelColor(at * image.devicePixelRatio());
+        return (c.redF() - grey.redF()) / (1.0 - grey.redF());
+    };
+    const auto running = [&] {
+        int n = 0;
+        for (QAbstractAnimation *a : group->findChildren<QAbstractAnimation *>())
+            n += a->state() == QAbstractAnimation::Running;
+        return n;
+    };
+    EXPECT_NEAR(raised(current), 1, 0.02);
+    EXPECT_NEAR(raised(full), 0, 0.02);
+
+    QTest::mouseClick(full, Qt::LeftButton);
+    EXPECT_TRUE(dialog->pickerState()->desktopFullscreen()) << "the choice is made at once";
+    EXPECT_LT(raised(full), 0.1) << "the new option rises over the change's time";
+    EXPECT_GT(raised(current), 0.9);
+    animations.advanceMs(80);
+    EXPECT_GT(raised(full), 0.3);
+    EXPECT_LT(raised(full), 0.98);
+    EXPECT_LT(raised(current), 0.7);
+    animations.advanceMs(84);
+    EXPECT_NEAR(raised(full), 1, 0.02) << "done after 160 ms";
+    EXPECT_NEAR(raised(current), 0, 0.02);
+    EXPECT_EQ(running(), 0) << "nothing runs once the change has ended";
+
+    // With reduced motion the change is made at once.
+    OverlayLayer::setReducedMotion(true);
+    QTest::mouseClick(current, Qt::LeftButton);
+    EXPECT_NEAR(raised(current), 1, 0.02);
+    EXPECT_NEAR(raised(full), 0, 0.02);
+    EXPECT_EQ(running(), 0);
+}
+
+TEST_F(PickerDialogTest, TheLoopMenuEntriesAreFortyEightPixelsHigh)
+{
+    CountdownDesktopDialog *dialog = open();
+    pick(dialog, CountdownType::countdown);
+    CountdownOptionsRow *row = dialog->picker()->optionsRow();
+    ASSERT_TRUE(row);
+    row->loopSwitch()->click();
+    settle();
+    row->openIntervalMenu();
+    settle();
+    auto *menu = row->findChild<QMenu *>(QStringLiteral("countdown-loop-interval-menu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 11);
+    EXPECT_EQ(menu->width(), 148);
+    EXPECT_LE(menu->height(), 320) << "at most min(0.45 x 760, 320)";
+    for (QAction *action : menu->actions())
+        EXPECT_EQ(menu->actionGeometry(action).height(), 48) << action->text().toStdString();
+    menu->close();
+}
+
+TEST_F(PickerDialogTest, EveryTypeSegmentLiesWhollyInsideTheTypeControlInEitherDirection)
+{
+    for (const char *name : {"en", "ar_SA", "de_DE"}) {
+        SCOPED_TRACE(name);
+        intl::wireRoot(window.get(), intl::LocaleCode::fromName(QString::fromLatin1(name)));
+        CountdownDesktopDialog *dialog = open();
+        ASSERT_TRUE(dialog);
+        AppSegmentedControl *types = dialog->picker()->typeControl();
+        EXPECT_EQ(types->layoutDirection(), QString::fromLatin1(name).startsWith("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        const QRect shown = types->rect();
+        for (int i = 0; i < types->count(); ++i) {
+            QAbstractButton *segment = types->segment(i);
+            const QRect at(segment->mapTo(types, QPoint(0, 0)), segment->size());
+            EXPECT_TRUE(shown.contains(at)) << i << " at " << at.x() << "+" << at.width() << " in " << shown.width();
+        }
+        if (const QString dir = qEnvironmentVariable("TAVLEN_GRAB_DIR"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            dialog->grab().save(dir + QStringLiteral("/picker-types-%1.png").arg(QLatin1String(name)));
+        }
+        dialog->cancelButton()->click();
+        settle();
+    }
+    intl::resetToolkitLocaleForTests();
+    S::load(QLocale(QLocale::English));
 }
 
 }  // namespace

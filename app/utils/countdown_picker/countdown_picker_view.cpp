@@ -8,6 +8,7 @@
 #include "design/overlay_host.h"
 #include "design/themed_switch.h"
 #include "generated/intl/s.h"
+#include "platform/motion_preference.h"
 #include "utils/date_time_picker.h"
 #include "utils/time_picker.h"
 
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr quint32 kRunModeAccent = 0xFF2374D9;
+constexpr quint32 kRunModeGroupFill = 0xFFEEF1F5;
 constexpr AppIcons::Icon kWindowIcon = 0xe069;       // web_asset
 constexpr AppIcons::Icon kPictureInPicture = 0xe911; // picture_in_picture_alt
 constexpr AppIcons::Icon kFullscreenIcon = 0xe5d0;   // fullscreen
@@ -32,6 +34,16 @@ constexpr AppIcons::Icon kHistoryIcon = 0xe889;      // history
 constexpr AppIcons::Icon kArrowDropDown = 0xe5c5;    // arrow_drop_down
 constexpr int kTimeCardHeight = 332;                 // the wheels are 320 high
 constexpr int kTargetCardHeight = 220;
+
+// The colour part way from a to b.
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
+    QColor out;
+    out.setRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                lerp(a.alphaF(), b.alphaF()));
+    return out;
+}
 
 // One text line's width in a font, raised to the next whole pixel.
 int textWidth(const QString &text, const QFont &font)
@@ -122,29 +134,52 @@ public:
     }
 
     DesktopCountdownRunMode mode() const { return m_mode; }
+    // A change of selection eases the raised face and the colours in over
+    // 160 ms; it jumps while hidden or when motion is reduced. The animation
+    // stops at its end: nothing runs while the group is still.
     void setSelectedMode(bool selected)
     {
+        if (selected == m_selected)
+            return;  // a running change already heads there
         m_selected = selected;
-        const QColor c = selected ? AppTheme::color(kRunModeAccent) : AppTheme::color(AppTheme::textSecondary);
-        m_icon->setColor(c);
-        m_label->setColor(c);
         m_label->setFont(AppTheme::font(12, selected ? 600 : 400));
-        update();
+        const double target = selected ? 1 : 0;
+        if (!isVisible() || OverlayLayer::reducedMotion() || MotionPreference::animationsOff()) {
+            if (m_animation)
+                m_animation->stop();
+            setSelection(target);
+            return;
+        }
+        if (!m_animation) {
+            m_animation = new QVariantAnimation(this);
+            m_animation->setDuration(160);
+            m_animation->setEasingCurve(QEasingCurve::OutCubic);
+            connect(m_animation, &QVariantAnimation::valueChanged, this,
+                    [this](const QVariant &v) { setSelection(v.toDouble()); });
+        }
+        m_animation->stop();
+        m_animation->setStartValue(m_selection);
+        m_animation->setEndValue(target);
+        m_animation->start();
     }
     bool selectedMode() const { return m_selected; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_selected && !hasFocus())
+        if (m_selection <= 0 && !hasFocus())
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (m_selected) {
+        if (m_selection > 0) {
+            // The face rises from the group's grey to white, its shadow with it.
+            p.save();
+            p.setOpacity(m_selection);
             AppTheme::paintShadow(p, r, 8, 1);
+            p.restore();
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::white);
+            p.setBrush(mix(AppTheme::color(kRunModeGroupFill), QColor(Qt::white), m_selection));
             p.drawRoundedRect(r, 8, 8);
         }
         if (hasFocus()) {
@@ -163,10 +198,21 @@ protected:
     }
 
 private:
+    void setSelection(double selection)
+    {
+        m_selection = selection;
+        const QColor c = mix(AppTheme::color(AppTheme::textSecondary), AppTheme::color(kRunModeAccent), selection);
+        m_icon->setColor(c);
+        m_label->setColor(c);
+        update();
+    }
+
     DesktopCountdownRunMode m_mode;
     IconView *m_icon;
     ElidedLabel *m_label;
+    QVariantAnimation *m_animation = nullptr;
     bool m_selected = false;
+    double m_selection = 0;
 };
 
 class RunModeGroup : public QWidget {
@@ -204,7 +250,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(0xFFEEF1F5));
+        p.setBrush(AppTheme::color(kRunModeGroupFill));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 
@@ -418,7 +464,9 @@ void CountdownOptionsRow::openIntervalMenu()
     menu->setObjectName(QStringLiteral("countdown-loop-interval-menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFixedWidth(148);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 15px 16px 15px 28px; }"));
+    // Entries 48 px high whatever the font's height.
+    menu->setStyleSheet(
+        QStringLiteral("QMenu::item { min-height: 48px; max-height: 48px; padding: 0px 16px 0px 28px; }"));
     const QWidget *win = window();
     menu->setMaximumHeight(int(std::min(0.45 * (win ? win->height() : 600), 320.0)));
     for (const LoopIntervalItem &item : m_state._loopIntervalItems) {
@@ -522,6 +570,9 @@ CountdownPickerView::CountdownPickerView(CountdownPickerWidget &copy, QWidget *p
     o.selected = {false, false, false, false};
     o.minSegmentWidth = 0;
     o.segmentPadding = 4;
+    o.elideLabels = true;  // a quarter of the width each, labels of up to two lines
+    o.labelLines = 2;
+    o.labelPixelSize = 13;
     o.role = AppSelectionRole::navigation;
     o.onPressed = [this](int index) {
         static const CountdownType order[] = {CountdownType::focus, CountdownType::countdown, CountdownType::countup,
@@ -553,10 +604,11 @@ FocusSettingsSection *CountdownPickerView::focusSection() const { return m_focus
 void CountdownPickerView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Four equal segments across the width.
+    // Four equal segments across the width, never wider: a long label wraps
+    // or is cut instead of pushing the row past its place.
     const int each = std::max(0, (width() - 2) / 4);
     for (int i = 0; i < m_types->count(); ++i)
-        m_types->segment(i)->setMinimumWidth(each);
+        m_types->segment(i)->setFixedWidth(each);
 }
 
 void CountdownPickerView::refresh()

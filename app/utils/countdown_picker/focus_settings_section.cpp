@@ -227,6 +227,8 @@ FocusSettingsSection::FocusSettingsSection(_CountdownPickerWidgetState &state, Q
     // 2: the timer-mode selector.
     AppSegmentedControl::Options o;
     o.segments = {s.focusTimedMode(), s.focusFreeMode()};
+    o.icons = {AppIcons::timer, AppIcons::selfImprovement};
+    o.iconSize = 18;
     o.selected = {true, false};
     o.minSegmentWidth = 0;
     o.segmentPadding = 4;
@@ -237,8 +239,10 @@ FocusSettingsSection::FocusSettingsSection(_CountdownPickerWidgetState &state, Q
     };
     m_modes = new AppSegmentedControl(o, this);
     m_modes->setObjectName(QStringLiteral("focus-mode-selector"));
-    m_modes->segment(0)->setObjectName(QStringLiteral("focus-timer-mode-timed"));
-    m_modes->segment(1)->setObjectName(QStringLiteral("focus-timer-mode-free"));
+    m_modes->segmentContent(0)->setObjectName(QStringLiteral("focus-mode-timed-option"));
+    m_modes->segmentContent(1)->setObjectName(QStringLiteral("focus-mode-free-option"));
+    m_modes->segmentLabel(0)->setObjectName(QStringLiteral("focus-timer-mode-timed"));
+    m_modes->segmentLabel(1)->setObjectName(QStringLiteral("focus-timer-mode-free"));
     column->addWidget(m_modes, 0, Qt::AlignHCenter);
 
     // 3: the rule line.
