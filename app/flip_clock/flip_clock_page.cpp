@@ -2,7 +2,7 @@
 
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/role_services.h"
 #include "main/settings_app.h"
 

@@ -4,7 +4,7 @@
 #include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "moment/countdown_moment_manager.h"
 #include "platform/keep_awake.h"
 #include "platform/timers.h"

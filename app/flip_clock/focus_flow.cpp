@@ -21,7 +21,7 @@
 #include "focus/focus_stats_manager.h"
 #include "focus/focus_texts.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/role_services.h"
 #include "settings/json_file_store.h"
 #include "platform/clock.h"

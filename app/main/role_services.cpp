@@ -3,7 +3,7 @@
 #include "ad/ad_manager.h"
 #include "desktop/desktop_compact_appearance.h"
 #include "flip_clock/flip_clock_page.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"

@@ -1,10 +1,10 @@
 #include "plugin/plugin_app.h"
 
 #include "desktop/desktop_screens.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/process_roles.h"
 #include "main/role_services.h"
-#include "main/window_drag_area.h"
+#include "shell/window_drag_area.h"
 #include "platform/periodic_timer.h"
 #include "platform/timers.h"
 #include "plugin/plugin_context_menu.h"

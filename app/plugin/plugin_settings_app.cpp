@@ -7,7 +7,7 @@
 #include "design/tv_focus.h"
 #include "generated/intl/s.h"
 #include "main/role_services.h"
-#include "main/window_drag_area.h"
+#include "shell/window_drag_area.h"
 #include "plugin/plugin_channel.h"
 #include "settings/settings_manager.h"
 #include "utils/color_picker.h"

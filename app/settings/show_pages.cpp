@@ -3,7 +3,7 @@
 #include "audio/audio_control_panel.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/role_services.h"
 #include "settings/page_contents.h"
 #include "user/avatar_widget.h"

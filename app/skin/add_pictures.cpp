@@ -6,7 +6,7 @@
 #include "design/settings_page_theme.h"
 #include "flip_clock/card_painting.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/role_services.h"
 #include "platform/clock.h"
 #include "platform/assets.h"

@@ -8,7 +8,7 @@
 #include "flip_clock/flip_clock_page_state.h"
 #include "audio/tick_silence.h"
 #include "design/desktop_dialog_frame.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "moment/countdown_moment_card.h"
 #include "moment/countdown_moment_list_page.h"
 #include "moment/countdown_moment_manager.h"

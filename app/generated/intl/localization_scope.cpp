@@ -1,7 +1,7 @@
 #include "generated/intl/localization_scope.h"
 
 #include "design/app_theme.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "main/app_window.h"
+#include "shell/app_window.h"
 
 #include "design/enter_presses_buttons.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QApplication>
 #include <QResizeEvent>
