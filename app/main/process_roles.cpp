@@ -1,7 +1,7 @@
 #include "main/process_roles.h"
 
 #include "generated/intl/s.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "shell/app_window.h"
 #include "process/logger.h"
 #include "process/process_exit.h"
