@@ -203,7 +203,7 @@ QString AboutWidget::pageAddress(const QString &path)
 void AboutWidget::checkForUpdate()
 {
     QPointer<AboutWidget> self(this);
-    FlipClockPageServices::instance().checkUpdate([self](std::optional<UpdateInfo> info) {
+    PageContents::instance().checkUpdate([self](std::optional<UpdateInfo> info) {
         if (!self)
             return;
         const S &s = texts(self);
