@@ -7,6 +7,14 @@ jobs=${JOBS:-$(nproc)}
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix}
 
+# The layer order first (cheap): no include may run from a lower room to a
+# higher one (docs/layers.txt; docs/DEVELOPING.md, "Layers").
+if ! layers=$(python3 scripts/layers.py docs/layers.txt .); then
+  echo "$layers" >&2
+  exit 1
+fi
+echo "$layers" | tail -n 1
+
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 cmake --preset win64 >/dev/null
