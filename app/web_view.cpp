@@ -10,7 +10,7 @@
 #include "settings/iso_date_time.h"
 #include "utils/loopback_host.h"
 #include "build_config.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "user/account_form.h"
 #include "user/api_client.h"
 #include "utils/page_route.h"

@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 #include "generated/intl/locale_code.h"
 #include "generated/intl/message_lookup.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 
 #include <QList>
 #include <vector>

@@ -2,7 +2,7 @@
 // listening instance. A decoded list encodes to a message that decodes to
 // the same list.
 #include "fuzz_support.h"
-#include "main/single_instance.h"
+#include "shell/single_instance.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

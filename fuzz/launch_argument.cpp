@@ -3,7 +3,7 @@
 // reached). A decoded argument encodes back to an argument that decodes to
 // the same object.
 #include "fuzz_support.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -18,6 +18,14 @@ export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix}
 mkdir -p build
 
+# The layer order first (cheap): no include may run from a lower room to a
+# higher one (docs/layers.txt; docs/DEVELOPING.md, "Layers").
+if ! layers=$(python3 scripts/layers.py docs/layers.txt .); then
+  echo "$layers" >&2
+  exit 1
+fi
+echo "$layers" | tail -n 1
+
 started=$SECONDS
 step() { local s=$(( SECONDS - started )); printf '== %d:%02d %s\n' $(( s / 60 )) $(( s % 60 )) "$*"; }
 fail() { step "FAILED: $*" >&2; exit 1; }

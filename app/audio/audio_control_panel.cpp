@@ -7,10 +7,9 @@
 #include "design/sound_tile.h"
 #include "design/themed_switch.h"
 #include "design/tv_focus.h"
-#include "flip_clock/flip_clock_page.h"
-#include "flip_clock/flip_clock_page_services.h"
 #include "generated/intl/s.h"
 #include "settings/settings_manager.h"
+#include "shell/app_services.h"
 #include "utils/common_dialog.h"
 #include "utils/player_manager.h"
 #include "utils/utils.h"
@@ -416,8 +415,7 @@ QFuture<void> showAudioControlPanel(QWidget *context, bool fromSettings)
         if (result.isValid() && result.toInt() == int(_AudioControlPanelCloseAction::restartDesktopSettings)) {
             Utils::restartSettings();
         } else if (caller && !fromSettings) {
-            if (auto *page = qobject_cast<FlipClockPage *>(caller.data()))
-                FlipClockPageServices::instance().replacePage(page);
+            AppServices::rebuildClockPageAt(caller.data());
         }
         promise->finish();
     });

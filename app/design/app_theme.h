@@ -1,5 +1,6 @@
 #pragma once
 #include "design/settings_page_theme.h"
+#include "generated/intl/ui_font_family.h"
 
 #include <QColor>
 #include <QFont>
@@ -47,7 +48,7 @@ inline constexpr double dialogElevation = SettingsPageTheme::dialogElevation;
 inline constexpr quint32 barrier = 0x8A000000;  // the dimming outside a modal dialog
 
 // The interface face; the settings look names it, the system substitutes.
-inline constexpr const char *fontFamily = "微软雅黑";
+inline constexpr const char *fontFamily = intl::uiFontFamily;
 
 QColor color(quint32 argb);
 // The colour with its alpha multiplied by opacity (0..1).

@@ -1,6 +1,6 @@
 #include "design/bundled_font.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/assets.h"
 
 #include <QFontDatabase>

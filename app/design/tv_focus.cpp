@@ -1,9 +1,9 @@
 #include "design/tv_focus.h"
 
 #include "design/app_theme.h"
+#include "design/device_layout.h"
 #include "design/overlay_host.h"
 #include "platform/timers.h"
-#include "stat/stat_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +18,7 @@
 // --- TvFocusScope ------------------------------------------------------------
 
 TvFocusScope::TvFocusScope(QWidget *content, bool, QWidget *parent)
-    : QWidget(parent), m_content(content), m_tv(StatManager::isTv())
+    : QWidget(parent), m_content(content), m_tv(DeviceLayout::tv())
 {
     setObjectName(QStringLiteral("tvFocusScope"));
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #include "desktop/desktop_compact_appearance.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/folders.h"
 #include "utils/plain_file.h"
 

@@ -3,7 +3,7 @@
 #include "design/qr_code.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/assets.h"
 #include "build_config.h"
 #include "settings/settings_manager.h"

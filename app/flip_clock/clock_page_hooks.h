@@ -56,3 +56,9 @@ struct ClockPageHooks {
     // backdrop) and the widget start.
     void reset();
 };
+
+// Fills the clock page's audio hook and its account button (AvatarWidget),
+// and its moments, skin and basic-settings hooks with the main window's
+// openers (show_pages.h) whose screens exist; the others stay empty (their
+// buttons disabled). The tick and white-noise protocol around them is the page's.
+void installPageOpeners();

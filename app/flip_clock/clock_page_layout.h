@@ -2,7 +2,7 @@
 // Which layers and controls the clock page shows, for its role, mode and the
 // flows that run. Pure rules: the page's widgets follow them.
 #include "flip_clock/flip_clock_mode.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "flip_clock/page_tooltip.h"
 #include "flip_clock/screensaver_install_prompt.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/settings_manager.h"
 #include "utils/toast.h"
 #include "utils/utils.h"

@@ -16,7 +16,7 @@
 #include "flip_clock/desktop_presentation_window.h"
 #include "flip_clock/flip_clock_page.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 #include "utils/future_steps.h"

@@ -11,7 +11,7 @@
 #include "flip_clock/countdown_day_badge.h"
 #include "flip_clock/flip_clock_page.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"

@@ -2,9 +2,8 @@
 
 #include "flip_clock/clock_page_presenter.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/app_window.h"
-#include "main/role_services.h"
-#include "main/settings_app.h"
+#include "shell/app_window.h"
+#include "shell/app_services.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -45,8 +44,9 @@ void FlipClockPage::replaceWithNewPage()
     AppWindow *window = qobject_cast<AppWindow *>(this->window());
     // The main window: a new application root, whose home page is a new clock page.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<SettingsApp *>(w) && window && window->page() == w) {
-            window->setPage(RoleServices::instance().makeSettingsApp());
+        if (AppServices::isMainWindowRoot(w) && window && window->page() == w) {
+            if (const auto &make = AppServices::instance().makeSettingsApp)
+                window->setPage(make());
             return;
         }
     }

@@ -4,13 +4,15 @@
 #include "focus/focus_cloud_sync_manager.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "moment/countdown_moment_manager.h"
 #include "platform/keep_awake.h"
 #include "platform/timers.h"
 #include "settings/carousel_revision.h"
 #include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"
+#include "shell/app_services.h"
+#include "shell/app_window.h"
 #include "update/update_manager.h"
 #include "update/update_widget.h"
 #include "user/user_manager.h"
@@ -109,5 +111,21 @@ void FlipClockPageServices::reset()
             if (guard)
                 guard->replaceWithNewPage();
         });
+    };
+
+    // The screens below the page (the audio panel, the countdown's completion
+    // dialog) ask for a new page through AppServices.
+    AppServices &app = AppServices::instance();
+    app.rebuildClockPage = [](QWidget *page) {
+        if (auto *clockPage = qobject_cast<FlipClockPage *>(page))
+            FlipClockPageServices::instance().replacePage(clockPage);
+    };
+    app.clockPageIn = [](QWidget *window) -> QWidget * {
+        QWidget *root = window;
+        if (auto *shell = qobject_cast<AppWindow *>(window); shell && shell->page())
+            root = shell->page();
+        if (auto *page = qobject_cast<FlipClockPage *>(root))
+            return page;
+        return root->findChild<FlipClockPage *>();
     };
 }

@@ -9,7 +9,7 @@
 #include "flip_clock/screensaver_input_exit.h"
 #include "focus/focus_overlays.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/timers.h"
 #include "settings/countdown_completed_dialog.h"
 #include "settings/settings_manager.h"

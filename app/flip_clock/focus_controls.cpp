@@ -8,7 +8,7 @@
 #include "focus/focus_session_rules.h"
 #include "focus/focus_texts.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/settings_manager.h"
 #include "utils/future_steps.h"
 #include "utils/player_manager.h"

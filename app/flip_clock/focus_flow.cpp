@@ -21,8 +21,8 @@
 #include "focus/focus_stats_manager.h"
 #include "focus/focus_texts.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
-#include "main/role_services.h"
+#include "process/logger.h"
+#include "shell/app_services.h"
 #include "settings/json_file_store.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
@@ -245,7 +245,7 @@ QFuture<void> _FlipClockPageState::_recordCompletedFocusRound()
     Completion completion;
     FutureSteps::whenFinished(recorded, app(), [completion](std::optional<QString> error) {
         // Reported and synced even when the store kept nothing (under 300 s).
-        RoleServices::instance().statAction(QStringLiteral("focusComplete"));
+        AppServices::reportAction(QStringLiteral("focusComplete"));
         services().focusCloudSync(false);
         if (error)
             completion.promise->setException(SettingsWriteError(*error));
@@ -352,7 +352,7 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
         const QList<FocusSessionRecord> held = FocusStatsManager::loadRecordsNow(FocusStatsManager::_storageKey());
         if (std::any_of(held.begin(), held.end(), [&](const FocusSessionRecord &r) { return r.id == id; })) {
             _freeFocusFailedRecord.reset();
-            RoleServices::instance().statAction(QStringLiteral("focusComplete"));
+            AppServices::reportAction(QStringLiteral("focusComplete"));
             services().focusCloudSync(false);
             return _endFocusSession(true, failedSeconds, true);
         }
@@ -374,7 +374,7 @@ QFuture<void> _FlipClockPageState::_completeFreeFocusSession()
     FutureSteps::whenFinished(FocusStatsManager::recordCompletedFocus(round), app(),
                               [self, s, ended, completion](std::optional<QString> error) {
                                   if (!error) {
-                                      RoleServices::instance().statAction(QStringLiteral("focusComplete"));
+                                      AppServices::reportAction(QStringLiteral("focusComplete"));
                                       services().focusCloudSync(false);
                                       if (!self) {
                                           completion.finish();

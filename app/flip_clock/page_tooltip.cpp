@@ -2,7 +2,7 @@
 
 #include "design/app_theme.h"
 #include "design/overlay_host.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/motion_preference.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,8 +1,8 @@
 #include "flip_clock/screensaver_input_exit.h"
 
 #include "flip_clock/native_cursor.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "settings/settings_manager.h"
 
 

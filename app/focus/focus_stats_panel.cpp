@@ -9,7 +9,7 @@
 #include "focus/focus_share_dialog.h"
 #include "focus/leaderboard_avatar.h"
 #include "generated/intl/s.h"
-#include "main/role_services.h"
+#include "shell/app_services.h"
 #include "platform/clock.h"
 #include "user/user_manager.h"
 #include "utils/toast.h"
@@ -820,8 +820,7 @@ void FocusStatsPanel::_showShareEmptyTip() { AppToast::show(this, S::current().f
 
 void FocusStatsPanel::_openShareDialog(const QList<FocusSessionRecord> &records)
 {
-    if (auto &stat = RoleServices::instance().statAction)
-        stat(QStringLiteral("focusShare"));
+    AppServices::reportAction(QStringLiteral("focusShare"));
     QPointer<FocusStatsPanel> self(this);
     m_state->ownEntry(shareEntryWaitMs, [self, records](std::optional<FocusLeaderboardEntry> entry) {
         if (!self)

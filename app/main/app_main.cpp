@@ -2,10 +2,10 @@
 
 #include "stat/stat_manager.h"
 
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/installer_report.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "main/process_roles.h"
 #include "main/startup_hooks.h"
 

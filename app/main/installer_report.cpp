@@ -1,9 +1,9 @@
 #include "main/installer_report.h"
 
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "main/exit_watchdog.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "main/role_services.h"
 #include "platform/timers.h"
 

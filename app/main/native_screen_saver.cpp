@@ -3,7 +3,7 @@
 #include "audio/tick_silence.h"
 #include "channels/binary_messenger.h"
 #include "channels/standard_codec.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "main/process_roles.h"
 #include "platform/keep_awake.h"
 #include "platform/timers.h"

@@ -1,13 +1,13 @@
 #include "main/process_roles.h"
 
+#include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
-#include "generated/intl/text_loading.h"
-#include "main/app_window.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "settings/language_texts.h"
+#include "shell/app_window.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "main/role_services.h"
-#include "settings/show_pages.h"
-#include "main/single_instance.h"
+#include "shell/single_instance.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "screensaver/screen_saver_placement.h"
@@ -203,25 +203,6 @@ AppEntry handlePluginSettingsAppEntry(AppEntry entry)
     startRoot(services().makePluginSettingsApp(index, handle > 0 ? platform::WindowHandle(handle) : 0,
                                                pid > 0 ? pid : 0));
     return entry;  // run mode stays settings: placed as a settings window
-}
-
-void applyTransparentWindowEffect(QWidget &window)
-{
-    // The Linux form of the transparent backdrop: a frameless translucent
-    // window whose page paints what should be seen.
-    window.setWindowFlag(Qt::FramelessWindowHint, true);
-    window.setAttribute(Qt::WA_TranslucentBackground, true);
-    // A native window made before this (the start makes the handle first)
-    // has no alpha channel, and what Qt paints into it keeps that depth. When
-    // a later change of its flags (on top, for the mini widget) makes the
-    // window again with an alpha channel, nothing painted reaches it any more:
-    // a black window. So a window that is not shown yet is made again now,
-    // see-through from the start.
-    QWindow *handle = window.windowHandle();
-    if (handle && handle->handle() && !window.isVisible() && handle->format().alphaBufferSize() <= 0) {
-        handle->destroy();
-        window.winId();
-    }
 }
 
 void initSettingsWindow(QWidget &window, const QSize &size)

@@ -1,5 +1,6 @@
 #pragma once
-#include "main/app_entry.h"
+#include "process/run_mode.h"
+#include "shell/transparent_window.h"
 
 #include <QStringList>
 #include <optional>
@@ -39,7 +40,6 @@ ScreenSaverArgs screenSaverArgs(const AppEntry &entry);
 
 // Window placement: fixed size, centred, transparent backdrop.
 void initSettingsWindow(QWidget &window, const QSize &size);
-void applyTransparentWindowEffect(QWidget &window);
 // The screen-saver window: frameless and topmost; logs "initScreenSaverWindow"
 // and, for a monitor that exists, its display line, then moves to that
 // monitor at 1080 x 760 physical pixels and goes full screen (see

@@ -3,7 +3,8 @@
 #include "ad/ad_manager.h"
 #include "desktop/desktop_compact_appearance.h"
 #include "flip_clock/flip_clock_page.h"
-#include "main/app_window.h"
+#include "shell/app_services.h"
+#include "shell/app_window.h"
 #include "main/placeholder_page.h"
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"
@@ -122,4 +123,20 @@ void RoleServices::reset()
     makePluginSettingsApp = [](int index, platform::WindowHandle widgetWindow, qint64 widgetPid) -> QWidget * {
         return new PluginSettingsApp(index, widgetWindow, widgetPid);
     };
+
+    // The pages and windows below start-up reach these through AppServices.
+    AppServices &app = AppServices::instance();
+    app.statAction = [](const QString &action) {
+        if (const auto &report = RoleServices::instance().statAction)
+            report(action);
+    };
+    app.initScreenSize = [] {
+        const auto &learn = RoleServices::instance().initScreenSize;
+        return learn && learn();
+    };
+    app.makeSettingsApp = []() -> QWidget * {
+        const auto &make = RoleServices::instance().makeSettingsApp;
+        return make ? make() : nullptr;
+    };
+    app.isSettingsApp = [](const QWidget *widget) { return qobject_cast<const SettingsApp *>(widget) != nullptr; };
 }

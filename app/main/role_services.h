@@ -1,5 +1,5 @@
 #pragma once
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "platform/platform.h"
 #include "user/token_sign_in.h"
 

@@ -1,6 +1,6 @@
 #include "main/startup_hooks.h"
 
-#include "main/app_window.h"
+#include "shell/app_window.h"
 
 #include "main/process_roles.h"
 #include "main/role_services.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "flip_clock/time_stream.h"
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "moment/moment_list_codec.h"
 #include "platform/clock.h"
 #include "settings/json_file_store.h"

@@ -1,10 +1,10 @@
 #include "plugin/plugin_app.h"
 
 #include "desktop/desktop_screens.h"
-#include "main/logger.h"
-#include "main/process_roles.h"
-#include "main/role_services.h"
-#include "main/window_drag_area.h"
+#include "process/logger.h"
+#include "shell/transparent_window.h"
+#include "shell/app_services.h"
+#include "shell/window_drag_area.h"
 #include "platform/periodic_timer.h"
 #include "platform/timers.h"
 #include "plugin/plugin_context_menu.h"
@@ -82,8 +82,8 @@ void PluginApp::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_drag->setGeometry(rect());
     // The analytics client learns the screen size here when its start-up did not.
-    if (RoleServices::instance().initScreenSize())
-        RoleServices::instance().statAction(QStringLiteral("widget"));
+    if (AppServices::learnScreenSize())
+        AppServices::reportAction(QStringLiteral("widget"));
 }
 
 void initPluginWindow(QWidget &window)

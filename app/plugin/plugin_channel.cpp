@@ -1,6 +1,6 @@
 #include "plugin/plugin_channel.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/folders.h"
 #include "platform/timers.h"
 

@@ -1,8 +1,8 @@
 #include "plugin/plugin_instance.h"
 
-#include "main/app_window.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "shell/app_window.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "plugin/plugin_channel.h"
 #include "plugin/plugin_window_placement.h"
 #include "utils/utils.h"

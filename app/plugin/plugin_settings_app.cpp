@@ -6,8 +6,8 @@
 #include "design/themed_switch.h"
 #include "design/tv_focus.h"
 #include "generated/intl/s.h"
-#include "main/role_services.h"
-#include "main/window_drag_area.h"
+#include "shell/app_services.h"
+#include "shell/window_drag_area.h"
 #include "plugin/plugin_channel.h"
 #include "settings/settings_manager.h"
 #include "utils/color_picker.h"
@@ -359,6 +359,6 @@ void PluginSettingsApp::resizeEvent(QResizeEvent *event)
     m_form->setGeometry(rect().adjusted(int(kCardMargin), int(kCardMargin), -int(kCardMargin), -int(kCardMargin)));
     // This process starts no analytics client: its first layout records the
     // screen size and reports the settings action.
-    if (RoleServices::instance().initScreenSize())
-        RoleServices::instance().statAction(QStringLiteral("settings"));
+    if (AppServices::learnScreenSize())
+        AppServices::reportAction(QStringLiteral("settings"));
 }

@@ -2,7 +2,7 @@
 
 #include "desktop/desktop_compact_appearance.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "plugin/plugin_channel.h"
 #include "plugin/plugin_settings_manager.h"
 #include "plugin/plugin_startup_manager.h"

@@ -1,7 +1,7 @@
 #include "plugin/plugin_startup_manager.h"
 
-#include "main/app_entry.h"
-#include "main/logger.h"
+#include "process/run_mode.h"
+#include "process/logger.h"
 
 #include <QCoreApplication>
 

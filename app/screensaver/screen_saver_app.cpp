@@ -3,7 +3,7 @@
 #include "design/app_theme.h"
 #include "flip_clock/flip_clock_page.h"
 #include "generated/intl/s.h"
-#include "main/role_services.h"
+#include "shell/app_services.h"
 #include "platform/timers.h"
 #include "settings/settings_manager.h"
 
@@ -94,5 +94,5 @@ void ScreenSaverApp::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_layer->setGeometry(rect());
     // Records the screen size when the analytics client has none; nothing is reported here.
-    RoleServices::instance().initScreenSize();
+    AppServices::learnScreenSize();
 }

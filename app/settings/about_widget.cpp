@@ -4,7 +4,7 @@
 #include "design/app_theme.h"
 #include "build_config.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/page_contents.h"
 #include "utils/common_dialog.h"
 #include "utils/toast.h"
@@ -203,7 +203,7 @@ QString AboutWidget::pageAddress(const QString &path)
 void AboutWidget::checkForUpdate()
 {
     QPointer<AboutWidget> self(this);
-    FlipClockPageServices::instance().checkUpdate([self](std::optional<UpdateInfo> info) {
+    PageContents::instance().checkUpdate([self](std::optional<UpdateInfo> info) {
         if (!self)
             return;
         const S &s = texts(self);

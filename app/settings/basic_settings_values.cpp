@@ -1,6 +1,6 @@
 #include "settings/basic_settings_values.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/skin_save_model.h"
 #include "settings/stored_sound_values.h"
 #include "utils/utils.h"

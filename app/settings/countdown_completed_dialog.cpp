@@ -6,11 +6,9 @@
 #include "design/text_button.h"
 #include "flip_clock/countdown_text.h"
 #include "flip_clock/flip_clock_mode.h"
-#include "flip_clock/flip_clock_page.h"
-#include "flip_clock/flip_clock_page_services.h"
 #include "generated/intl/s.h"
-#include "main/app_window.h"
-#include "main/logger.h"
+#include "shell/app_services.h"
+#include "process/logger.h"
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/player_manager.h"
@@ -36,19 +34,6 @@ QList<QPointer<OverlayLayer>> &openDialogs()
 {
     static QList<QPointer<OverlayLayer>> open;
     return open;
-}
-
-// The page the window shows now (the one that opened the dialog is gone).
-FlipClockPage *currentClockPage(QWidget *window)
-{
-    if (!window)
-        return nullptr;
-    QWidget *root = window;
-    if (auto *app = qobject_cast<AppWindow *>(window); app && app->page())
-        root = app->page();
-    if (auto *page = qobject_cast<FlipClockPage *>(root))
-        return page;
-    return root->findChild<FlipClockPage *>();
 }
 
 // One open dialog: its close steps run once.
@@ -99,8 +84,8 @@ struct CompletionDialog {
         handleDialogClose(false);
         QWidget *window = layer ? layer->parentWidget() : nullptr;
         close();
-        if (FlipClockPage *page = currentClockPage(window))
-            FlipClockPageServices::instance().replacePage(page);
+        // The page the window shows now (the one that opened the dialog is gone).
+        AppServices::rebuildClockPageAt(AppServices::currentClockPage(window));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "settings/image_skin_item.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "settings/theme_assets.h"

@@ -1,6 +1,6 @@
 #include "settings/json_file_store.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/clock.h"
 #include "utils/limited_json.h"
 #include "utils/plain_file.h"

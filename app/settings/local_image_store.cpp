@@ -1,6 +1,6 @@
 #include "settings/local_image_store.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 

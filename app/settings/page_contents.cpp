@@ -45,4 +45,5 @@ void PageContents::reset()
         return info;
     };
     updateChecked = [] { return UpdateManager::_checkAnswered; };
+    checkUpdate = [](std::function<void(std::optional<UpdateInfo>)> done) { UpdateManager::checkUpdate(std::move(done)); };
 }

@@ -5,7 +5,7 @@
 // disabled (installPageOpeners fills a bar hook only when its content
 // exists). An area fills its entry in reset() when its screen lands; tests
 // replace entries with small widgets of their own.
-#include "flip_clock/flip_clock_page_services.h"
+#include "update/update_info.h"
 #include "settings/skin_save_model.h"
 
 #include <QFuture>
@@ -49,6 +49,9 @@ struct PageContents {
     std::function<QFuture<QVariant>(QWidget *context, std::function<void(int kind)> completed, bool showCompletionTip)>
         showLoginDialog;
 
+    // The update service's check: once per process, every caller gets the
+    // same answer (nullopt: the check failed, which is never "up to date").
+    std::function<void(std::function<void(std::optional<UpdateInfo> info)> done)> checkUpdate;
     // The update service's shared result (what the last check found, and
     // this program's version).
     std::function<UpdateInfo()> updateInfo;

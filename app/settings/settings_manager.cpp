@@ -1,7 +1,7 @@
 #include "settings/settings_manager.h"
 
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/platform.h"

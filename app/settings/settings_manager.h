@@ -7,7 +7,7 @@
 // Field names: an underscore and the key in lower camel case
 // (showSeconds -> _showSeconds, focus_white_noise_key -> _focusWhiteNoiseKey).
 // Setters return the future of their own write; callers may ignore it.
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "settings/background_carousel.h"
 #include "settings/bim_sound_info.h"
 #include "settings/carousel_revision.h"

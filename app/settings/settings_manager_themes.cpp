@@ -2,7 +2,7 @@
 // migrations: the rules over the fields that settings_manager.h declares.
 #include "settings/settings_manager.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/local_image_store.h"
 #include "settings/settings_services.h"
 #include "settings/theme_visual_migration.h"

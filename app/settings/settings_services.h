@@ -1,5 +1,5 @@
 #pragma once
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 
 #include <QString>
 #include <functional>

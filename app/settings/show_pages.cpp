@@ -1,12 +1,9 @@
 #include "settings/show_pages.h"
 
-#include "audio/audio_control_panel.h"
-#include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
-#include "main/role_services.h"
+#include "process/logger.h"
+#include "shell/app_services.h"
 #include "settings/page_contents.h"
-#include "user/avatar_widget.h"
 #include "utils/common_dialog.h"
 #include "design/tv_focus.h"
 #include "stat/stat_manager.h"
@@ -161,7 +158,7 @@ QFuture<void> showUserInfoPage(QWidget *context, std::function<void()> onChanged
 
 QFuture<void> showFocusStatsPage(QWidget *context, const QList<DeviceOrientation> &)
 {
-    RoleServices::instance().statAction(QStringLiteral("showFocusStats"));
+    AppServices::reportAction(QStringLiteral("showFocusStats"));
     if (!contents().focusStatsPanel)
         return missing("focus statistics");
     CommonDialogOptions o;
@@ -239,36 +236,4 @@ void showLanguagePage(QWidget *context, int currentIndex, std::function<void()>,
         if (onLanguagePicked)
             onLanguagePicked(index);
     });
-}
-
-void installPageOpeners()
-{
-    ClockPageHooks &hooks = ClockPageHooks::instance();
-    const PageContents &c = contents();
-    hooks.openMoments = nullptr;
-    hooks.openSkinSettings = nullptr;
-    hooks.openBasicSettings = nullptr;
-    hooks.accountWidget = [](QWidget *parent, ClockPageHooks::Closed changed) -> QWidget * {
-        return new AvatarWidget(std::move(changed), nullptr, parent);
-    };
-    hooks.openAudioPanel = [](QWidget *page, ClockPageHooks::Closed closed) {
-        showAudioControlPanel(page).then(QtFuture::Launch::Sync, [closed] {
-            if (closed)
-                closed();
-        });
-    };
-    if (c.momentList) {
-        hooks.openMoments = [](QWidget *page, ClockPageHooks::Closed closed) {
-            showCountdownMomentPage(page).then(QtFuture::Launch::Sync, [closed] {
-                if (closed)
-                    closed();
-            });
-        };
-    }
-    if (c.skinSettings)
-        hooks.openSkinSettings = [](QWidget *page, ClockPageHooks::Closed closed) { showSkinSetingsPage(page, closed); };
-    if (c.basicSettings)
-        hooks.openBasicSettings = [](QWidget *page, ClockPageHooks::Closed closed) {
-            showBasicSetingsPage(page, closed);
-        };
 }

@@ -45,11 +45,6 @@ QFuture<bool> showLoginPage(QWidget *context);
 void showLanguagePage(QWidget *context, int currentIndex, std::function<void()> onPageExit,
                       std::function<void(int index)> onLanguagePicked);
 
-// Fills the clock page's audio hook and its account button (AvatarWidget),
-// and its moments, skin and basic-settings hooks with the openers whose
-// screens exist; the others stay empty (their buttons disabled). The tick and white-noise protocol around them is the page's.
-void installPageOpeners();
-
 // Runs done once, when the dialog that showCommonDialog (or showFramedDialog)
 // has just opened over context closes; at once when it never opened.
 void whenDialogClosed(QWidget *context, const QFuture<QVariant> &dialog, std::function<void()> done);

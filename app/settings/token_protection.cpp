@@ -1,6 +1,6 @@
 #include "settings/token_protection.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/platform.h"
 #include "settings/settings_services.h"
 

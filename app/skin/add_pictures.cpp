@@ -6,8 +6,8 @@
 #include "design/settings_page_theme.h"
 #include "flip_clock/card_painting.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
-#include "main/role_services.h"
+#include "process/logger.h"
+#include "shell/app_services.h"
 #include "platform/clock.h"
 #include "platform/assets.h"
 #include "platform/file_dialogs.h"
@@ -793,7 +793,7 @@ void showAddSkinDialog(QWidget *context, std::function<void()> done)
 
 void showAddSkinPage(QWidget *context, std::function<void()> onDone)
 {
-    RoleServices::instance().statAction(QStringLiteral("showAddSkinSettings"));
+    AppServices::reportAction(QStringLiteral("showAddSkinSettings"));
     QPointer<QWidget> owner(context);
     showAddImageSourceChooser(context, [owner, onDone](std::optional<AddImageSource> source) {
         if (!source || !owner) {

@@ -4,7 +4,7 @@
 #include "design/desktop_dialog_frame.h"
 #include "design/settings_page_theme.h"
 #include "generated/intl/s.h"
-#include "main/role_services.h"
+#include "shell/app_services.h"
 #include "settings/force_portrait_wrapper.h"
 #include "settings/page_contents.h"
 #include "skin/personalized_settings_widget.h"
@@ -21,7 +21,7 @@ SkinSettingsPage::SkinSettingsPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("skin-settings"));
     buildSettingsPageTheme().applyTo(this);
-    RoleServices::instance().statAction(QStringLiteral("showSkinSettings"));
+    AppServices::reportAction(QStringLiteral("showSkinSettings"));
     const S &s = S::current();
 
     auto *inner = new QWidget;

@@ -1,5 +1,6 @@
 #include "stat/stat_manager.h"
 
+#include "design/device_layout.h"
 #include "platform/platform.h"
 #include "settings/settings_manager.h"
 #include "stat/device_id_windows.h"
@@ -19,6 +20,13 @@ std::optional<StatManager::Layout> &layoutOverride()
     static std::optional<StatManager::Layout> o;
     return o;
 }
+
+// The shared controls ask this client which layout the device takes.
+[[maybe_unused]] const bool kAnswersDeviceLayout = [] {
+    DeviceLayout::instance().isTv = &StatManager::isTv;
+    DeviceLayout::instance().usesTouchMobileLayout = &StatManager::usesTouchMobileLayout;
+    return true;
+}();
 
 struct Codes {
     PlatformType type;

@@ -2,12 +2,12 @@
 
 #include "design/app_theme.h"
 #include "design/desktop_dialog_frame.h"
+#include "design/device_layout.h"
 #include "design/dialog_action_button.h"
 #include "design/elided_label.h"
 #include "flip_clock/countdown_text.h"
 #include "generated/intl/s.h"
 #include "platform/timers.h"
-#include "stat/stat_manager.h"
 
 #include <QBoxLayout>
 #include <QFutureWatcher>
@@ -343,7 +343,7 @@ bool closeCommonDialog(QWidget *content, const QVariant &value)
 namespace {
 
 // The TV platform and the touch layout fit dialogs into the screen.
-bool fitsIntoScreen() { return StatManager::isTv() || StatManager::usesTouchMobileLayout(); }
+bool fitsIntoScreen() { return DeviceLayout::tv() || DeviceLayout::touchMobile(); }
 
 QSizeF logicalScreenSize(const QWidget *context)
 {
@@ -384,7 +384,7 @@ DialogConstraints constrainedDialogConstraints(const QWidget *context, double he
 
 QWidget *tvOnlyScrollable(QWidget *content)
 {
-    if (!StatManager::isTv() || !content)
+    if (!DeviceLayout::tv() || !content)
         return content;
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("tvScrollable"));

@@ -2,7 +2,7 @@
 
 #include "design/app_theme.h"
 #include "design/picker_wheel_math.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
 

@@ -3,7 +3,7 @@
 #include "design/app_icons.h"
 #include "design/app_theme.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/utils.h"

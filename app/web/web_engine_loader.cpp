@@ -1,6 +1,6 @@
 #include "web/web_engine.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 // image comes from the loopback server.
 #include "fakes/fake_api_server.h"
 #include "fakes/fake_user_backend.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/countdown_page_fixture.h"
 #include "settings/page_contents.h"
 #include "settings/show_pages.h"

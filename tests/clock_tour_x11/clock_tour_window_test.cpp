@@ -10,7 +10,7 @@
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/page_tooltip.h"
 #include "flip_clock/screensaver_install_prompt.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "settings/settings_manager.h"
 #include "welcome_widget/welcome_cards.h"
 

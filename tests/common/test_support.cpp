@@ -6,8 +6,9 @@
 #include "focus/focus_cloud_sync_manager.h"
 #include "focus/focus_stats_manager.h"
 #include "audio/tick_silence.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "main/role_services.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "moment/countdown_moment_manager.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -62,6 +63,9 @@ void Environment::SetUp()
     Folders::setCache(globalDir()->filePath("cache"));
     QDir().mkpath(Folders::appSupport());
     QDir().mkpath(Folders::temp());
+    // As at start-up: the role services exist before any page, and fill the
+    // AppServices the pages reach them through.
+    RoleServices::instance();
     resetAll();
 }
 

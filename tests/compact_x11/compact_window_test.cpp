@@ -8,7 +8,7 @@
 #include "flip_clock/desktop_compact_timer.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/process_roles.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "controls_fixture.h"
 #include "fakes/fake_platform.h"
-#include "main/process_exit.h"
+#include "process/process_exit.h"
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"

@@ -7,7 +7,7 @@
 #include "flip_clock/countdown_page_fixture.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "utils/countdown_picker/countdown_desktop_dialog.h"
 #include "utils/countdown_picker/countdown_picker_view.h"
 

@@ -95,7 +95,7 @@ TEST_F(AboutTest, ManualCheckAnswersWithATipOrTheUpdateDialog)
 {
     std::optional<UpdateInfo> answer;
     int checks = 0;
-    FlipClockPageServices::instance().checkUpdate = [&](auto done) {
+    PageContents::instance().checkUpdate = [&](auto done) {
         ++checks;
         done(answer);
     };
@@ -142,7 +142,7 @@ TEST_F(AboutTest, AnInstallerThisBuildCannotStartIsNotOffered)
     offer.version = "2.4.1";
     offer.logs = "Faster flips";
     int checks = 0;
-    FlipClockPageServices::instance().checkUpdate = [&](auto done) {
+    PageContents::instance().checkUpdate = [&](auto done) {
         ++checks;
         done(std::optional<UpdateInfo>(UpdateManager::_updateInfo));
     };

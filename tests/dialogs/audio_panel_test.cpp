@@ -11,6 +11,7 @@
 #include "design/tv_focus.h"
 #include "fakes/fake_clock.h"
 #include "flip_clock/clock_controls_layer.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/flip_clock_page.h"
 #include "settings/show_pages.h"
 #include "utils/voice_picker.h"

@@ -10,7 +10,7 @@
 
 #include "audio/audio_control_panel.h"
 #include "design/app_segmented_control.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "settings/basic_settings_widget.h"
 #include "settings/show_pages.h"
 #include "utils/hour_picker.h"

@@ -7,7 +7,7 @@
 #include "audio/tick_silence.h"
 #include "fakes/fake_audio.h"
 #include "flip_clock/flip_clock_page_services.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/role_services.h"
 #include "settings/force_portrait_wrapper.h"
 #include "settings/json_file_store.h"

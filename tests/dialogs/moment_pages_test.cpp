@@ -11,6 +11,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_dialogs.h"
 #include "fakes/manual_animation_driver.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "moment/countdown_moment_card.h"
 #include "moment/countdown_moment_edit_page.h"
 #include "moment/countdown_moment_list_page.h"

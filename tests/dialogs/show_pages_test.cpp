@@ -6,6 +6,7 @@
 
 #include "design/elided_label.h"
 #include "flip_clock/clock_controls_layer.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "settings/about_widget.h"
 #include "settings/show_pages.h"
 #include "stat/stat_manager.h"

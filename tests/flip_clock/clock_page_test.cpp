@@ -16,7 +16,7 @@
 #include "flip_clock/keyboard_event.h"
 #include "flip_clock/pointwatch_listener.h"
 #include "flip_clock/screensaver_input_exit.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/role_services.h"
 #include "main/settings_app.h"
 #include "moment/countdown_moment_manager.h"

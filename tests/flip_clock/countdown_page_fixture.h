@@ -16,7 +16,7 @@
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "generated/intl/s.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_manager.h"
 #include "utils/player_manager.h"

@@ -5,7 +5,7 @@
 
 #include "channels/plugin_channels.h"
 #include "channels/plugin_registrar.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QFile>
 #include <functional>

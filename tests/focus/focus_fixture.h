@@ -6,7 +6,7 @@
 #include "fakes/fake_platform.h"
 #include "focus/focus_cloud_sync_manager.h"
 #include "focus/focus_stats_manager.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "settings/json_file_store.h"
 #include "settings/settings_manager.h"
 #include "user/api_test_support.h"

@@ -1,7 +1,7 @@
 // The Tavlen executable as a user starts it: each role writes its own log in
 // the per-user temporary folder ($XDG_RUNTIME_DIR/tavlen).
 #include "common/test_support.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // A native screen-saver host as such a host is: plain C++ that has no Qt
 // application of its own. It calls the exported entry and then runs the loop
 // the entry made.
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "main/native_screen_saver.h"
 #include "platform/folders.h"
 #include "settings/settings_manager.h"

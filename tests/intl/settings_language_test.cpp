@@ -1,7 +1,7 @@
 // The settings store's language reaching S and the application roots.
 #include "intl_test_support.h"
 
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_services.h"
 

@@ -7,7 +7,7 @@
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "generated/intl/localization_scope.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "settings/settings_manager.h"
 #include "utils/common_dialog.h"
 #include "utils/language_picker.h"

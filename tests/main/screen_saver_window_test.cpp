@@ -2,7 +2,7 @@
 // logs where it goes, and its input layer keeps keys in the preview.
 #include "common/test_support.h"
 #include "fakes/fake_platform.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/process_roles.h"
 #include "screensaver/screen_saver_app.h"
 #include "screensaver/screen_saver_placement.h"

@@ -3,7 +3,7 @@
 // built-in moment's repair in the main window and screensaver roles, and the
 // list's operations.
 #include "fakes/fake_clock.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "main/role_services.h"
 #include "moment/countdown_moment_manager.h"
 #include "settings/settings_fixture.h"

@@ -7,7 +7,7 @@
 #include "fakes/fake_clock.h"
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/s.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "moment/countdown_moment.h"
 #include "settings/settings_manager.h"
 

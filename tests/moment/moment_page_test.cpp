@@ -9,7 +9,7 @@
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "moment/countdown_moment_manager.h"
 #include "settings/settings_manager.h"
 

@@ -4,7 +4,7 @@
 #include "common/test_support.h"
 #include "design/app_icons.h"
 #include "generated/intl/s.h"
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 #include "moment/moment_template_catalog.h"
 #include "platform/assets.h"
 #include "settings/theme_assets.h"

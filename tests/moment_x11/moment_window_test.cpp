@@ -4,11 +4,12 @@
 // moment and an expired one. TAVLEN_GRAB_DIR keeps pictures of the list and
 // of the edit page (new, for "wedding" and for the built-in moment).
 #include "flip_clock/countdown_page_fixture.h"
+#include "flip_clock/clock_page_hooks.h"
 #include "flip_clock/flip_clock_page.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "audio/tick_silence.h"
 #include "design/desktop_dialog_frame.h"
-#include "main/app_window.h"
+#include "shell/app_window.h"
 #include "moment/countdown_moment_card.h"
 #include "moment/countdown_moment_list_page.h"
 #include "moment/countdown_moment_manager.h"

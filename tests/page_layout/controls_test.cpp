@@ -3,8 +3,8 @@
 #include "audio/tick_silence.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/clock_controls_layer.h"
-#include "main/app_entry.h"
-#include "main/app_window.h"
+#include "process/run_mode.h"
+#include "shell/app_window.h"
 #include "utils/toast.h"
 #include "utils/utils.h"
 

@@ -7,7 +7,7 @@
 #include "fakes/fake_timers.h"
 #include "flip_clock/clock_page_hooks.h"
 #include "generated/intl/s.h"
-#include "main/process_exit.h"
+#include "process/process_exit.h"
 #include "settings/background_carousel.h"
 #include "settings/settings_manager.h"
 

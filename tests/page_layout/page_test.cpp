@@ -18,7 +18,7 @@
 #include "flip_clock/flip_clock_page_services.h"
 #include "flip_clock/flip_clock_page_state.h"
 #include "main/role_services.h"
-#include "main/window_drag_area.h"
+#include "shell/window_drag_area.h"
 #include "fakes/manual_animation_driver.h"
 #include "flip_clock/clock_control_widgets.h"
 #include "flip_clock/custom_time_picker_dialog.h"

@@ -14,7 +14,7 @@
 #include "flip_clock/flip_clock_page_state.h"
 #include "flip_clock/page_tooltip.h"
 #include "flip_clock/screensaver_install_prompt.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "main/role_services.h"
 #include "stat/stat_manager.h"
 #include "utils/player_manager.h"

@@ -2,8 +2,8 @@
 // through real XDG autostart files under a temporary XDG_CONFIG_HOME.
 #include "common/test_support.h"
 #include "fakes/fake_platform.h"
-#include "main/app_entry.h"
-#include "main/logger.h"
+#include "process/run_mode.h"
+#include "process/logger.h"
 #include "platform/linux/linux_autostart.h"
 #include "plugin/plugin_startup_manager.h"
 

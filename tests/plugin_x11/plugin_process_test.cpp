@@ -5,7 +5,7 @@
 #include "common/test_support.h"
 #include "fakes/fake_platform.h"
 #include "flip_clock/clock_controls_layer.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "plugin/plugin_settings_manager.h"
 #include "settings/settings_manager.h"
 #include "utils/limited_json.h"

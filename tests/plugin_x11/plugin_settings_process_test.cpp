@@ -4,7 +4,7 @@
 // Save closes the widget and starts its replacement, which reads the saved
 // store. With TAVLEN_GRAB_DIR set, the display is kept as a picture with the
 // settings window beside the widget.
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "platform/folders.h"
 #include "plugin/plugin_channel.h"
 #include "plugin/plugin_settings_manager.h"

@@ -2,7 +2,7 @@
 // ready for input, a pointer move or a key press anywhere on the display
 // ends the process with code 0.
 #include "common/test_support.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 #include <QFile>
 #include <QPoint>

@@ -1,6 +1,6 @@
 // The launcher's argument read back by the application's own reader.
 #include "launcher_core.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 #include "main/process_roles.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // display is kept as a picture.
 #include "common/test_support.h"
 #include "common/x11_windows.h"
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
 #include <QDir>
 #include <QFile>

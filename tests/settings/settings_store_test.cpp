@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
 
-#include "main/process_exit.h"
+#include "process/process_exit.h"
 
 #include <QProcess>
 #include <QThread>

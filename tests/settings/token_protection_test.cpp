@@ -1,4 +1,4 @@
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/linux/linux_data_protection.h"
 #include "settings/token_protection.h"
 #include "settings_fixture.h"

@@ -5,8 +5,8 @@
 // kits' disclosure list in Chinese and English.
 #include "tv_web_fixture.h"
 
-#include "main/app_window.h"
-#include "main/process_exit.h"
+#include "shell/app_window.h"
+#include "process/process_exit.h"
 #include "main/settings_app.h"
 #include "privacy/advertising_sdk_disclosure.h"
 #include "settings/json_file_store.h"

@@ -4,7 +4,7 @@
 #include "design/overlay_host.h"
 #include "fakes/fake_api_server.h"
 #include "fakes/fake_timers.h"
-#include "main/process_exit.h"
+#include "process/process_exit.h"
 #include "platform/folders.h"
 #include "settings/settings_manager.h"
 #include "update/installer_launcher.h"

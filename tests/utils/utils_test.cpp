@@ -1,9 +1,9 @@
 #include "common/test_support.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
-#include "main/app_entry.h"
-#include "main/logger.h"
-#include "main/process_exit.h"
+#include "process/run_mode.h"
+#include "process/logger.h"
+#include "process/process_exit.h"
 #include "utils/utils.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "generated/intl/localization_scope.h"
 
-#include "design/app_theme.h"
-#include "main/logger.h"
+#include "generated/intl/ui_font_family.h"
+#include "process/logger.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -115,7 +115,7 @@ void applyToolkitLocale(const LocaleCode &locale)
     // Pickers, month names and number formats built with QLocale() follow the
     // app's language, not the system's.
     QLocale::setDefault(locale.toQLocale());
-    const QString uiFamily = QString::fromUtf8(AppTheme::fontFamily);
+    const QString uiFamily = QString::fromUtf8(uiFontFamily);
     QFont::removeSubstitutions(uiFamily);
     if (const QStringList faces = uiFontSubstitutes(locale); !faces.isEmpty())
         QFont::insertSubstitutions(uiFamily, faces);
@@ -156,7 +156,7 @@ void resetToolkitLocaleForTests()
     st = ToolkitLocaleState{};
     QLocale::setDefault(QLocale::system());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QFont::removeSubstitutions(QString::fromUtf8(AppTheme::fontFamily));
+    QFont::removeSubstitutions(QString::fromUtf8(uiFontFamily));
 }
 
 LocalizationScope *wireRoot(QWidget *root, const LocaleCode &locale)

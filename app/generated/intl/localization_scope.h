@@ -57,7 +57,7 @@ LocalizationScope *wireRoot(QWidget *root, const LocaleCode &locale);
 // the UI family (see uiFontSubstitutes) for a locale.
 void applyToolkitLocale(const LocaleCode &locale);
 
-// The installed faces that draw the UI family (AppTheme::fontFamily, a Windows
+// The installed faces that draw the UI family (uiFontFamily, a Windows
 // face) for a matched locale, first choice first: the Japanese, Simplified or
 // Traditional Chinese forms of shared ideographs, an Arabic face. Empty: the
 // system's font matching picks.

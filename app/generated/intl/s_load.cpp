@@ -3,7 +3,7 @@
 
 #include "generated/intl/localization_scope.h"
 #include "generated/intl/message_lookup.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QLocale>
 

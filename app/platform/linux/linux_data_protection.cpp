@@ -1,6 +1,6 @@
 #include "platform/linux/linux_data_protection.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "platform/linux/linux_platform.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "design/dialog_action_button.h"
 #include "design/overlay_host.h"
 #include "generated/intl/s.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "utils/countdown_picker/countdown_picker_view.h"
 #include "utils/future_steps.h"
 #include "utils/toast.h"

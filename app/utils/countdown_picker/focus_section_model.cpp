@@ -1,7 +1,7 @@
 #include "utils/countdown_picker/focus_section_model.h"
 
 #include "focus/focus_texts.h"
-#include "main/logger.h"
+#include "process/logger.h"
 #include "utils/future_steps.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "common/test_support.h"
 #include "fakes/fake_clock.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "main/process_exit.h"
+#include "process/process_exit.h"
 
 #include <QCoreApplication>
 #include <QTimer>

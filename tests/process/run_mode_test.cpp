@@ -1,6 +1,6 @@
 #include "common/test_support.h"
-#include "main/app_entry.h"
-#include "main/logger.h"
+#include "process/run_mode.h"
+#include "process/logger.h"
 #include "utils/limited_json.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "main/window_drag_area.h"
+#include "shell/window_drag_area.h"
 
 #include "platform/timers.h"
 

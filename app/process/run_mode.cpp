@@ -1,6 +1,6 @@
-#include "main/app_entry.h"
+#include "process/run_mode.h"
 
-#include "main/logger.h"
+#include "process/logger.h"
 #include "utils/limited_json.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "generated/intl/text_loading.h"
+#include "settings/language_texts.h"
 
 #include "generated/intl/localization_scope.h"
 #include "settings/settings_manager.h"

@@ -1,4 +1,4 @@
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include "platform/clock.h"
 #include "platform/folders.h"

@@ -1,8 +1,8 @@
-#include "main/app_window.h"
+#include "shell/app_window.h"
 
 #include "design/enter_presses_buttons.h"
 #include "design/settings_style.h"
-#include "main/logger.h"
+#include "process/logger.h"
 
 #include <QApplication>
 #include <QResizeEvent>
