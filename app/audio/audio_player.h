@@ -33,6 +33,13 @@ public:
     virtual QString setVolume(double volume) = 0;  // 0..1
     // Plays an asset by its key ("sounds/bim/2.mp3") from the beginning.
     virtual QString play(const QString &assetKey) = 0;
+    // Makes an asset ready ahead of its first play, so that play starts it at
+    // once. A player that opens its sounds on play has nothing to do.
+    virtual QString prepare(const QString &assetKey)
+    {
+        (void)assetKey;
+        return {};
+    }
     virtual QString pause() = 0;
     virtual QString resume() = 0;
 

@@ -133,6 +133,28 @@ void PcmAudioPlayer::fail(const QString &error)
     reportError(error);
 }
 
+namespace {
+// The decoded sound of a file: from the cache, else decoding starts.
+std::shared_ptr<PcmAudioPlayer::Sound> decoded(const QString &file)
+{
+    auto &entry = cache()[file];
+    if (!entry || (!entry->ready && !entry->decoder))  // never decoded, or failed before: try again
+        entry = decode(file);
+    return entry;
+}
+}  // namespace
+
+QString PcmAudioPlayer::prepare(const QString &assetKey)
+{
+    if (m_disposed)
+        return disposedError();
+    const QString file = Assets::path(assetKey);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("asset not found: %1").arg(assetKey);
+    decoded(file);
+    return {};
+}
+
 QString PcmAudioPlayer::play(const QString &assetKey)
 {
     if (m_disposed)
@@ -142,10 +164,7 @@ QString PcmAudioPlayer::play(const QString &assetKey)
         return QStringLiteral("asset not found: %1").arg(assetKey);
     closeSink();
     const quint64 request = ++m_request;
-    auto &entry = cache()[file];
-    if (!entry || (!entry->ready && !entry->decoder))  // never decoded, or failed before: try again
-        entry = decode(file);
-    auto sound = entry;
+    auto sound = decoded(file);
     setState(AudioPlayerState::playing);
     if (sound->ready) {
         startSound(sound);

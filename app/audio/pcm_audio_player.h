@@ -15,7 +15,8 @@ class QTimer;
 // memory through a QAudioSink with a short buffer, so a tick starts within a
 // few tens of milliseconds of its request instead of the couple of hundred a
 // media pipeline takes to open. The first request of an asset starts once its
-// decoding is done; later ones start at once.
+// decoding is done; later ones start at once, as does the first one of an
+// asset prepared ahead.
 class PcmAudioPlayer : public ListenedAudioPlayer {
 public:
     PcmAudioPlayer();
@@ -25,6 +26,8 @@ public:
     QString setReleaseMode(AudioReleaseMode mode) override;
     QString setVolume(double volume) override;
     QString play(const QString &assetKey) override;
+    // Decodes the asset now (if it is not yet), without playing it.
+    QString prepare(const QString &assetKey) override;
     QString pause() override;
     QString resume() override;
     void stop(AudioDone done) override;

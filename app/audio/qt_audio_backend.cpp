@@ -10,12 +10,24 @@
 #include <QTimer>
 #include <cstdio>
 
-QtAudioPlayer::QtAudioPlayer(const QString &label)
+QtAudioPlayer::QtAudioPlayer(const QString &label) : m_label(label) {}
+
+QMediaPlayer *QtAudioPlayer::mediaPlayer()
 {
+    makePlayer();
+    return m_player;
+}
+
+void QtAudioPlayer::makePlayer()
+{
+    if (m_player || m_disposed)
+        return;
     m_player = new QMediaPlayer;
     m_output = new QAudioOutput;
-    m_player->setObjectName(label);
+    m_player->setObjectName(m_label);
     m_player->setAudioOutput(m_output);
+    m_output->setVolume(m_volume);
+    m_player->setLoops(m_releaseMode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
     QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player, [this](QMediaPlayer::MediaStatus status) {
         if (status != QMediaPlayer::EndOfMedia || state() != AudioPlayerState::playing)
             return;
@@ -59,6 +71,8 @@ QtAudioPlayer::~QtAudioPlayer() { destroyPlayer(); }
 
 void QtAudioPlayer::watchLoop()
 {
+    if (!m_watch)
+        return;
     m_stalledChecks = 0;
     m_watchedPosition = -1;
     if (m_releaseMode == AudioReleaseMode::loop && state() == AudioPlayerState::playing)
@@ -96,34 +110,39 @@ void QtAudioPlayer::destroyPlayer()
     delete m_output;
     m_player = nullptr;
     m_output = nullptr;
+    m_watch = nullptr;  // a child of the player
 }
 
-QString QtAudioPlayer::setLowLatency() { return m_player ? QString() : disposedError(); }
+QString QtAudioPlayer::setLowLatency() { return m_disposed ? disposedError() : QString(); }
 
 QString QtAudioPlayer::setReleaseMode(AudioReleaseMode mode)
 {
-    if (!m_player)
+    if (m_disposed)
         return disposedError();
     m_releaseMode = mode;
-    m_player->setLoops(mode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
+    if (m_player)
+        m_player->setLoops(mode == AudioReleaseMode::loop ? QMediaPlayer::Infinite : 1);
     return {};
 }
 
 QString QtAudioPlayer::setVolume(double volume)
 {
-    if (!m_player)
+    if (m_disposed)
         return disposedError();
-    m_output->setVolume(float(qBound(0.0, volume, 1.0)));
+    m_volume = float(qBound(0.0, volume, 1.0));
+    if (m_output)
+        m_output->setVolume(m_volume);
     return {};
 }
 
 QString QtAudioPlayer::play(const QString &assetKey)
 {
-    if (!m_player)
+    if (m_disposed)
         return disposedError();
     const QString file = Assets::path(assetKey);
     if (!QFileInfo(file).isFile())
         return QStringLiteral("asset not found: %1").arg(assetKey);
+    makePlayer();
     const QUrl url = QUrl::fromLocalFile(file);
     if (url != m_source) {
         m_source = url;
@@ -142,9 +161,10 @@ QString QtAudioPlayer::play(const QString &assetKey)
 
 QString QtAudioPlayer::pause()
 {
-    if (!m_player)
+    if (m_disposed)
         return disposedError();
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
     setState(AudioPlayerState::paused);
     watchLoop();
     return {};
@@ -152,9 +172,10 @@ QString QtAudioPlayer::pause()
 
 QString QtAudioPlayer::resume()
 {
-    if (!m_player)
+    if (m_disposed)
         return disposedError();
-    m_player->play();
+    if (m_player)  // never made: nothing was loaded to go on with
+        m_player->play();
     setState(AudioPlayerState::playing);
     watchLoop();
     return {};
@@ -162,21 +183,24 @@ QString QtAudioPlayer::resume()
 
 void QtAudioPlayer::stop(AudioDone done)
 {
-    if (!m_player)
+    if (m_disposed)
         return done(disposedError());
     setState(AudioPlayerState::stopped);
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     watchLoop();
     done({});
 }
 
 void QtAudioPlayer::release(AudioDone done)
 {
-    if (!m_player)
+    if (m_disposed)
         return done(disposedError());
     setState(AudioPlayerState::stopped);
-    m_player->stop();
-    m_player->setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     m_source = QUrl();
     watchLoop();
     done({});
@@ -185,6 +209,7 @@ void QtAudioPlayer::release(AudioDone done)
 void QtAudioPlayer::dispose(AudioDone done)
 {
     destroyPlayer();
+    m_disposed = true;
     setState(AudioPlayerState::disposed);
     done({});
 }

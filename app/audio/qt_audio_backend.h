@@ -11,6 +11,10 @@ class QTimer;
 // are found through Assets::path. Qt's player has no low-latency mode; the
 // request is accepted and does nothing.
 //
+// The Qt player is made by the first sound (or by mediaPlayer()): a player
+// that never sounds loads no media framework. Volume and loop mode set before
+// that are kept and handed to it.
+//
 // A looped sound keeps looping even where Qt's own loop misses: one that
 // ends, stops by itself or stands still (checked every 2 s while it plays)
 // is loaded again and started over.
@@ -29,20 +33,25 @@ public:
     void release(AudioDone done) override;
     void dispose(AudioDone done) override;
 
-    // The Qt player underneath (null once disposed): tests seek in it.
-    QMediaPlayer *mediaPlayer() const { return m_player; }
+    // The Qt player underneath, made if it was not yet (null once disposed):
+    // tests seek in it.
+    QMediaPlayer *mediaPlayer();
     // How often a looped sound had to be started over.
     int loopRestarts() const { return m_loopRestarts; }
     static constexpr int watchIntervalMs = 2000;
 
 private:
+    void makePlayer();
     void destroyPlayer();
     void watchLoop();
     void restartLoop(const QString &why);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
+    QString m_label;
     QUrl m_source;
+    float m_volume = 1.0f;
+    bool m_disposed = false;
     AudioReleaseMode m_releaseMode = AudioReleaseMode::release;
     QTimer *m_watch = nullptr;
     qint64 m_watchedPosition = -1;

@@ -43,11 +43,15 @@ void RoleServices::reset()
         SettingsManager::installThemeServices();  // the theme table and picture migrations of the load
         TokenProtection::install();               // the user token is stored protected
         // The store asks for the audio engine at the end of its start-up. Its
-        // players take long to make: they are made once the window's first
-        // frame is up (well before the first tick), or by the first sound
-        // that comes earlier.
+        // players are made once the window's first frame is up, or by the
+        // first sound that comes earlier; each loads the media framework only
+        // with its first sound. A tick that is on has its sound readied then,
+        // well before the first tick is due.
         SettingsServices::instance().startAudioEngine = [] {
-            AppWindow::afterFirstFrame([] { PlayerManager::initialize(); });
+            AppWindow::afterFirstFrame([] {
+                PlayerManager::initialize();
+                PlayerManager::prepareTick();
+            });
         };
         SettingsServices::instance().loadUser = [] { UserManager::init(); };
         // A jump of the display time lets moments come again.

@@ -3,6 +3,7 @@
 #include "utils/calendar_manager.h"
 #include "utils/icu_date_format.h"
 #include "utils/lunar_calendar.h"
+#include "utils/plain_date_format.h"
 
 #include <QRegularExpression>
 
@@ -30,10 +31,15 @@ DatePattern westernPattern(int languageIndex)
     }
 }
 
-// `date` written with an ICU pattern in a locale, at noon so no time zone moves it.
+// `date` written with an ICU pattern in a locale, at noon so no time zone
+// moves it. The patterns here are written from Qt's locale data, which gives
+// the same text (tests compare the two), so ICU stays unloaded for the line.
 QString icuFormat(const QDate &date, const char *pattern, const char *locale)
 {
-    return IcuDateFormat::format(date, QTime(12, 0), QString::fromUtf8(pattern), QString::fromUtf8(locale));
+    const QString p = QString::fromUtf8(pattern), l = QString::fromUtf8(locale);
+    if (std::optional<QString> plain = PlainDateFormat::format(date, p, l))
+        return *plain;
+    return IcuDateFormat::format(date, QTime(12, 0), p, l);
 }
 
 QString chineseLine(const QDate &date, int languageIndex, int solarLunarIndex,

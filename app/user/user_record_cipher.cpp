@@ -5,7 +5,7 @@
 #ifdef Q_OS_WIN
 #include "platform/windows/windows_aes.h"
 #else
-#include <openssl/evp.h>
+#include "platform/linux/lazy_crypto.h"
 
 #include <memory>
 #endif
@@ -22,23 +22,24 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray &key, const QByteAr
     return QByteArray::fromStdString(*out);
 }
 #else
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)>;
 
 std::optional<QByteArray> run(bool encrypt, const QByteArray &key, const QByteArray &input)
 {
-    if (key.size() != 32)
+    const platform::LazyCrypto *c = platform::lazyCrypto();
+    if (key.size() != 32 || !c)
         return std::nullopt;
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherContext ctx(c->EVP_CIPHER_CTX_new(), c->EVP_CIPHER_CTX_free);
     const unsigned char iv[16] = {};
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+    if (!ctx || c->EVP_CipherInit_ex(ctx.get(), c->EVP_aes_256_cbc(), nullptr,
                                   reinterpret_cast<const unsigned char *>(key.constData()), iv, encrypt ? 1 : 0) != 1)
         return std::nullopt;
     QByteArray out(input.size() + 32, Qt::Uninitialized);
     int n1 = 0, n2 = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &n1,
+    if (c->EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &n1,
                          reinterpret_cast<const unsigned char *>(input.constData()), int(input.size())) != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + n1, &n2) != 1)
+    if (c->EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + n1, &n2) != 1)
         return std::nullopt;
     out.resize(n1 + n2);
     return out;

@@ -247,6 +247,20 @@ void PlayerManager::initialize()
     s().initialized = true;
 }
 
+void PlayerManager::prepareTick()
+{
+    // The clock starts in time mode, or in a focus round with its own tick.
+    const bool secondsShown =
+        SettingsManager::_focusActive ? SettingsManager::_focusShowSeconds : SettingsManager::_showSeconds;
+    if (!_canPlayInCurrentMode() || !SettingsManager::effectiveBimSound() || !secondsShown)
+        return;
+    initialize();
+    auto p = player(bimSlot);
+    const QString error = p ? p->prepare(bimSoundPath(SettingsManager::_bimSoundIndex)) : kNoPlayer;
+    if (!error.isEmpty())
+        console(QStringLiteral("❌ Bim prepare error: ") + error);
+}
+
 void PlayerManager::playBim(const QString &path)
 {
     if (!_canPlayInCurrentMode())

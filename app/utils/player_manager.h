@@ -25,6 +25,10 @@ public:
     static bool _canPlayInCurrentMode();
 
     static void initialize();
+    // When the tick sounds in this process (its role may play, the tick is on
+    // and seconds are shown), readies the tick player's sound ahead, so that the first tick
+    // starts on its second instead of after the sound has been loaded.
+    static void prepareTick();
     static void playBim(const QString &path);
     static void setBimVolume(double volume);
     static void playHourlyChime(const QString &path);

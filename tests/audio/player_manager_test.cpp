@@ -103,6 +103,52 @@ TEST_F(AudioTest, AFailedInitializeIsReportedThePlayGoesOnAndTheNextRequestRetri
     EXPECT_EQ(backend->created("bim"), 1);
 }
 
+// A tick that will sound is readied ahead (its first play then starts at
+// once); nothing is readied, and no player made, for a tick that will not.
+TEST_F(AudioTest, PrepareTickReadiesOnlyATickThatWillSound)
+{
+    const struct {
+        const char *what;
+        RunMode mode;
+        bool screenSaverSound, tick, seconds, focus, focusTick, focusSeconds;
+        QStringList journal;
+    } cases[] = {
+        {"main window, tick on", RunMode::settings, false, true, true, false, false, false,
+         {"bim.create", "bim.setLowLatency", "whiteNoise.create", "hourlyChime.create", "preview.create",
+          "bim.prepare sounds/bim/4.mp3"}},
+        {"tick off", RunMode::settings, false, false, true, false, true, true, {}},
+        {"seconds hidden", RunMode::settings, false, true, false, false, false, false, {}},
+        {"focus round with its tick", RunMode::settings, false, false, false, true, true, true,
+         {"bim.create", "bim.setLowLatency", "whiteNoise.create", "hourlyChime.create", "preview.create",
+          "bim.prepare sounds/bim/4.mp3"}},
+        {"focus round without its tick", RunMode::settings, false, true, true, true, false, true, {}},
+        {"screen saver without sound", RunMode::screenSaver, false, true, true, false, false, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerManager::reset();
+        PlayerManager::setBackend(backend = std::make_shared<FakeAudioBackend>());
+        PlayerManager::setConsoleSink([this](const QString &line) { console << line; });
+        SettingsManager::_runMode = c.mode;
+        SettingsManager::screenSaverAudioEnabled = c.screenSaverSound;
+        SettingsManager::_bimSound = c.tick;
+        SettingsManager::_showSeconds = c.seconds;
+        SettingsManager::_focusActive = c.focus;
+        SettingsManager::_focusTickEnabled = c.focusTick;
+        SettingsManager::_focusShowSeconds = c.focusSeconds;
+        SettingsManager::_bimSoundIndex = 4;
+        PlayerManager::prepareTick();
+        EXPECT_EQ(backend->journal, c.journal);
+    }
+    backend->failures["bim.prepare"] = "asset not found: sounds/bim/4.mp3";
+    SettingsManager::_focusActive = false;
+    SettingsManager::_bimSound = true;
+    SettingsManager::_showSeconds = true;
+    SettingsManager::_runMode = RunMode::settings;
+    PlayerManager::prepareTick();
+    EXPECT_TRUE(printed("❌ Bim prepare error: asset not found: sounds/bim/4.mp3"));
+}
+
 // ----------------------------------------------------------------- playing
 
 TEST_F(AudioTest, TickPlaysAtBimVolumeAndANewTickCutsTheRunningOneOff)

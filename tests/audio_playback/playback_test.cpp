@@ -15,6 +15,7 @@
 #include "utils/player_manager.h"
 
 #include <QAudioDevice>
+#include <QAudioOutput>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
@@ -126,6 +127,28 @@ TEST_F(AudioPlayback, ASoundPlaysToItsEndAndAgain)
             return QString();
         }));
     }
+}
+
+// The Qt player is made by the first sound; what was set before it reaches it.
+TEST_F(AudioPlayback, VolumeAndLoopSetBeforeTheFirstSoundReachTheQtPlayer)
+{
+    QtAudioPlayer player(QStringLiteral("whiteNoise"));
+    ASSERT_EQ(player.setVolume(0.25), QString());
+    ASSERT_EQ(player.setReleaseMode(AudioReleaseMode::loop), QString());
+    bool stopped = false;
+    player.stop([&](const QString &e) { stopped = e.isEmpty(); });  // nothing plays yet: still fine
+    EXPECT_TRUE(stopped);
+    QMediaPlayer *media = player.mediaPlayer();
+    ASSERT_TRUE(media && media->audioOutput());
+    EXPECT_EQ(media->loops(), int(QMediaPlayer::Infinite));
+    EXPECT_FLOAT_EQ(media->audioOutput()->volume(), 0.25f);
+    EXPECT_EQ(media->objectName(), QStringLiteral("whiteNoise"));
+
+    bool disposed = false;
+    player.dispose([&](const QString &e) { disposed = e.isEmpty(); });
+    EXPECT_TRUE(disposed);
+    EXPECT_EQ(player.mediaPlayer(), nullptr);
+    EXPECT_FALSE(player.play(*PlayerManager::getWhiteNoiseAudioPath(1)).isEmpty());
 }
 
 TEST_F(AudioPlayback, AWhiteNoiseLoopRunsOnIntoItsNextPass)

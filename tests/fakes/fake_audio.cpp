@@ -36,6 +36,7 @@ public:
         }
         return e;
     }
+    QString prepare(const QString &key) override { return record("prepare", key); }
     QString pause() override
     {
         const QString e = record("pause");

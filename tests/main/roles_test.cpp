@@ -1,5 +1,6 @@
 #include "common/test_support.h"
 #include "fakes/fake_api_server.h"
+#include "fakes/fake_audio.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_timers.h"
 #include "process/run_mode.h"
@@ -615,18 +616,48 @@ TEST_F(RolesTest, AStartThatKeptADamagedSettingsFileAsideSaysWhereTheCopyIs)
     }
 }
 
-TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUp)
+// The players are made once the first frame is up. A tick that will sound
+// has its sound readied then, so the first tick starts on its second; a
+// process whose tick is off loads nothing for sound before a sound asks.
+TEST_F(RolesTest, TheAudioPlayersAreMadeOnceTheFirstFrameIsUpAndATickThatIsOnIsReadied)
 {
-    RoleServices::instance().reset();  // the product's settings start-up
-    RoleServices::instance().initSettings(RunMode::settings);
-    PlayerManager::autoPlayWhiteNoise();  // as the clock page does while it builds (no white noise chosen)
-    EXPECT_FALSE(PlayerManager::isInitialized()) << "the first frame does not wait for the players";
+    const struct {
+        const char *what;
+        const char *settings;
+        QStringList readied;
+    } cases[] = {
+        {"tick off", R"({"deviceId":"d"})", {}},
+        {"tick on", R"({"deviceId":"d","bimSound":true,"bimSoundIndex":3})", {"bim.prepare sounds/bim/3.mp3"}},
+        {"tick on, seconds hidden", R"({"deviceId":"d","bimSound":true,"showSeconds":false})", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_shared<FakeAudioBackend>();
+        PlayerManager::reset();
+        PlayerManager::setBackend(backend);
+        PlayerManager::setConsoleSink([](const QString &) {});
+        SettingsManager::reset();
+        QDir().mkpath(appSupport());
+        QFile file(appSupport() + "/tavlen_main.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settings);
+        file.close();
 
-    AppWindow *w = AppWindow::instance();
-    w->resize(400, 300);
-    w->show();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
-    EXPECT_TRUE(TestSupport::waitFor([] { return PlayerManager::isInitialized(); }));
+        RoleServices::instance().reset();  // the product's settings start-up
+        RoleServices::instance().initSettings(RunMode::settings);
+        PlayerManager::autoPlayWhiteNoise();  // as the clock page does while it builds (no white noise chosen)
+        EXPECT_FALSE(PlayerManager::isInitialized()) << "the first frame does not wait for the players";
+        EXPECT_TRUE(backend->journal.isEmpty());
+
+        AppWindow *w = AppWindow::instance();
+        w->resize(400, 300);
+        w->show();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return w->firstFrameShown(); }));
+        EXPECT_TRUE(TestSupport::waitFor([] { return PlayerManager::isInitialized(); }));
+        EXPECT_EQ(backend->matching("bim.prepare"), c.readied);
+        AppWindow::resetFirstFrameTasks();
+        AppWindow::destroyInstance();
+    }
 }
 
 TEST_F(RolesTest, ASoundBeforeTheFirstFrameMakesThePlayersItself)

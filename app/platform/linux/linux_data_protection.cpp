@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "platform/linux/lazy_crypto.h"
 
 #include <cerrno>
 #include <ctime>
@@ -26,7 +24,7 @@ namespace {
 constexpr int kIvSize = 12;
 constexpr int kTagSize = 16;
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)>;
 
 // Reads exactly size bytes of a regular file that is not a link.
 bool readKeyFile(const QByteArray &path, unsigned char *out, size_t size)
@@ -106,7 +104,7 @@ std::optional<LinuxDataProtection::Key> LinuxDataProtection::key(bool create)
     Key k{};
     if (readKeyFile(path, k.data(), k.size())) {
         m_key = k;
-        OPENSSL_cleanse(k.data(), k.size());
+        wipeSecret(k.data(), k.size());
         return m_key;
     }
     if (!create || QFileInfo(m_keyPath).isSymLink())
@@ -120,18 +118,19 @@ std::optional<LinuxDataProtection::Key> LinuxDataProtection::key(bool create)
     const QString folder = QFileInfo(m_keyPath).absolutePath();
     if (!QDir().mkpath(folder))
         return std::nullopt;
-    if (RAND_bytes(k.data(), int(k.size())) != 1)
+    const LazyCrypto *c = lazyCrypto();
+    if (!c || c->RAND_bytes(k.data(), int(k.size())) != 1)
         return std::nullopt;
     const QByteArray temp = path + ".new-" + QByteArray::number(qint64(::getpid()));
     ::unlink(temp.constData());
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        OPENSSL_cleanse(k.data(), k.size());
+        wipeSecret(k.data(), k.size());
         return std::nullopt;
     }
     const bool written = writeAll(fd, k.data(), k.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    OPENSSL_cleanse(k.data(), k.size());
+    wipeSecret(k.data(), k.size());
     const bool linked = written && ::link(temp.constData(), path.constData()) == 0;
     const int linkError = errno;
     ::unlink(temp.constData());
@@ -140,7 +139,7 @@ std::optional<LinuxDataProtection::Key> LinuxDataProtection::key(bool create)
     if (!readKeyFile(path, k.data(), k.size()))
         return std::nullopt;
     m_key = k;
-    OPENSSL_cleanse(k.data(), k.size());
+    wipeSecret(k.data(), k.size());
     return m_key;
 }
 
@@ -149,21 +148,22 @@ std::optional<std::string> LinuxDataProtection::protect(const std::string &plain
     const std::optional<Key> k = key(true);
     if (!k)
         return std::nullopt;
+    const LazyCrypto *c = lazyCrypto();
     unsigned char iv[kIvSize];
-    if (RAND_bytes(iv, kIvSize) != 1)
+    if (!c || c->RAND_bytes(iv, kIvSize) != 1)
         return std::nullopt;
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherContext ctx(c->EVP_CIPHER_CTX_new(), c->EVP_CIPHER_CTX_free);
     std::string out(size_t(kIvSize + kTagSize) + plain.size(), '\0');
     auto *cipher = reinterpret_cast<unsigned char *>(out.data()) + kIvSize + kTagSize;
     int length = 0;
     int finalLength = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k->data(), iv) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), cipher, &length, reinterpret_cast<const unsigned char *>(plain.data()),
+    if (!ctx || c->EVP_EncryptInit_ex(ctx.get(), c->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        c->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) != 1 ||
+        c->EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k->data(), iv) != 1 ||
+        c->EVP_EncryptUpdate(ctx.get(), cipher, &length, reinterpret_cast<const unsigned char *>(plain.data()),
                           int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), cipher + length, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kIvSize) != 1)
+        c->EVP_EncryptFinal_ex(ctx.get(), cipher + length, &finalLength) != 1 ||
+        c->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kIvSize) != 1)
         return std::nullopt;
     std::copy(iv, iv + kIvSize, out.begin());
     return out;
@@ -182,16 +182,19 @@ std::optional<std::string> LinuxDataProtection::unprotect(const std::string &pro
     auto *out = reinterpret_cast<unsigned char *>(plain.data());
     unsigned char tag[kTagSize];
     std::copy(bytes + kIvSize, bytes + kIvSize + kTagSize, tag);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const LazyCrypto *c = lazyCrypto();
+    if (!c)
+        return std::nullopt;
+    CipherContext ctx(c->EVP_CIPHER_CTX_new(), c->EVP_CIPHER_CTX_free);
     int length = 0;
     int finalLength = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, k->data(), bytes) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), out, &length, bytes + kIvSize + kTagSize, cipherSize) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), out + length, &finalLength) != 1) {
-        OPENSSL_cleanse(plain.data(), plain.size());
+    if (!ctx || c->EVP_DecryptInit_ex(ctx.get(), c->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        c->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) != 1 ||
+        c->EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, k->data(), bytes) != 1 ||
+        c->EVP_DecryptUpdate(ctx.get(), out, &length, bytes + kIvSize + kTagSize, cipherSize) != 1 ||
+        c->EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) != 1 ||
+        c->EVP_DecryptFinal_ex(ctx.get(), out + length, &finalLength) != 1) {
+        wipeSecret(plain.data(), plain.size());
         return std::nullopt;  // another user's key, or the bytes were changed
     }
     plain.resize(size_t(length + finalLength));
