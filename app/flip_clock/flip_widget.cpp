@@ -80,6 +80,9 @@ FlipWidget::FlipWidget(FlipWidgetConfig config, FacePainter facePainter, std::op
         advanceTo(v.toDouble());
     });
     resize(sizeHint());
+    m_cover = new OpaqueCover(this, [this](QPainter &p, const QRegion &region) {
+        paintRectByRect(p, region, [&] { paintFrame(p); });
+    });
 }
 
 FlipWidget::~FlipWidget() = default;
@@ -212,6 +215,8 @@ void FlipWidget::setFlipCurve(const FlipCurve &curve)
         return;
     m_config.curve = curve;
     m_firstRebound = findFirstReboundProgress(curve);
+    if (m_cacheDpr != 0)
+        updateCover();
     update(flipRect());
 }
 
@@ -284,7 +289,7 @@ void FlipWidget::rebuildCaches()
                               QSizeF(m_shadow.width(), g.hinge.height())),
                        Qt::transparent);
         }
-    }
+    }    updateCover();
 }
 
 bool FlipWidget::newFirstHalfReady() const
@@ -319,11 +324,67 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_firstNewDelayed = m_config.transparentPanel && !clipOverlap;
     m_secondOldClears = m_config.transparentPanel && !clipOverlap;
 
+    updateCover();
+
     m_anim->stop();
     m_progress = 0.0;
     m_anim->start();
     m_lastDirty = m_lastDirty.united(flipRect());
     update(flipRect());
+}
+
+std::optional<double> FlipWidget::largestBounceAngle() const
+{
+    // The landed flap rises from flat by pi x (1 - curve) at most; a curve
+    // that overshoots would tip it past flat (narrower than its half).
+    double largest = 0;
+    constexpr int kSamples = 512;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double t = *m_firstRebound + (1.0 - *m_firstRebound) * i / kSamples;
+        const double v = m_config.curve(t);
+        if (v > 1.0)
+            return std::nullopt;
+        largest = std::max(largest, kPi * (1.0 - v));
+    }
+    return largest < kPi / 2 ? std::optional<double>(largest) : std::nullopt;
+}
+
+void FlipWidget::updateCover()
+{
+    // Every frame of an opaque card's flip over a horizontal hinge paints the
+    // body of each half opaque: the half that is not landed on shows its
+    // resting half throughout (the flap over it draws over opaque pixels);
+    // the half landed on shows its old resting half until the landing, then
+    // the flap alone, which bounces up to largestBounceAngle.
+    QRegion part;
+    const qreal dpr = m_cacheDpr;
+    if (!m_config.transparentPanel && vertical() && dpr > 0 && dpr == std::floor(dpr)) {
+        const Geometry g = geometryPx();
+        auto body = [&](const QImage &half, const QRectF &rect) {
+            if (half.isNull())
+                return QRegion();
+            const OpaqueSplitImage &split = halfInfo(half).split;
+            return split.copiesAt(rect.topLeft()) ? split.widestBands(rect.topLeft()) : QRegion();
+        };
+        auto landing = [&](const QImage &oldHalf, const QImage &newHalf, const QRectF &rect, bool first) {
+            QRegion r = body(oldHalf, rect) & body(newHalf, rect);
+            if (m_firstRebound && !r.isEmpty()) {
+                const std::optional<double> angle = largestBounceAngle();
+                if (!angle)
+                    return QRegion();
+                const HalfInfo &info = halfInfo(newHalf);
+                const double perspective = (first ? kPerspective : -kPerspective) / m_config.scale;
+                r &= horizontalHingeFlapOpaqueRect(newHalf.size(), rect, pivotOf(rect, first), *angle, perspective,
+                                                   newHalf.devicePixelRatio(), info.opaqueTop, info.opaqueRows);
+            }
+            return r;
+        };
+        if (m_config.direction == FlipDirection::up)
+            part = landing(m_firstOld, m_firstNew, g.first, true) | body(m_secondNew, g.second);
+        else
+            part = body(m_firstNew, g.first) | landing(m_secondOld, m_secondNew, g.second, false);
+    }
+    m_cover->setPart(part);
 }
 
 QPointF FlipWidget::pivotOf(const QRectF &rect, bool firstHalf) const
@@ -387,9 +448,16 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
         if (horizontalHinge) {
             const QRectF hinge = geometryPx().hinge;
             const bool cut = m_config.cutHinge;
-            drawHorizontalHingeFlap(p, flapPix, rect, pivotOf(rect, firstHalf), flap.angle,
-                                    flap.perspective / m_config.scale, flapPix.devicePixelRatio(), m_scratch,
-                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0, &halfInfo(flapPix).runs);
+            const FlapKey key{flapPix.cacheKey(), rect, pivotOf(rect, firstHalf), flap.angle,
+                              flap.perspective / m_config.scale, cut ? hinge.top() : 0, cut ? hinge.bottom() : 0,
+                              flapPix.devicePixelRatio()};
+            if (m_flapKey != key) {
+                m_flapBox = renderHorizontalHingeFlap(flapPix, key.rect, key.pivot, key.angle, key.perspective,
+                                                      key.dpr, m_scratch, key.emptyTop, key.emptyBottom,
+                                                      &halfInfo(flapPix).runs);
+                m_flapKey = key;
+            }
+            drawProjectedFlap(p, m_scratch, m_flapBox, key.dpr);
         } else {
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -620,8 +688,29 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop,
                              double emptyBottom, const FlatRuns *runs)
 {
-    if (source.isNull())
+    drawProjectedFlap(painter, scratch,
+                      renderHorizontalHingeFlap(source, rect, pivot, angle, perspective, dpr, scratch, emptyTop,
+                                                emptyBottom, runs),
+                      dpr);
+}
+
+void drawProjectedFlap(QPainter &painter, const QImage &scratch, const QRect &box, qreal dpr)
+{
+    if (box.isEmpty())
         return;
+    const QImage view(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    QImage tile = view;
+    tile.setDevicePixelRatio(dpr);
+    painter.drawImage(QPointF(box.topLeft()) / dpr, tile);
+}
+
+QRect renderHorizontalHingeFlap(const QImage &source, const QRectF &rect, QPointF pivot, double angle,
+                                double perspective, qreal dpr, QImage &scratch, double emptyTop, double emptyBottom,
+                                const FlatRuns *runs)
+{
+    if (source.isNull())
+        return QRect();
     // Work in device pixels: y relative to the pivot maps to
     // Y = y cos a / (1 + k y) and x to X = x / (1 + k y).
     const double c = std::cos(angle);
@@ -633,7 +722,7 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
     const double top = std::min(mapY(y0), mapY(y1)) + P.y();
     const double bottom = std::max(mapY(y0), mapY(y1)) + P.y();
     if (bottom - top < 0.01)
-        return;  // edge-on
+        return QRect();  // edge-on
     const double grow = 1.0 / std::min(1 + k * y0, 1 + k * y1);
     const double left = P.x() + (R.left() - P.x()) * grow, right = P.x() + (R.right() - P.x()) * grow;
     const QRect box(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
@@ -764,9 +853,5 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         for (; i < n; ++i)
             out[i] = generic(i);
     }
-    const QImage view(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
-                      QImage::Format_ARGB32_Premultiplied);
-    QImage tile = view;
-    tile.setDevicePixelRatio(dpr);
-    painter.drawImage(QPointF(box.topLeft()) / dpr, tile);
+    return box;
 }
