@@ -441,7 +441,21 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                 drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
-            halfInfo(resting).split.draw(p, rect.topLeft());
+            // Under the flap's opaque rows the flap's pixels replace the
+            // resting half's: those are left out.
+            QRegion underFlap;
+            if (flap.present && horizontalHinge && !flapPix.isNull()) {
+                const HalfInfo &info = halfInfo(flapPix);
+                underFlap = horizontalHingeFlapOpaqueRect(flapPix.size(), rect, pivotOf(rect, firstHalf), flap.angle,
+                                                          flap.perspective / m_config.scale,
+                                                          flapPix.devicePixelRatio(), info.opaqueTop, info.opaqueRows);
+                if (m_config.cutHinge) {
+                    const QRectF hinge = geometryPx().hinge;
+                    underFlap -= QRect(QPoint(0, int(std::floor(hinge.top()))),
+                                       QPoint(width(), int(std::ceil(hinge.bottom()))));
+                }
+            }
+            halfInfo(resting).split.draw(p, rect.topLeft(), underFlap);
         }
     }
     if (flap.present && !flapPix.isNull()) {
