@@ -81,8 +81,6 @@ void _MomentAtmospherePainter::paintParticles(QPainter &painter, const QSizeF &s
             continue;
         painter.setBrush(p.colour);
         const double width = std::max(1.0, 0.65 * r);
-        const double extent = 2.6 * r + width + 1;
-        Shapes::inBands(painter, QRectF(x - extent, y - extent, 2 * extent, 2 * extent), true, [&] {
         switch (m_definition.particleStyle) {
         case MomentParticleStyle::confetti: {
             // A 0.55 r by 1.8 r card with fully rounded ends, turned.
@@ -110,7 +108,6 @@ void _MomentAtmospherePainter::paintParticles(QPainter &painter, const QSizeF &s
             painter.drawEllipse(QPointF(x + 1.7 * r, y), 0.5 * r, 0.5 * r);
             break;
         }
-        });
     }
     painter.restore();
 }

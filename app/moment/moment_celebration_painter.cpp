@@ -104,9 +104,7 @@ void _MomentCelebrationPainter::_drawCelebrationParticle(const Frame &f, const Q
     // The pen is off for the whole frame: every shape is a filled outline.
     QPainter &p = *f.painter;
     p.setBrush(colour);
-    const double extent = (shape == Shape::streak ? 4.5 : 1.6) * a + 1;
-    MomentParticleShapes::inBands(p, QRectF(x - extent, y - extent, 2 * extent, 2 * extent), true,
-                                  [&] { drawShape(f, centre, shape, a, rotation, tail); });
+    drawShape(f, centre, shape, a, rotation, tail);
 }
 
 void _MomentCelebrationPainter::drawShape(const Frame &f, QPointF centre, Shape shape, double a, double rotation,

@@ -18,9 +18,11 @@ namespace MomentParticleShapes {
 // The raster engine hands a fill of 96 spans or more to Qt's thread pool,
 // which wakes its workers and, on a busy machine, waits for them: a shape
 // of more than a few rows does (an antialiased edge makes several spans a
-// row). Such a shape is drawn band by band of rows, few enough spans each,
-// so each stays on the painting thread. A pixel's coverage does not depend
-// on the clip: the pixels are the same.
+// row). A tall shape (a beam, a rocket's trail, a burst's flash) is drawn
+// band by band of rows, few enough spans each, so each stays on the
+// painting thread. A pixel's coverage does not depend on the clip: the
+// pixels are the same. Small particles are not worth it: drawing one
+// several times costs more than the pool's hand-over.
 template <typename Draw>
 void inBands(QPainter &p, const QRectF &bounds, bool antialiased, Draw draw)
 {
