@@ -300,6 +300,7 @@ void IndependentDigitsCard::rebuildCache()
     p.end();
     m_card = OpaqueSplitImage(picture);
     m_cover->setPart(m_card.copiesAt(QPointF(0, 0)) ? m_card.widestBands(QPointF(0, 0)) : QRegion());
+    m_cover->update();  // a new picture
 }
 
 void IndependentDigitsCard::paintEvent(QPaintEvent *event)

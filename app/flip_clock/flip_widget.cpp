@@ -185,7 +185,19 @@ void FlipWidget::advanceTo(double progress)
         dirty = flipRect();
     dirty = dirty.intersected(flipRect());
     m_lastDirty = m_lastDirty.united(dirty);
-    update(dirty);
+    repaintArea(dirty);
+}
+
+void FlipWidget::repaintArea(const QRect &area)
+{
+    update(area);
+    // The window's repaint leaves out what lies under an opaque child of a
+    // widget asking for it: the body is asked on its own.
+    if (m_cover->isVisible()) {
+        const QRegion body = QRegion(area) & m_cover->part();
+        if (!body.isEmpty())
+            m_cover->update(body);
+    }
 }
 
 bool FlipWidget::isFlipping() const { return m_anim->state() == QAbstractAnimation::Running; }
@@ -217,7 +229,7 @@ void FlipWidget::setFlipCurve(const FlipCurve &curve)
     m_firstRebound = findFirstReboundProgress(curve);
     if (m_cacheDpr != 0)
         updateCover();
-    update(flipRect());
+    repaintArea(flipRect());
 }
 
 QImage FlipWidget::buildFace(std::optional<int> value)
@@ -289,7 +301,9 @@ void FlipWidget::rebuildCaches()
                               QSizeF(m_shadow.width(), g.hinge.height())),
                        Qt::transparent);
         }
-    }    updateCover();
+    }
+    updateCover();
+    m_cover->update();  // new pictures
 }
 
 bool FlipWidget::newFirstHalfReady() const
@@ -330,7 +344,7 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_progress = 0.0;
     m_anim->start();
     m_lastDirty = m_lastDirty.united(flipRect());
-    update(flipRect());
+    repaintArea(flipRect());
 }
 
 std::optional<double> FlipWidget::largestBounceAngle() const

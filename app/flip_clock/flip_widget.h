@@ -186,6 +186,7 @@ private:
     const HalfInfo &halfInfo(const QImage &half) const;
     // What every frame of a flip paints opaque, told to Qt by m_cover.
     void updateCover();
+    void repaintArea(const QRect &area);  // update(area), the body too
     std::optional<double> largestBounceAngle() const;
     void paintFrame(QPainter &p);
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
