@@ -85,7 +85,10 @@ private:
 // child covers its parent, is masked to that part and paints through the
 // parent's own painting function, so every pixel is the one the parent
 // would have painted there. Hidden while it has no part (an unmasked child
-// would be taken as opaque over all of it).
+// would be taken as opaque over all of it). A repaint the parent asks for
+// leaves the part out: worth it for a part that does not change while
+// other widgets over it move (a card under its digits), not for one that
+// must be repainted with its parent every frame.
 class OpaqueCover : public QWidget {
 public:
     using Paint = std::function<void(QPainter &painter, const QRegion &region)>;

@@ -80,9 +80,6 @@ FlipWidget::FlipWidget(FlipWidgetConfig config, FacePainter facePainter, std::op
         advanceTo(v.toDouble());
     });
     resize(sizeHint());
-    m_cover = new OpaqueCover(this, [this](QPainter &p, const QRegion &region) {
-        paintRectByRect(p, region, [&] { paintFrame(p); });
-    });
 }
 
 FlipWidget::~FlipWidget() = default;
@@ -185,19 +182,7 @@ void FlipWidget::advanceTo(double progress)
         dirty = flipRect();
     dirty = dirty.intersected(flipRect());
     m_lastDirty = m_lastDirty.united(dirty);
-    repaintArea(dirty);
-}
-
-void FlipWidget::repaintArea(const QRect &area)
-{
-    update(area);
-    // The window's repaint leaves out what lies under an opaque child of a
-    // widget asking for it: the body is asked on its own.
-    if (m_cover->isVisible()) {
-        const QRegion body = QRegion(area) & m_cover->part();
-        if (!body.isEmpty())
-            m_cover->update(body);
-    }
+    update(dirty);
 }
 
 bool FlipWidget::isFlipping() const { return m_anim->state() == QAbstractAnimation::Running; }
@@ -227,9 +212,7 @@ void FlipWidget::setFlipCurve(const FlipCurve &curve)
         return;
     m_config.curve = curve;
     m_firstRebound = findFirstReboundProgress(curve);
-    if (m_cacheDpr != 0)
-        updateCover();
-    repaintArea(flipRect());
+    update(flipRect());
 }
 
 QImage FlipWidget::buildFace(std::optional<int> value)
@@ -302,8 +285,6 @@ void FlipWidget::rebuildCaches()
                        Qt::transparent);
         }
     }
-    updateCover();
-    m_cover->update();  // new pictures
 }
 
 bool FlipWidget::newFirstHalfReady() const
@@ -338,67 +319,11 @@ void FlipWidget::pushValue(std::optional<int> value)
     m_firstNewDelayed = m_config.transparentPanel && !clipOverlap;
     m_secondOldClears = m_config.transparentPanel && !clipOverlap;
 
-    updateCover();
-
     m_anim->stop();
     m_progress = 0.0;
     m_anim->start();
     m_lastDirty = m_lastDirty.united(flipRect());
-    repaintArea(flipRect());
-}
-
-std::optional<double> FlipWidget::largestBounceAngle() const
-{
-    // The landed flap rises from flat by pi x (1 - curve) at most; a curve
-    // that overshoots would tip it past flat (narrower than its half).
-    double largest = 0;
-    constexpr int kSamples = 512;
-    for (int i = 0; i <= kSamples; ++i) {
-        const double t = *m_firstRebound + (1.0 - *m_firstRebound) * i / kSamples;
-        const double v = m_config.curve(t);
-        if (v > 1.0)
-            return std::nullopt;
-        largest = std::max(largest, kPi * (1.0 - v));
-    }
-    return largest < kPi / 2 ? std::optional<double>(largest) : std::nullopt;
-}
-
-void FlipWidget::updateCover()
-{
-    // Every frame of an opaque card's flip over a horizontal hinge paints the
-    // body of each half opaque: the half that is not landed on shows its
-    // resting half throughout (the flap over it draws over opaque pixels);
-    // the half landed on shows its old resting half until the landing, then
-    // the flap alone, which bounces up to largestBounceAngle.
-    QRegion part;
-    const qreal dpr = m_cacheDpr;
-    if (!m_config.transparentPanel && vertical() && dpr > 0 && dpr == std::floor(dpr)) {
-        const Geometry g = geometryPx();
-        auto body = [&](const QImage &half, const QRectF &rect) {
-            if (half.isNull())
-                return QRegion();
-            const OpaqueSplitImage &split = halfInfo(half).split;
-            return split.copiesAt(rect.topLeft()) ? split.widestBands(rect.topLeft()) : QRegion();
-        };
-        auto landing = [&](const QImage &oldHalf, const QImage &newHalf, const QRectF &rect, bool first) {
-            QRegion r = body(oldHalf, rect) & body(newHalf, rect);
-            if (m_firstRebound && !r.isEmpty()) {
-                const std::optional<double> angle = largestBounceAngle();
-                if (!angle)
-                    return QRegion();
-                const HalfInfo &info = halfInfo(newHalf);
-                const double perspective = (first ? kPerspective : -kPerspective) / m_config.scale;
-                r &= horizontalHingeFlapOpaqueRect(newHalf.size(), rect, pivotOf(rect, first), *angle, perspective,
-                                                   newHalf.devicePixelRatio(), info.opaqueTop, info.opaqueRows);
-            }
-            return r;
-        };
-        if (m_config.direction == FlipDirection::up)
-            part = landing(m_firstOld, m_firstNew, g.first, true) | body(m_secondNew, g.second);
-        else
-            part = body(m_firstNew, g.first) | landing(m_secondOld, m_secondNew, g.second, false);
-    }
-    m_cover->setPart(part);
+    update(flipRect());
 }
 
 QPointF FlipWidget::pivotOf(const QRectF &rect, bool firstHalf) const

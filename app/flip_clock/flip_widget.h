@@ -184,10 +184,6 @@ private:
         int opaqueTop = 0, opaqueRows = 0;  // rows opaque from edge to edge (device pixels)
     };
     const HalfInfo &halfInfo(const QImage &half) const;
-    // What every frame of a flip paints opaque, told to Qt by m_cover.
-    void updateCover();
-    void repaintArea(const QRect &area);  // update(area), the body too
-    std::optional<double> largestBounceAngle() const;
     void paintFrame(QPainter &p);
     void paintStack(QPainter &p, const QRectF &rect, const QImage &resting, bool restingShown,
                     const FlapState &flap, const QImage &flapPix, bool firstHalf, bool landed);
@@ -217,7 +213,6 @@ private:
     };
     std::optional<FlapKey> m_flapKey;
     QRect m_flapBox;
-    OpaqueCover *m_cover = nullptr;
     bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
     bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
     QImage m_shadow;

@@ -416,53 +416,9 @@ TEST(FlipWidget, RepaintsOfSeveralRectanglesMatchFullFrames)
     }
 }
 
-// What an opaque card surely paints opaque is painted by its opaque child,
-// and Qt leaves out what lies under it (the page's background). Every frame
-// of a flip, in either direction and on either curve, is the one the card
-// paints alone over the same background.
-TEST(FlipWidget, OpaqueBodyFramesMatchTheCardAlone)
-{
-    struct Case {
-        FlipDirection direction;
-        FlipCurve curve;
-    } cases[] = {{FlipDirection::down, FlipCurve::landThenBounce()},
-                 {FlipDirection::up, FlipCurve::landThenBounce()},
-                 {FlipDirection::down, FlipCurve::linear()}};
-    for (const Case &c : cases) {
-        auto w = makeShadowedCard(255);
-        FlipWidgetConfig config = w->config();
-        config.direction = c.direction;
-        auto card = std::make_unique<FlipWidget>(
-            config,
-            [](QPainter &p, const QSizeF &f, std::optional<int> v) {
-                QPainterPath shape;
-                shape.addRoundedRect(QRectF(QPointF(0, 0), f), 16, 16);
-                p.fillPath(shape, QColor::fromRgba(faceColor(v, 255)));
-                p.fillRect(QRectF(40, 30, 30, 120), Qt::white);  // a glyph
-            },
-            0);
-        card->setFlipCurve(c.curve);
-        card->show();
-        card->pushValue(1);
-        OpaqueCover *cover = card->findChild<OpaqueCover *>();
-        ASSERT_NE(cover, nullptr);
-        ASSERT_FALSE(cover->part().isEmpty());
-        for (int ms = 0; ms <= 800; ms += 16) {
-            SCOPED_TRACE(ms);
-            card->setFlipTime(ms);
-            cover->show();
-            const QImage withCover = renderOverBackdrop(card.get());
-            cover->hide();
-            const QImage alone = renderOverBackdrop(card.get());
-            EXPECT_EQ(differingPixels(withCover, alone), 0) << "direction " << int(c.direction);
-        }
-    }
-}
-
 // On screen a frame is what the window's repaint manager paints for the
-// card's updates. It leaves out what lies under an opaque child of a widget
-// that asks for a repaint, so the body of the card must be asked as well:
-// every frame on screen is the full frame.
+// card's updates (it leaves out, for one, what lies under an opaque child of
+// the widget asking): every frame on screen is the full frame.
 TEST(FlipWidget, OnScreenFramesMatchFullFrames)
 {
     QWidget window;
