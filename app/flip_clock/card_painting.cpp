@@ -1,5 +1,6 @@
 #include "flip_clock/card_painting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -196,14 +197,42 @@ QRegion OpaqueSplitImage::opaqueRegion(QPointF pos) const
     return r;
 }
 
-void OpaqueSplitImage::draw(QPainter &p, QPointF pos) const
+bool OpaqueSplitImage::copiesAt(QPointF pos) const
+{
+    // Only at whole device pixels is a part the same as the whole there.
+    const qreal dpr = m_image.devicePixelRatio();
+    const QPointF device = pos * dpr;
+    return !m_opaque.isEmpty() && dpr == std::floor(dpr) && device == QPointF(device.toPoint());
+}
+
+QRegion OpaqueSplitImage::widestBands(QPointF pos) const
+{
+    const QRegion all = opaqueRegion(pos);
+    int widest = 0;
+    for (const QRect &r : all)
+        widest = std::max(widest, r.width());
+    QRegion bands;
+    for (const QRect &r : all)
+        if (r.width() == widest)
+            bands += r;
+    return bands;
+}
+
+void OpaqueSplitImage::drawOpaque(QPainter &p, QPointF pos, const QRegion &within) const
+{
+    if (!copiesAt(pos))
+        return;
+    const qreal dpr = m_image.devicePixelRatio();
+    for (const QRect &r : opaqueRegion(pos) & within)
+        p.drawImage(QRectF(r), m_opaqueView, QRectF((QPointF(r.topLeft()) - pos) * dpr, QSizeF(r.size()) * dpr));
+}
+
+void OpaqueSplitImage::draw(QPainter &p, QPointF pos, const QRegion &leaveOut) const
 {
     if (m_image.isNull())
         return;
     const qreal dpr = m_image.devicePixelRatio();
-    // Only at whole device pixels is a part the same as the whole there.
-    const QPointF device = pos * dpr;
-    if (m_opaque.isEmpty() || dpr != std::floor(dpr) || device != QPointF(device.toPoint())) {
+    if (!copiesAt(pos)) {
         p.drawImage(pos, m_image);
         return;
     }
@@ -215,6 +244,36 @@ void OpaqueSplitImage::draw(QPainter &p, QPointF pos) const
         p.drawImage(pos, m_image);
         p.restore();
     }
-    for (const QRect &r : opaque)
+    for (const QRect &r : opaque - leaveOut)
         p.drawImage(QRectF(r), m_opaqueView, QRectF((QPointF(r.topLeft()) - pos) * dpr, QSizeF(r.size()) * dpr));
+}
+
+OpaqueCover::OpaqueCover(QWidget *parent, Paint paint) : QWidget(parent), m_paint(std::move(paint))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+}
+
+void OpaqueCover::setPart(const QRegion &part)
+{
+    if (part == m_part && isVisible() == !part.isEmpty())
+        return;
+    m_part = part;
+    if (part.isEmpty()) {
+        hide();
+        clearMask();
+        return;
+    }
+    setGeometry(parentWidget()->rect());
+    setMask(part);
+    lower();
+    show();
+}
+
+void OpaqueCover::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    m_paint(p, event->region());
 }

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QtGlobal>
+#include <QWidget>
 #include <functional>
 
 class QPainter;
@@ -62,13 +63,46 @@ public:
     bool isNull() const { return m_image.isNull(); }
     // The opaque bands in logical pixels, the image placed at `pos`.
     QRegion opaqueRegion(QPointF pos) const;
-    // Draws it at `pos` (logical; the image's own pixel ratio).
-    void draw(QPainter &p, QPointF pos) const;
+    // The widest of those bands: the body of a card without the rows of its
+    // rounded corners (few rectangles, so a clip to them stays cheap).
+    QRegion widestBands(QPointF pos) const;
+    // Draws it at `pos` (logical; the image's own pixel ratio). Where it
+    // copies its opaque bands, it leaves out their part in `leaveOut`.
+    void draw(QPainter &p, QPointF pos, const QRegion &leaveOut = QRegion()) const;
+    // Only its opaque bands within `within`, as draw paints them there.
+    void drawOpaque(QPainter &p, QPointF pos, const QRegion &within) const;
+    bool copiesAt(QPointF pos) const;  // whether draw copies its opaque bands there
 
 private:
     QImage m_image;
     QImage m_opaqueView;  // the same pixels read as RGB32
     QList<QRect> m_opaque;  // bands opaque from their left to right column, device pixels
+};
+
+// The part of a widget that it surely paints opaque, told to Qt as a child
+// widget: Qt leaves out what lies under an opaque child (the page's
+// background, the widget's own paint) and lets the child paint it. The
+// child covers its parent, is masked to that part and paints through the
+// parent's own painting function, so every pixel is the one the parent
+// would have painted there. Hidden while it has no part (an unmasked child
+// would be taken as opaque over all of it). A repaint the parent asks for
+// leaves the part out: worth it for a part that does not change while
+// other widgets over it move (a card under its digits), not for one that
+// must be repainted with its parent every frame.
+class OpaqueCover : public QWidget {
+public:
+    using Paint = std::function<void(QPainter &painter, const QRegion &region)>;
+    OpaqueCover(QWidget *parent, Paint paint);
+    // The opaque part in the parent's coordinates; empty: none.
+    void setPart(const QRegion &part);
+    const QRegion &part() const { return m_part; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Paint m_paint;
+    QRegion m_part;
 };
 
 // A rectangle with its own radius per corner.

@@ -283,9 +283,45 @@ void ClockBackgroundView::paintFrame(QPainter &p, const Frame &frame, double opa
         p.drawPixmap(0, 0, frame.pixmap);
 }
 
+QImage ClockBackgroundView::restingPicture()
+{
+    // A picture over an opaque colour makes an opaque result, drawn as a
+    // copy, each pixel the one painting both leaves there. An opaque
+    // picture (a photo) is that result already: the colour under it never
+    // shows, so nothing is kept beside it.
+    if (m_frame.pixmap.isNull() || qAlpha(m_frame.color) != 255)
+        return QImage();
+    if (!m_frame.pixmap.hasAlphaChannel()) {
+        m_resting = QImage();
+        return QImage();
+    }
+    const qreal dpr = devicePixelRatioF();
+    const auto key = std::tuple(m_frame.pixmap.cacheKey(), m_frame.color, size(), dpr);
+    if (m_resting.isNull() || key != m_restingFor) {
+        m_restingFor = key;
+        m_resting = QImage(physicalSize(), QImage::Format_RGB32);
+        m_resting.setDevicePixelRatio(dpr);
+        QPainter p(&m_resting);
+        paintFrame(p, m_frame, 1);
+    }
+    return m_resting;
+}
+
 void ClockBackgroundView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    if (!fading()) {
+        const QImage resting = restingPicture();
+        if (!resting.isNull()) {
+            paintRectByRect(p, event->region(), [&] { p.drawImage(QPointF(0, 0), resting); });
+            return;
+        }
+        if (!m_frame.pixmap.isNull() && !m_frame.pixmap.hasAlphaChannel() &&
+            QRect(QPoint(), m_frame.pixmap.deviceIndependentSize().toSize()).contains(rect())) {
+            paintRectByRect(p, event->region(), [&] { p.drawPixmap(0, 0, m_frame.pixmap); });
+            return;
+        }
+    }
     paintRectByRect(p, event->region(), [&] {
         if (fading()) {
             // The page's colour under both, the old box fading out, the new one in.

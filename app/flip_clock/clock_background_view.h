@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <tuple>
 
 class QImageReader;
 class QVariantAnimation;
@@ -67,12 +68,18 @@ private:
     QImage decodeCover(const QString &file) const;
     QPixmap cover(const QImage &image) const;
     void paintFrame(QPainter &p, const Frame &frame, double opacity);
+    QImage restingPicture();
     void fetchWeb(const QString &url);
 
     BackgroundChoice m_current;
     QImage m_picture;     // decoded at the page's physical width
     Frame m_frame;
     Frame m_old;
+    // The colour and the picture over it as one opaque picture, made again
+    // on the first paint after either or the size changed: a repaint at
+    // rest is one copy of it.
+    QImage m_resting;
+    std::tuple<qint64, quint32, QSize, qreal> m_restingFor;
     QVariantAnimation *m_fade = nullptr;
     QPointer<QWidget> m_backdrop;
     QPointer<QObject> m_webRequest;  // the picture being fetched; gone: nobody waits

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -58,10 +59,12 @@ void DigitFlipWidget::pushDigit(int digit)
     m_oldValue = m_newValue;
     m_newValue = digit;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (it.key() != m_oldValue && it.key() != m_newValue)
+        if (it.key() != m_oldValue && it.key() != m_newValue) {
+            m_ink.remove(it.key());
             it = m_cache.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     m_anim->stop();
     m_progress = 0.0;
@@ -72,6 +75,7 @@ void DigitFlipWidget::pushDigit(int digit)
 void DigitFlipWidget::clearCache()
 {
     m_cache.clear();
+    m_ink.clear();
     update();
 }
 
@@ -93,6 +97,20 @@ const QPixmap &DigitFlipWidget::face(int digit)
         if (m_painter)
             m_painter(p, QSizeF(m_digitWidth, m_digitHeight), digit);
     }
+    // The glyph covers a part of the cell: where the face is transparent a
+    // draw of it changes nothing, so draws are clipped to its painted part.
+    const QImage image = pm.toImage();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    m_ink.insert(digit, right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)));
     return *m_cache.insert(digit, pm);
 }
 
@@ -159,6 +177,7 @@ void DigitFlipWidget::paintEvent(QPaintEvent *event)
         QRectF target;
         const QPixmap *face;
         QRectF source;
+        QRect ink;  // where it can change a pixel (logical)
     };
     Draw draws[4];
     int n = 0;
@@ -189,6 +208,28 @@ void DigitFlipWidget::paintEvent(QPaintEvent *event)
         }
     }
 
+    // Each draw's painted part, mapped like the face (two pixels of slack
+    // for the smooth sampling at its edges). At a fractional pixel ratio a
+    // clip edge can fall inside a device pixel: there the draws stay whole.
+    const QRect inkNew = m_ink.value(m_newValue), inkOld = m_ink.value(m_oldValue);
+    const bool clipToInk = dpr == std::floor(dpr);
+    for (int i = 0; i < n; ++i) {
+        Draw &d = draws[i];
+        if (!clipToInk) {
+            d.ink = d.target.toAlignedRect();
+            continue;
+        }
+        const QRectF ink = QRectF(d.face == &newFace ? inkNew : inkOld).adjusted(0, 0, 1, 1) & d.source;
+        if (ink.isEmpty()) {
+            d.ink = QRect();
+            continue;
+        }
+        const double sx = d.target.width() / d.source.width(), sy = d.target.height() / d.source.height();
+        const QRectF mapped(d.target.left() + (ink.left() - d.source.left()) * sx,
+                            d.target.top() + (ink.top() - d.source.top()) * sy, ink.width() * sx, ink.height() * sy);
+        d.ink = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // The squeezed halves are resampled by the raster engine's span path,
@@ -200,10 +241,13 @@ void DigitFlipWidget::paintEvent(QPaintEvent *event)
     for (const QRect &area : event->region()) {
         for (int y = area.top(); y <= area.bottom(); y += kBandRows) {
             const QRect band(area.left(), y, area.width(), std::min(kBandRows, area.bottom() + 1 - y));
-            p.setClipRect(band);
-            for (int i = 0; i < n; ++i)
-                if (draws[i].target.intersects(band))
-                    p.drawPixmap(draws[i].target, *draws[i].face, draws[i].source);
+            for (int i = 0; i < n; ++i) {
+                const QRect clip = band & draws[i].ink;
+                if (clip.isEmpty() || !draws[i].target.intersects(clip))
+                    continue;
+                p.setClipRect(clip);
+                p.drawPixmap(draws[i].target, *draws[i].face, draws[i].source);
+            }
         }
     }
 }

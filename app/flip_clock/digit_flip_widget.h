@@ -66,6 +66,7 @@ private:
     QVariantAnimation *m_anim;
     double m_progress = 1.0;
     QHash<int, QPixmap> m_cache;
+    QHash<int, QRect> m_ink;  // each cached face's painted pixels (device pixels)
     qreal m_cacheDpr = 0;
     int m_faceBuilds = 0;
     QRect m_lastDirty;

@@ -227,6 +227,10 @@ IndependentDigitsCard::IndependentDigitsCard(const FlipClockBuilder &builder, in
     m_half = int(std::round(s.digitHeight / 2 * s.scale));
     m_hinge = std::max(1, int(std::round(kHingeWidth * s.scale)));
     const int cellW = int(std::round(s.digitWidth * s.scale));
+    // Under the digits: the card's opaque bands, copied.
+    m_cover = new OpaqueCover(this, [this](QPainter &p, const QRegion &) {
+        m_card.drawOpaque(p, QPointF(0, 0), m_cover->part());
+    });
     const FlipClockBuilder b = m_builder;
     m_tens = new DigitFlipWidget(
         FlipClockBuilder::tensDigit(initialValue, padTens),
@@ -295,6 +299,8 @@ void IndependentDigitsCard::rebuildCache()
     }
     p.end();
     m_card = OpaqueSplitImage(picture);
+    m_cover->setPart(m_card.copiesAt(QPointF(0, 0)) ? m_card.widestBands(QPointF(0, 0)) : QRegion());
+    m_cover->update();  // a new picture
 }
 
 void IndependentDigitsCard::paintEvent(QPaintEvent *event)
@@ -302,5 +308,7 @@ void IndependentDigitsCard::paintEvent(QPaintEvent *event)
     if (m_cacheDpr != devicePixelRatioF())
         rebuildCache();
     QPainter p(this);
-    paintRectByRect(p, event->region(), [&] { m_card.draw(p, QPointF(0, 0)); });
+    // What lies under the cover is its to paint.
+    const QRegion covered = m_cover->isVisible() ? m_cover->part() : QRegion();
+    paintRectByRect(p, event->region(), [&] { m_card.draw(p, QPointF(0, 0), covered); });
 }

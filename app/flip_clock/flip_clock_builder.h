@@ -111,6 +111,7 @@ private:
     DigitFlipWidget *m_tens;
     DigitFlipWidget *m_units;
     OpaqueSplitImage m_card;  // shadow and card, drawn once
+    OpaqueCover *m_cover = nullptr;  // the card's opaque bands
     QPointF m_cardOffset;
     qreal m_cacheDpr = 0;
     int m_margin = 0;

@@ -380,16 +380,37 @@ void FlipWidget::paintStack(QPainter &p, const QRectF &rect, const QImage &resti
                 drawRows(box.bottom() - band, box.bottom() + 1);
             p.restore();
         } else {
-            halfInfo(resting).split.draw(p, rect.topLeft());
+            // Under the flap's opaque rows the flap's pixels replace the
+            // resting half's: those are left out.
+            QRegion underFlap;
+            if (flap.present && horizontalHinge && !flapPix.isNull()) {
+                const HalfInfo &info = halfInfo(flapPix);
+                underFlap = horizontalHingeFlapOpaqueRect(flapPix.size(), rect, pivotOf(rect, firstHalf), flap.angle,
+                                                          flap.perspective / m_config.scale,
+                                                          flapPix.devicePixelRatio(), info.opaqueTop, info.opaqueRows);
+                if (m_config.cutHinge) {
+                    const QRectF hinge = geometryPx().hinge;
+                    underFlap -= QRect(QPoint(0, int(std::floor(hinge.top()))),
+                                       QPoint(width(), int(std::ceil(hinge.bottom()))));
+                }
+            }
+            halfInfo(resting).split.draw(p, rect.topLeft(), underFlap);
         }
     }
     if (flap.present && !flapPix.isNull()) {
         if (horizontalHinge) {
             const QRectF hinge = geometryPx().hinge;
             const bool cut = m_config.cutHinge;
-            drawHorizontalHingeFlap(p, flapPix, rect, pivotOf(rect, firstHalf), flap.angle,
-                                    flap.perspective / m_config.scale, flapPix.devicePixelRatio(), m_scratch,
-                                    cut ? hinge.top() : 0, cut ? hinge.bottom() : 0, &halfInfo(flapPix).runs);
+            const FlapKey key{flapPix.cacheKey(), rect, pivotOf(rect, firstHalf), flap.angle,
+                              flap.perspective / m_config.scale, cut ? hinge.top() : 0, cut ? hinge.bottom() : 0,
+                              flapPix.devicePixelRatio()};
+            if (m_flapKey != key) {
+                m_flapBox = renderHorizontalHingeFlap(flapPix, key.rect, key.pivot, key.angle, key.perspective,
+                                                      key.dpr, m_scratch, key.emptyTop, key.emptyBottom,
+                                                      &halfInfo(flapPix).runs);
+                m_flapKey = key;
+            }
+            drawProjectedFlap(p, m_scratch, m_flapBox, key.dpr);
         } else {
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -620,8 +641,29 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop,
                              double emptyBottom, const FlatRuns *runs)
 {
-    if (source.isNull())
+    drawProjectedFlap(painter, scratch,
+                      renderHorizontalHingeFlap(source, rect, pivot, angle, perspective, dpr, scratch, emptyTop,
+                                                emptyBottom, runs),
+                      dpr);
+}
+
+void drawProjectedFlap(QPainter &painter, const QImage &scratch, const QRect &box, qreal dpr)
+{
+    if (box.isEmpty())
         return;
+    const QImage view(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    QImage tile = view;
+    tile.setDevicePixelRatio(dpr);
+    painter.drawImage(QPointF(box.topLeft()) / dpr, tile);
+}
+
+QRect renderHorizontalHingeFlap(const QImage &source, const QRectF &rect, QPointF pivot, double angle,
+                                double perspective, qreal dpr, QImage &scratch, double emptyTop, double emptyBottom,
+                                const FlatRuns *runs)
+{
+    if (source.isNull())
+        return QRect();
     // Work in device pixels: y relative to the pivot maps to
     // Y = y cos a / (1 + k y) and x to X = x / (1 + k y).
     const double c = std::cos(angle);
@@ -633,7 +675,7 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
     const double top = std::min(mapY(y0), mapY(y1)) + P.y();
     const double bottom = std::max(mapY(y0), mapY(y1)) + P.y();
     if (bottom - top < 0.01)
-        return;  // edge-on
+        return QRect();  // edge-on
     const double grow = 1.0 / std::min(1 + k * y0, 1 + k * y1);
     const double left = P.x() + (R.left() - P.x()) * grow, right = P.x() + (R.right() - P.x()) * grow;
     const QRect box(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
@@ -764,9 +806,5 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
         for (; i < n; ++i)
             out[i] = generic(i);
     }
-    const QImage view(scratch.constBits(), box.width(), box.height(), scratch.bytesPerLine(),
-                      QImage::Format_ARGB32_Premultiplied);
-    QImage tile = view;
-    tile.setDevicePixelRatio(dpr);
-    painter.drawImage(QPointF(box.topLeft()) / dpr, tile);
+    return box;
 }

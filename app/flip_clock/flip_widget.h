@@ -84,6 +84,15 @@ void drawHorizontalHingeFlap(QPainter &painter, const QImage &source, const QRec
                              double angle, double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
                              double emptyBottom = 0, const FlatRuns *runs = nullptr);
 
+// The same in two steps: the flap projected into `scratch` (its top-left
+// rows and columns), returning where those land (device pixels; empty:
+// nothing to draw), then drawn there. A frame repainted in several
+// rectangles projects its flap once.
+QRect renderHorizontalHingeFlap(const QImage &source, const QRectF &rect, QPointF pivot, double angle,
+                                double perspective, qreal dpr, QImage &scratch, double emptyTop = 0,
+                                double emptyBottom = 0, const FlatRuns *runs = nullptr);
+void drawProjectedFlap(QPainter &painter, const QImage &scratch, const QRect &box, qreal dpr);
+
 // The device pixels (as a logical rectangle of whole pixels) that
 // drawHorizontalHingeFlap with the same placement surely draws opaque, given
 // that the source's rows [opaqueTop, opaqueTop + opaqueRows) (device pixels)
@@ -192,6 +201,18 @@ private:
 
     QImage m_firstOld, m_firstNew, m_secondOld, m_secondNew;  // premultiplied ARGB at the pixel ratio
     QImage m_scratch;  // a projected flap, reused every frame
+    // What m_scratch holds: the flap projected with these (one paint event
+    // may draw it in several rectangles).
+    struct FlapKey {
+        qint64 source = 0;
+        QRectF rect;
+        QPointF pivot;
+        double angle = 0, perspective = 0, emptyTop = 0, emptyBottom = 0;
+        qreal dpr = 0;
+        bool operator==(const FlapKey &) const = default;
+    };
+    std::optional<FlapKey> m_flapKey;
+    QRect m_flapBox;
     bool m_firstNewDelayed = false;  // transparent card: new first half shows 150 ms in
     bool m_secondOldClears = false;  // transparent card: old second half goes 500 ms in
     QImage m_shadow;

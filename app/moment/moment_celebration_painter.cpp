@@ -104,6 +104,14 @@ void _MomentCelebrationPainter::_drawCelebrationParticle(const Frame &f, const Q
     // The pen is off for the whole frame: every shape is a filled outline.
     QPainter &p = *f.painter;
     p.setBrush(colour);
+    drawShape(f, centre, shape, a, rotation, tail);
+}
+
+void _MomentCelebrationPainter::drawShape(const Frame &f, QPointF centre, Shape shape, double a, double rotation,
+                                          QPointF tail) const
+{
+    QPainter &p = *f.painter;
+    const double x = centre.x(), y = centre.y();
     const double c = std::cos(rotation), sn = std::sin(rotation);
     // A point of the shape turned with the particle about its centre.
     const auto turned = [&](double u, double v) { return QPointF(x + u * c - v * sn, y + u * sn + v * c); };
@@ -196,7 +204,8 @@ void _MomentCelebrationPainter::_paintBurst(const Frame &f, int index, const std
         white.setAlphaF(float(clamp01(flash * 0.72 * f.o)));
         f.painter->setBrush(white);
         const double radius = f.s * (0.018 + 0.035 * q);
-        f.painter->drawEllipse(c, radius, radius);
+        MomentParticleShapes::inBands(*f.painter, QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), true,
+                [&] { f.painter->drawEllipse(c, radius, radius); });
     }
     for (int i = 0; i < n; ++i) {
         const double alphaAngle = 2 * kPi * i / n + (g.next() - 0.5) * 0.24;
@@ -249,7 +258,9 @@ void _MomentCelebrationPainter::_paintRocket(const Frame &f, int index, double l
     QColor trail = QColor::fromRgba(m_definition.secondaryColor);
     trail.setAlphaF(float(clamp01(v * f.o * 0.55)));
     p.setBrush(trail);
-    MomentParticleShapes::fillRoundLine(p, QPointF(x, y + h), QPointF(x, y + f.s * (0.08 + 0.12 * q)), 0.009 * f.s);
+    const QPointF tail(x, y + f.s * (0.08 + 0.12 * q));
+    MomentParticleShapes::inBands(p, QRectF(QPointF(x, y + h), tail).normalized().adjusted(-0.009 * f.s, -0.009 * f.s, 0.009 * f.s, 0.009 * f.s),
+            true, [&] { MomentParticleShapes::fillRoundLine(p, QPointF(x, y + h), tail, 0.009 * f.s); });
     QColor head(Qt::white);
     head.setAlphaF(float(clamp01(v * f.o * 0.92)));
     p.setBrush(head);
@@ -301,7 +312,8 @@ void _MomentCelebrationPainter::_paintStageBeams(const Frame &f) const
         p.setBrush(cycleColour(i, alpha));
         const QPointF quad[4] = {QPointF(b - w, f.h), QPointF(b + w, f.h), QPointF(t + 0.35 * w, 0),
                                  QPointF(t - 0.35 * w, 0)};
-        p.drawPolygon(quad, 4);
+        const double left = std::min(b - w, t - 0.35 * w), right = std::max(b + w, t + 0.35 * w);
+        MomentParticleShapes::inBands(p, QRectF(left, 0, right - left, f.h), false, [&] { p.drawPolygon(quad, 4); });
     }
     p.restore();
 }

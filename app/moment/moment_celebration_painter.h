@@ -60,6 +60,8 @@ public:
 
 private:
     struct Frame;
+    void drawShape(const Frame &f, QPointF centre, _CelebrationParticleShape shape, double a, double rotation,
+                   QPointF tail) const;
     void _drawCelebrationParticle(const Frame &f, const QColor &colour, QPointF centre, _CelebrationParticleShape shape,
                                   double a, double rotation, QPointF tail = {}) const;
     void _paintFallingParticles(const Frame &f, int count, _CelebrationParticleShape shape, bool rising = false,

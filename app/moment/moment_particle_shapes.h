@@ -15,6 +15,32 @@
 
 namespace MomentParticleShapes {
 
+// The raster engine hands a fill of 96 spans or more to Qt's thread pool,
+// which wakes its workers and, on a busy machine, waits for them: a shape
+// of more than a few rows does (an antialiased edge makes several spans a
+// row). A tall shape (a beam, a rocket's trail, a burst's flash) is drawn
+// band by band of rows, few enough spans each, so each stays on the
+// painting thread. A pixel's coverage does not depend on the clip: the
+// pixels are the same. Small particles are not worth it: drawing one
+// several times costs more than the pool's hand-over.
+template <typename Draw>
+void inBands(QPainter &p, const QRectF &bounds, bool antialiased, Draw draw)
+{
+    const int rows = antialiased ? 24 : 90;
+    const int top = int(std::floor(bounds.top())), bottom = int(std::ceil(bounds.bottom()));
+    if (bottom - top <= rows) {
+        draw();
+        return;
+    }
+    const int left = int(std::floor(bounds.left())) - 2, right = int(std::ceil(bounds.right())) + 2;
+    for (int y = top - 1; y <= bottom; y += rows) {
+        p.save();
+        p.setClipRect(QRect(left, y, right - left, rows), Qt::IntersectClip);
+        draw();
+        p.restore();
+    }
+}
+
 // cos and sin of k * pi / N for k = 0..N, as a table per N.
 template <int N>
 const std::array<QPointF, N + 1> &halfTurn()

@@ -277,6 +277,35 @@ TEST(CardPainting, OpaqueSplitImageDrawsTheWholeImage)
     }
 }
 
+// The card under independent digits paints its opaque body through an opaque
+// child, so Qt leaves out what lies under it: every frame of both digits
+// flipping is the one the card paints alone over the same background.
+TEST(IndependentDigits, OpaqueBodyFramesMatchTheCardAlone)
+{
+    FlipClockStyle style;
+    style.scale = 1.5;
+    style.enableTexture = true;
+    const FlipClockBuilder b{style};
+    const PartDisplay d = b.buildIndependentDigitsDisplay(9, true, nullptr);
+    std::unique_ptr<QWidget> owner(d.widget);
+    d.widget->show();
+    renderOverBackdrop(d.widget);  // the card's picture is made on its first paint
+    OpaqueCover *cover = d.widget->findChild<OpaqueCover *>();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_FALSE(cover->part().isEmpty());
+    d.push(10);
+    for (int ms = 0; ms <= DigitFlipWidget::flipDurationMs; ms += 20) {
+        SCOPED_TRACE(ms);
+        d.tens->setFlipTime(ms);
+        d.units->setFlipTime(ms);
+        cover->show();
+        const QImage withCover = renderOverBackdrop(d.widget);
+        cover->hide();
+        const QImage alone = renderOverBackdrop(d.widget);
+        EXPECT_EQ(differingPixels(withCover, alone), 0);
+    }
+}
+
 TEST(IndependentDigits, TensAndUnits)
 {
     struct Case {

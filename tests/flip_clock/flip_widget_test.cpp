@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QVariantAnimation>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -411,6 +413,38 @@ TEST(FlipWidget, RepaintsOfSeveralRectanglesMatchFullFrames)
                         differing += full.pixel(x, y) != partial.pixel(x, y);
             EXPECT_EQ(differing, 0);
         }
+    }
+}
+
+// On screen a frame is what the window's repaint manager paints for the
+// card's updates (it leaves out, for one, what lies under an opaque child of
+// the widget asking): every frame on screen is the full frame.
+TEST(FlipWidget, OnScreenFramesMatchFullFrames)
+{
+    QWidget window;
+    window.resize(380, 500);
+    auto card = makeShadowedCard(255);
+    card->setParent(&window);
+    card->move(5, 10);
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    card->pushValue(1);
+    // Frames at the times asked, not at the real time passing.
+    auto *clock = card->findChild<QVariantAnimation *>();
+    ASSERT_NE(clock, nullptr);
+    clock->pause();
+    for (int ms = 0; ms <= 800; ms += 32) {
+        SCOPED_TRACE(ms);
+        card->setFlipTime(ms);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QImage onScreen =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage full(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&full);
+        ASSERT_EQ(onScreen.size(), full.size());
+        EXPECT_EQ(differingPixels(onScreen, full.convertToFormat(QImage::Format_ARGB32)), 0);
     }
 }
 

@@ -15,6 +15,30 @@ inline QImage render(QWidget *w)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The widget and its children over an opaque backdrop of changing colour
+// (a page's picture under the card).
+inline QImage renderOverBackdrop(QWidget *w)
+{
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x + y) * 3) & 0xFF);
+    }
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels where two pictures of the same size differ.
+inline int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 // Repaints only the dirty rectangle of an earlier picture (premultiplied),
 // as the window system does for a partial update.
 inline void repaintDirty(QImage &screen, QWidget *w, const QRect &dirty)
