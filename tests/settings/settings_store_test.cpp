@@ -113,7 +113,9 @@ TEST_F(SettingsTest, ProcessKilledMidWriteLeavesAWholeFile)
     for (int attempt = 0; attempt < 5; ++attempt) {
         QProcess child;
         child.start(QStringLiteral(SETTINGS_STORE_CHILD), {"forever", appSupport()});
-        ASSERT_TRUE(child.waitForReadyRead(30000));
+        ASSERT_TRUE(child.waitForReadyRead(30000))
+            << "attempt " << attempt << ": the writer did not get ready (state " << child.state() << ", exit code "
+            << child.exitCode() << ", error " << child.errorString().toStdString() << ")";
         QThread::msleep(10 + 37 * attempt);  // land the kill at different points of a rewrite
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
