@@ -1,5 +1,6 @@
 #include "design/app_segmented_control.h"
 
+#include "design/app_icon_view.h"
 #include "design/app_theme.h"
 
 #include <QBoxLayout>
@@ -42,36 +43,6 @@ QStringList wrappedLines(const QString &text, const QFont &font, double width, i
     return lines;
 }
 
-// A segment's icon, drawn from the icon font in the label's colour.
-class SegmentIcon : public QWidget {
-public:
-    SegmentIcon(AppIcons::Icon icon, double size, QWidget *parent) : QWidget(parent), m_icon(icon), m_size(size)
-    {
-        setObjectName(QStringLiteral("segment-icon"));
-        setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setColor(const QColor &color)
-    {
-        if (color == m_color)
-            return;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        AppIcons::paint(p, QRectF(rect()), m_icon, m_size, m_color);
-    }
-
-private:
-    AppIcons::Icon m_icon;
-    double m_size;
-    QColor m_color;
-};
-
 }  // namespace
 
 // One segment: draws its own part of the row (or its own pill).
@@ -98,7 +69,8 @@ public:
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
             row->addStretch(1);
-            m_icon = new SegmentIcon(icon, owner->m_options.iconSize, m_content);
+            m_icon = new AppIconView(icon, owner->m_options.iconSize, QColor(), m_content);
+            m_icon->setObjectName(QStringLiteral("segment-icon"));
             row->addWidget(m_icon, 0, Qt::AlignVCenter);
             m_label = new QLabel(text, m_content);
             m_label->setObjectName(QStringLiteral("segment-label-%1").arg(index));
@@ -311,7 +283,7 @@ private:
     int m_index;
     bool m_keyboardFocus = false;
     QWidget *m_content = nullptr;
-    SegmentIcon *m_icon = nullptr;
+    AppIconView *m_icon = nullptr;
     QLabel *m_label = nullptr;
 };
 

@@ -9,35 +9,6 @@
 
 namespace MomentPageParts {
 
-IconView::IconView(AppIcons::Icon icon, double size, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_size(size), m_color(color)
-{
-    setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void IconView::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-}
-
-void IconView::setIcon(AppIcons::Icon icon)
-{
-    if (icon == m_icon)
-        return;
-    m_icon = icon;
-    update();
-}
-
-void IconView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    AppIcons::paint(p, QRectF(rect()), m_icon, m_size, m_color);
-}
-
 Card::Card(QColor fill, QColor border, double borderWidth, double radius, QWidget *parent)
     : QWidget(parent), m_fill(fill), m_border(border), m_borderWidth(borderWidth), m_radius(radius)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces the moment list and edit pages share: an icon from the icon
-// font, a white rounded card with a thin border, a plain text label and a
+// font (the shared AppIconView), a white rounded card with a thin border, a plain text label and a
 // flat tap area that paints itself.
+#include "design/app_icon_view.h"
 #include "design/app_icons.h"
 
 #include <QAbstractButton>
@@ -30,20 +31,7 @@ inline constexpr AppIcons::Icon quoteMark = 0xe244;
 inline constexpr AppIcons::Icon forwardArrow = 0xe5e1;
 inline constexpr AppIcons::Icon backArrow = 0xe5e0;  // forwardArrow in a right-to-left layout
 
-class IconView : public QWidget {
-public:
-    IconView(AppIcons::Icon icon, double size, const QColor &color, QWidget *parent = nullptr);
-    void setColor(const QColor &color);
-    void setIcon(AppIcons::Icon icon);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    AppIcons::Icon m_icon;
-    double m_size;
-    QColor m_color;
-};
+using IconView = AppIconView;
 
 // A rounded card: fill, border colour and width, radius.
 class Card : public QWidget {
