@@ -10,30 +10,7 @@ deploy=$1
 shot=${2:-}
 exe=$deploy/Tavlen.exe
 export WINEDEBUG=-all
-passed=0
-failed=0
-
-check() {  # name command...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failed=$((failed + 1))
-  fi
-}
-
-wait_for() {  # tenths-of-a-second limit, command...
-  local limit=$1
-  shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_checks.sh"
 
 # Ends the Tavlen processes this test started (only those: by image name in
 # this wine prefix) and the launchers of them.

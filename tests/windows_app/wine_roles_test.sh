@@ -18,31 +18,7 @@ set -uo pipefail
 deploy=$(cd "$1" && pwd)
 shots=$2
 export WINEDEBUG=-all
-passed=0
-failed=0
-
-check() {  # name command...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name ($SECONDS s)"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name ($SECONDS s)"
-    failed=$((failed + 1))
-    return 1
-  fi
-}
-
-wait_for() {  # tenths-of-a-second limit, command...
-  local limit=$1
-  shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_checks.sh"
 
 x11_key='HKCU\Software\Wine\X11 Driver'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
